@@ -1,0 +1,5 @@
+#include "Script/GameRegistration.h"
+
+namespace game {
+void RegisterAssetTypes() {}
+}  // namespace game

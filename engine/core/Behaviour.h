@@ -1,0 +1,106 @@
+#pragma once
+#include <cstring>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// The key under which a timer invocation is filed: the member pointer's bytes and its class.
+struct InvokeKey {
+    std::string bytes;
+    friend bool operator==(const InvokeKey&, const InvokeKey&) = default;
+    template <class T>
+    static InvokeKey Of(void (T::*method)()) {
+        InvokeKey key;
+        key.bytes.assign(typeid(T).name());
+        key.bytes.push_back('\0');
+        key.bytes.append(reinterpret_cast<const char*>(&method), sizeof(method));
+        return key;
+    }
+};
+
+// A component with an enabled flag and the frame callbacks. The engine calls them in the frame order
+// of docs/engine.md; an exception thrown from one is logged with the object's name.
+class Behaviour : public Component {
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const;
+
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    // First run: before the first physics step or frame callback after the behaviour was enabled.
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+
+    // Physics callbacks, delivered to the behaviours of the objects involved.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    // Visibility of this object's renderers to any enabled camera.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+    // Timer invocations of a member of this behaviour, named by the member pointer. They keep running
+    // while the behaviour is disabled and stop when it is destroyed.
+    template <class T>
+    void Invoke(void (T::*method)(), float delay) {
+        addTimer(InvokeKey::Of(method), delay, -1.0f, [this, method] { (static_cast<T*>(this)->*method)(); });
+    }
+    template <class T>
+    void InvokeRepeating(void (T::*method)(), float delay, float period) {
+        addTimer(InvokeKey::Of(method), delay, period, [this, method] { (static_cast<T*>(this)->*method)(); });
+    }
+    template <class T>
+    void CancelInvoke(void (T::*method)()) {
+        cancelTimers(&key(method));
+    }
+    void CancelInvoke() { cancelTimers(nullptr); }
+    template <class T>
+    bool IsInvoking(void (T::*method)()) const {
+        return isInvoking(&key(method));
+    }
+    bool IsInvoking() const { return isInvoking(nullptr); }
+
+    // Starts a routine: it runs at once up to its first wait. Routines stop when the object is
+    // deactivated or destroyed (not when the behaviour is only disabled). An inactive object cannot
+    // start one (logged, returns an empty handle).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    template <class T>
+    static const InvokeKey& key(void (T::*method)()) {
+        thread_local InvokeKey k;
+        k = InvokeKey::Of(method);
+        return k;
+    }
+    void addTimer(InvokeKey key, float delay, float period, std::function<void()> fn);
+    void cancelTimers(const InvokeKey* key);
+    bool isInvoking(const InvokeKey* key) const;
+
+    bool enabled_ = true;
+    bool started_ = false;
+    int activeIndex_ = -1;  // slot in the runtime's active list while enabled and active
+};
+
+}  // namespace engine

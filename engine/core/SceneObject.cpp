@@ -1,0 +1,162 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scenes.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components, so nothing outlives what it belongs to.
+    children_.clear();
+    components_.clear();
+}
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    SceneObject& obj = *owned;
+    Runtime& rt = Runtime::Current();
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+        if (parent->live_) rt.WakeHierarchy(obj);
+    } else {
+        Scene& scene = rt.targetScene();
+        obj.scene_ = &scene;
+        scene.roots_.push_back(std::move(owned));
+        if (&scene != rt.scenes().buildingScene()) rt.WakeHierarchy(obj);
+    }
+    return obj;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    Runtime& rt = Runtime::Current();
+    bool wasActive = live_ && activeInHierarchy();
+    activeSelf_ = active;
+    if (!live_) return;
+    if (wasActive && !active) rt.DeactivateHierarchy(*this);
+    else if (!wasActive && activeInHierarchy()) rt.WakeHierarchy(*this);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    if (live_ && activeInHierarchy() && !destroyRequested()) Runtime::Current().WakeHierarchy(*this);
+}
+
+SceneObject& SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+Scene* SceneObject::scene() const {
+    const SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+std::unique_ptr<SceneObject> SceneObject::detach(SceneObject& child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() == &child) {
+            auto owned = std::move(*it);
+            children_.erase(it);
+            owned->parent_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (SceneObject* p = newParent; p; p = p->parent_) {
+        if (p == this) {
+            Log::Error("Cannot make '" + name() + "' a child of its own descendant '" + newParent->name() + "'");
+            return;
+        }
+    }
+    Runtime& rt = Runtime::Current();
+    bool wasActive = live_ && activeInHierarchy();
+    Vector3 worldPos = transform_.position();
+    Quaternion worldRot = transform_.rotation();
+    Vector3 worldScale = transform_.lossyScale();
+
+    std::unique_ptr<SceneObject> owned;
+    Scene* oldScene = scene();
+    if (parent_) {
+        owned = parent_->detach(*this);
+    } else if (scene_) {
+        auto& roots = scene_->roots_;
+        for (auto it = roots.begin(); it != roots.end(); ++it) {
+            if (it->get() == this) {
+                owned = std::move(*it);
+                roots.erase(it);
+                break;
+            }
+        }
+        scene_ = nullptr;
+    }
+    if (!owned) {
+        Log::Error("'" + name() + "' is not owned by a scene or a parent and cannot be moved");
+        return;
+    }
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(std::move(owned));
+    } else {
+        Scene& target = oldScene ? *oldScene : rt.targetScene();
+        scene_ = &target;
+        target.roots_.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+        Vector3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        transform_.setLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                                  div(worldScale.z, parentScale.z)});
+    }
+    bool parentLive = parent_ ? parent_->live_ : true;
+    bool nowActive = parentLive && activeInHierarchy();
+    if (wasActive && !nowActive) rt.DeactivateHierarchy(*this);
+    else if (!wasActive && nowActive) rt.WakeHierarchy(*this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto& c : current->children_)
+            if (c->name() == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

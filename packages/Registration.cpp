@@ -1,0 +1,5 @@
+#include "packages/Registration.h"
+
+namespace packages {
+void RegisterAssetTypes() {}
+}  // namespace packages

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace packages {
+// Registers the data asset types of every package with the resource loader.
+void RegisterAssetTypes();
+}
