@@ -1,5 +1,9 @@
 #include "packages/Registration.h"
 
+#include "packages/animal/ScriptableVariables.h"
+
 namespace packages {
-void RegisterAssetTypes() {}
+
+void RegisterAssetTypes() { animal::RegisterVariableTypes(); }
+
 }  // namespace packages

@@ -31,6 +31,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     App::LoadConfig(options_.contentDir.string());
     if (options_.dataDir.empty()) options_.dataDir = DataFolder::Path();
     else DataFolder::Set(options_.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) Log::Error("Data folder '" + options_.dataDir.string() + "' could not be created: " + ec.message());
     time_.fixedDeltaTime = options_.fixedStep;
     Random::InitState(options_.seed);
     prefs_ = std::make_unique<PreferenceStore>(options_.dataDir / "prefs.sqlite");
