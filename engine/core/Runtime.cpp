@@ -79,16 +79,10 @@ Runtime* Runtime::TryCurrent() { return g_current; }
 // ---------------------------------------------------------------------------------------------------
 // Callbacks
 
-void Runtime::Guard(const char* callback, const Component& c, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + callback + " of '" + (c.owner_ ? c.owner_->name() : c.name()) +
-                   "': " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Unknown exception in ") + callback + " of '" +
-                   (c.owner_ ? c.owner_->name() : c.name()) + "'");
-    }
+void Runtime::LogCallbackException(const char* callback, const Component& c, const char* what) {
+    const std::string& name = c.owner_ ? c.owner_->name() : c.name();
+    if (what) Log::Error(std::string("Exception in ") + callback + " of '" + name + "': " + what);
+    else Log::Error(std::string("Unknown exception in ") + callback + " of '" + name + "'");
 }
 
 void Runtime::OnBehaviourEnabled(Behaviour& b) {

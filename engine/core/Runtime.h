@@ -119,7 +119,17 @@ public:
     void StopRoutine(const Behaviour& owner, RoutineHandle handle);
     void StopRoutines(const Behaviour& owner);
     // Runs `fn`, logging (not rethrowing) an exception with the object's name.
-    void Guard(const char* callback, const Component& c, const std::function<void()>& fn);
+    template <class F>
+    void Guard(const char* callback, const Component& c, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogCallbackException(callback, c, e.what());
+        } catch (...) {
+            LogCallbackException(callback, c, nullptr);
+        }
+    }
+    static void LogCallbackException(const char* callback, const Component& c, const char* what);
 
     // Raised when the app is paused or resumed (true = paused) and when it gains or loses focus.
     Event<bool> onPause;
