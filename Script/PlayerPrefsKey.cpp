@@ -1,0 +1,149 @@
+#include "Script/PlayerPrefsKey.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
+#include "engine/util/PreferenceStore.h"
+
+namespace game {
+namespace {
+engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+
+// Progression values are summed wide and saturated: a tampered store must not wrap them around.
+int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+std::string indexed(std::string_view prefix, int id) { return std::string(prefix) + std::to_string(id); }
+
+void addBalance(const char* key, int def, int delta, engine::Event<>& changed) {
+    long long sum = static_cast<long long>(Prefs().GetInt(key, def)) + delta;
+    Prefs().SetInt(key, saturate(std::max(0LL, sum)));
+    if (changed.HasListeners()) changed.Invoke();
+}
+}  // namespace
+
+int PlayerPrefsKey::GetGameCoins() { return Prefs().GetInt("GameCoins", 200); }
+void PlayerPrefsKey::AddGameCoins(int Coins) { addBalance("GameCoins", 200, Coins, OnCoinChanged); }
+int PlayerPrefsKey::GetGameGems() { return Prefs().GetInt("GameGems", 0); }
+void PlayerPrefsKey::AddGameGems(int Gems) { addBalance("GameGems", 0, Gems, OnGemChanged); }
+
+std::string PlayerPrefsKey::UserName() { return Prefs().GetString("UserName", ""); }
+void PlayerPrefsKey::SetUserName(const std::string& value) { Prefs().SetString("UserName", value); }
+bool PlayerPrefsKey::UserGender() { return Prefs().GetInt("UserGender", 0) == 0; }
+void PlayerPrefsKey::SetUserGender(bool value) { Prefs().SetInt("UserGender", value ? 0 : 1); }
+float PlayerPrefsKey::MusicValue() { return Prefs().GetFloat("MusicValue", 1.0f); }
+void PlayerPrefsKey::SetMusicValue(float value) { Prefs().SetFloat("MusicValue", value); }
+float PlayerPrefsKey::SoundValue() { return Prefs().GetFloat("SoundValue", 1.0f); }
+void PlayerPrefsKey::SetSoundValue(float value) { Prefs().SetFloat("SoundValue", value); }
+int PlayerPrefsKey::GameQuality() { return Prefs().GetInt("Game_Quality", 1); }
+void PlayerPrefsKey::SetGameQuality(int value) { Prefs().SetInt("Game_Quality", value); }
+int PlayerPrefsKey::PlayerLevel() { return Prefs().GetInt("PlayerLevel", 1); }
+void PlayerPrefsKey::SetPlayerLevel(int value) { Prefs().SetInt("PlayerLevel", value); }
+float PlayerPrefsKey::PlayerCurrentExp() { return Prefs().GetFloat("PlayerCurrentExp", 1.0f); }
+void PlayerPrefsKey::SetPlayerCurrentExp(float value) { Prefs().SetFloat("PlayerCurrentExp", value); }
+int PlayerPrefsKey::KillEnemy() { return Prefs().GetInt("Game_Kill_All", 0); }
+void PlayerPrefsKey::SetKillEnemy(int value) { Prefs().SetInt("Game_Kill_All", value); }
+int PlayerPrefsKey::QuestPoint() { return Prefs().GetInt("QusetPoint", 0); }
+void PlayerPrefsKey::SetQuestPoint(int value) { Prefs().SetInt("QusetPoint", value); }
+int PlayerPrefsKey::QuestNew() { return Prefs().GetInt("QusetNew", 0); }
+void PlayerPrefsKey::SetQuestNew(int value) { Prefs().SetInt("QusetNew", value); }
+
+int PlayerPrefsKey::DefaultHealth() {
+    if (instance && instance->DefaultHealthVar) return instance->DefaultHealthVar->Value;
+    return 100;
+}
+
+float PlayerPrefsKey::DefaultAttack() {
+    if (instance && instance->DefaultAttackVar) return instance->DefaultAttackVar->Value;
+    return 10.0f;
+}
+
+float PlayerPrefsKey::MaxExp() { return static_cast<float>(PlayerLevelExp(PlayerLevel())); }
+
+int PlayerPrefsKey::PlayerLevelExp(int level) {
+    if (level <= 0) return 0;
+    return saturate(720LL * level - 360);
+}
+
+std::string PlayerPrefsKey::ExperienceTextString() {
+    return engine::FloatToString(PlayerCurrentExp()) + " / " + engine::FloatToString(MaxExp());
+}
+
+int PlayerPrefsKey::GetAttributeLevel(int id) { return Prefs().GetInt(indexed("AttLevel", id), 1); }
+
+void PlayerPrefsKey::UpgradeAttribute(int id) {
+    Prefs().SetInt(indexed("AttLevel", id), saturate(static_cast<long long>(GetAttributeLevel(id)) + 1));
+}
+
+int PlayerPrefsKey::GetAttUpgradeCoins(int level) {
+    constexpr int count = static_cast<int>(std::size(AttributesUpgradeCoins));
+    if (level < 0) {
+        // Only a tampered store gets here; price it as the table's first entry instead of reading before it.
+        engine::Log::Error("PlayerPrefsKey: attribute level " + std::to_string(level) + " is below 0");
+        return AttributesUpgradeCoins[0];
+    }
+    return AttributesUpgradeCoins[std::min(level, count - 1)];
+}
+
+int PlayerPrefsKey::MaxHealth() {
+    return saturate(3LL * GetAttributeLevel(0) + 15LL * PlayerLevel() + DefaultHealth());
+}
+
+float PlayerPrefsKey::MaxAttack() {
+    // The level step is an integer sum added to the float total.
+    const float levelStep = static_cast<float>(static_cast<long long>(PlayerLevel()) + 2);
+    return (DefaultAttack() + static_cast<float>(GetAttributeLevel(2))) + levelStep;
+}
+
+float PlayerPrefsKey::MaxSpeed() {
+    const float step = 0.005f;
+    return 1.0f + step * static_cast<float>(GetAttributeLevel(3)) +
+           step * static_cast<float>(static_cast<long long>(PlayerLevel()) - 1);
+}
+
+void PlayerPrefsKey::UnlockMap(int mapId) { Prefs().SetInt(indexed("Map_", mapId), 1); }
+int PlayerPrefsKey::GetMapState(int mapId) { return Prefs().GetInt(indexed("Map_", mapId), 0); }
+
+void PlayerPrefsKey::SaveVector3AsString(std::string_view key, engine::Vector3 value) {
+    Prefs().SetString(key, engine::FloatToString(value.x) + "," + engine::FloatToString(value.y) + "," +
+                               engine::FloatToString(value.z));
+}
+
+engine::Vector3 PlayerPrefsKey::LoadVector3FromString(std::string_view key) {
+    const std::string text = Prefs().GetString(key, "0,0,0");
+    std::vector<std::string_view> parts;
+    std::string_view rest = text;
+    for (;;) {
+        auto comma = rest.find(',');
+        parts.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    float xyz[3];
+    if (parts.size() != 3) return {};
+    for (int i = 0; i < 3; ++i)
+        if (!engine::TryParseFloat(parts[i], xyz[i])) return {};
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+void PlayerPrefsKey::Awake() {
+    // Copies being destroyed no longer count: two copies woken in one scene leave the later one alive,
+    // so the layer never ends up without its base values.
+    if (engine::FindObjectsOfType<PlayerPrefsKey>().size() > 1) {
+        engine::Destroy(sceneObject());
+        return;
+    }
+    engine::KeepAcrossLoads(sceneObject());
+    instance = this;
+}
+
+void PlayerPrefsKey::Start() {
+    if (instance != this) return;
+    if (!DefaultHealthVar) engine::Log::Error("PlayerPrefsKey: DefaultHealthVar is not set; base health falls back to 100");
+    if (!DefaultAttackVar) engine::Log::Error("PlayerPrefsKey: DefaultAttackVar is not set; base attack falls back to 10");
+}
+
+}  // namespace game

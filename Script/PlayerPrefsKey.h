@@ -1,0 +1,110 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "packages/animal/ScriptableVariables.h"
+
+namespace game {
+
+// The one way into the saved progress and settings: every static reads or writes the preference
+// store directly (no cache) and computes the progression values from it. The component itself only
+// supplies the base health and attack from content and lives across scene loads.
+class PlayerPrefsKey : public engine::Behaviour {
+public:
+    // Base health and base attack (content assets).
+    engine::Ref<animal::IntVar> DefaultHealthVar;
+    engine::Ref<animal::FloatVar> DefaultAttackVar;
+
+    // The surviving component, or absent.
+    static inline engine::Ref<PlayerPrefsKey> instance;
+    // Raised after a coin or gem balance was written.
+    static inline engine::Event<> OnCoinChanged;
+    static inline engine::Event<> OnGemChanged;
+    // Coin price of the next attribute upgrade by current attribute level.
+    static constexpr int AttributesUpgradeCoins[15] = {0,   20,  40,   75,   130,  210,  350, 500,
+                                                       750, 1000, 1300, 1600, 1900, 2200, 2500};
+
+    // State held across scenes for this run, never saved.
+    static inline std::string _sceneToLoad = "StartScene";
+    static inline int SelectedSceneID = 0;
+    static inline bool IsShowStartMainPanel = false;
+    static inline bool IsShowAdsBefore = false;
+    static inline bool isHomePostion = true;
+    static inline bool isFirstShowRewardAds = true;
+    static inline int ShowAdsCount = 0;
+
+    // Balances. The add operations take a signed change; the balance never goes below 0 (nor past the
+    // int range), and the balance event is raised after the write when anyone listens.
+    static int GetGameCoins();
+    static void AddGameCoins(int Coins);
+    static int GetGameGems();
+    static void AddGameGems(int Gems);
+
+    // Settings and counters, each read with its default and written as is.
+    static std::string UserName();
+    static void SetUserName(const std::string& value);
+    // True for the stored 0, false for the stored 1 (the key is stored inverted).
+    static bool UserGender();
+    static void SetUserGender(bool value);
+    static float MusicValue();
+    static void SetMusicValue(float value);
+    static float SoundValue();
+    static void SetSoundValue(float value);
+    static int GameQuality();
+    static void SetGameQuality(int value);
+    static int PlayerLevel();
+    static void SetPlayerLevel(int value);
+    static float PlayerCurrentExp();
+    static void SetPlayerCurrentExp(float value);
+    static int KillEnemy();
+    static void SetKillEnemy(int value);
+    static int QuestPoint();
+    static void SetQuestPoint(int value);
+    static int QuestNew();
+    static void SetQuestNew(int value);
+
+    // Returns the base health of the surviving component, or 100 without one.
+    static int DefaultHealth();
+    // Returns the base attack of the surviving component, or 10 without one.
+    static float DefaultAttack();
+
+    // Returns the experience that finishes the stored level.
+    static float MaxExp();
+    // Returns 720 x level - 360, the experience that finishes `level`; 0 for a level of 0 or less.
+    static int PlayerLevelExp(int level);
+    // Returns "<current experience> / <MaxExp>" ("1 / 360" on a fresh game).
+    static std::string ExperienceTextString();
+
+    // Returns the level of attribute id (1 when never upgraded).
+    static int GetAttributeLevel(int id);
+    // Stores the level of attribute id plus one; price and payment are the caller's.
+    static void UpgradeAttribute(int id);
+    // Returns the price of upgrading from `level`; levels from 15 on cost the last entry.
+    static int GetAttUpgradeCoins(int level);
+
+    // Returns 3 x attribute 0 + 15 x level + base health.
+    static int MaxHealth();
+    // Returns (base attack + attribute 2) + (level + 2).
+    static float MaxAttack();
+    // Returns 1 + 0.005 x attribute 3 + 0.005 x (level - 1).
+    static float MaxSpeed();
+
+    // Marks map mapId unlocked.
+    static void UnlockMap(int mapId);
+    // Returns 1 for an unlocked map, else 0.
+    static int GetMapState(int mapId);
+
+    // Stores v as "x,y,z" with decimal points whatever the device's language.
+    static void SaveVector3AsString(std::string_view key, engine::Vector3 value);
+    // Returns the vector stored under key; the zero vector when the text is not exactly three numbers.
+    static engine::Vector3 LoadVector3FromString(std::string_view key);
+
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace game
