@@ -3,14 +3,12 @@
 #include "Script/GameRegistration.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioAssets.h"
-#include "engine/render/Texture.h"
 #include "packages/Registration.h"
 
 namespace content {
 
 void RegisterAll() {
     engine::RegisterAudioAssetTypes();
-    engine::RegisterTextureAssetTypes();
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterScenes();
