@@ -2,13 +2,19 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Scenes.h"
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Texture.h"
 #include "packages/Registration.h"
 
 namespace content {
 
 void RegisterAll() {
     engine::RegisterAudioAssetTypes();
+    engine::RegisterRenderAssetTypes();
+    engine::RegisterAnimationAssetTypes();
+    engine::RegisterTextureAssetTypes();
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterScenes();

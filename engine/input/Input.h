@@ -36,23 +36,49 @@ enum class CursorLockMode { None, Locked, Confined };
 
 // The input of the current frame: keys held and pressed or released this frame, mouse buttons and
 // position, the named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"), touches and the cursor lock.
-// Fed by a backend through InputFeed; polled once at the start of each frame.
+// Fed by a backend through InputFeed; polled once at the start of each frame (Phase::Input).
+// Mouse buttons are also the keys Mouse0..Mouse2. Positions are screen pixels from the bottom left.
 class Input {
 public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Button 0 is the primary (left) button, 1 the right, 2 the middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // An axis value. "Horizontal" and "Vertical" are -1..1 from the arrow keys and WASD unless a feed set
+    // them; "Mouse X" and "Mouse Y" are the mouse movement of this frame in pixels x 0.1 unless set.
+    // There is no smoothing: GetAxis and GetAxisRaw agree. An unknown name is logged once and reads 0.
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     static int touchCount();
+    // The touch at `index` in the order the fingers went down; out of range it is logged and a
+    // default touch is returned.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
     static CursorLockMode cursorLockState();
     static void setCursorLockState(CursorLockMode mode);
+};
+
+// What a backend (window, test, input script) tells the input layer. Every change takes effect at the
+// next poll, in the order given; a key, button or finger that changes twice before a poll shows each
+// change on its own frame (a press and release fed together give a down frame, then an up frame).
+class InputFeed {
+public:
+    static void SetKey(KeyCode key, bool down);
+    static void SetMouseButton(int button, bool down);
+    static void SetMousePosition(Vector2 position);
+    // Holds an axis at a value until ClearAxis; while held it overrides the keys or the mouse.
+    static void SetAxis(std::string_view name, float value);
+    static void ClearAxis(std::string_view name);
+    // A finger goes down (phase Began); beginning a finger that is already down is logged and ignored.
+    static void BeginTouch(int fingerId, Vector2 position);
+    // A finger moves (phase Moved, with the delta); a finger that is not down is logged and ignored.
+    static void MoveTouch(int fingerId, Vector2 position);
+    // A finger lifts (phase Ended for one frame, then the touch is gone).
+    static void EndTouch(int fingerId);
 };
 
 }  // namespace engine

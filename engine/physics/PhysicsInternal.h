@@ -1,0 +1,167 @@
+#pragma once
+// Bullet-side state of the physics world; included only by engine/physics sources.
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// A built Bullet shape and the data it points into.
+struct PhysicsShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::vector<float> heights;
+    std::uint64_t sourceVersion = 0;  // terrain heights version the shape was built from
+};
+
+// Hands Bullet the pose we want for a kinematic body; Bullet derives the body's velocity from it.
+ATTRIBUTE_ALIGNED16(struct) KinematicMotion : public btMotionState {
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+// One Bullet collision object: a static collider, a trigger (static or moving with a body), or a rigid
+// body with its colliders as the children of one compound shape.
+struct PhysicsRecord {
+    enum class Kind { Static, Trigger, Body };
+    Kind kind = Kind::Static;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<KinematicMotion> motion;
+    std::vector<Collider*> children;  // Body: in compound child order; otherwise the one collider
+    // Body: the body; Trigger: the body it moves with, or nullptr.
+    Rigidbody* body = nullptr;
+    bool inWorld = false;
+    bool rebuild = false;
+    // Body: its one collider's shape is the body's shape (no compound around it).
+    bool direct = false;
+    std::size_t slot = 0;  // index in Impl::records
+    // Static and trigger: the pose last given to Bullet. Body: each child's pose in the body frame.
+    Vector3 position;
+    Quaternion rotation;
+    std::vector<std::pair<Vector3, Quaternion>> childPoses;
+    Vector3 centerOfMass;  // in the body frame
+    Vector3 velocityBeforeStep;  // what a contact's relative velocity is made of
+    bool appliedMove = false;  // a kinematic move was applied in this step
+
+    btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+    // The collider a compound child index (or a contact or query index) stands for.
+    Collider* colliderAt(int index) const {
+        if (children.empty()) return nullptr;
+        if (kind != Kind::Body) return children.front();
+        if (index >= 0 && static_cast<std::size_t>(index) < children.size()) return children[static_cast<std::size_t>(index)];
+        return children.size() == 1 ? children.front() : nullptr;
+    }
+};
+
+inline PhysicsRecord* RecordOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsRecord*>(o->getUserPointer()) : nullptr;
+}
+
+// Two colliders by id, smaller first.
+struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    static PairKey Of(const Collider& x, const Collider& y) {
+        return x.id() < y.id() ? PairKey{x.id(), y.id()} : PairKey{y.id(), x.id()};
+    }
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+// Two colliders in touch (or a trigger overlap), tracked from step to step for enter/stay/exit.
+struct TouchingPair {
+    PairKey key;
+    Ref<Collider> a, b;  // a has the smaller id
+    bool trigger = false;
+    bool fresh = true;  // no enter sent yet
+    long long seenStep = -1;
+    struct Point {
+        Vector3 point;
+        Vector3 normal;  // from b toward a
+        float separation;
+    };
+    std::vector<Point> points;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    PhysicsWorld::Impl& impl_;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter filter{*this};
+
+    std::unordered_set<Collider*> colliders;  // enabled on active objects
+    std::unordered_set<Rigidbody*> bodies;
+    std::vector<Collider*> dirtyColliders;
+    std::unordered_set<Collider*> dirtyColliderSet;
+    std::vector<Rigidbody*> dirtyBodies;
+    std::unordered_set<Rigidbody*> dirtyBodySet;
+    std::vector<std::unique_ptr<PhysicsRecord>> records;
+    // Registered colliders without a usable shape, waiting for their data (a terrain's heights).
+    std::unordered_set<Collider*> shapeless;
+
+    std::vector<TouchingPair> pairs;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex;
+    std::unordered_set<PairKey, PairKeyHash> ignored;
+    long long stepCount = 0;
+
+    bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
+    bool AllIgnored(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
+    bool IsIgnored(const Collider& a, const Collider& b) const {
+        return !ignored.empty() && ignored.count(PairKey::Of(a, b)) > 0;
+    }
+    // Whether a query with this mask and trigger choice can hit anything of the record.
+    bool RecordMayMatch(const PhysicsRecord& r, int mask, bool triggers) const;
+    static bool ColliderMatches(const Collider& c, int mask, bool triggers);
+    // The rigid body a collider moves with: the first enabled one on its object or up the parents
+    // (registered with the world, or merely active and enabled).
+    static Rigidbody* ResolveBody(const Collider& c, bool registeredOnly);
+    // The body of the Bullet object a collider is in (nullptr for a static one or one not in the world).
+    static Rigidbody* BodyOf(const Collider& c);
+    static PhysicsRecord* RecordOf(const Collider& c) { return c.record_; }
+
+    bool pendingRebuild = false;
+    // The record and event work, in PhysicsWorld.cpp.
+    struct Ops;
+};
+
+}  // namespace engine

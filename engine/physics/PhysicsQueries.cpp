@@ -1,0 +1,285 @@
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+namespace {
+bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// How far a ray may usefully go: to where it leaves the box around everything in the world (grown by
+// `pad`), at most maxDistance. Bullet casts finite segments, and a huge segment costs precision.
+float ReachLength(btBroadphaseInterface& broadphase, Vector3 origin, Vector3 dir, float maxDistance, float pad) {
+    if (!(maxDistance > 0)) return 0;
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    Vector3 lo = FromBt(mn) - Vector3{pad + 1, pad + 1, pad + 1};
+    Vector3 hi = FromBt(mx) + Vector3{pad + 1, pad + 1, pad + 1};
+    float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {dir.x, dir.y, dir.z};
+    const float l[3] = {lo.x, lo.y, lo.z};
+    const float h[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < l[i] || o[i] > h[i]) return 0;
+            continue;
+        }
+        float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return 0;
+    }
+    return std::min(maxDistance, tmax);
+}
+
+RaycastHit MakeHit(Collider* c, Vector3 point, Vector3 normal, float distance) {
+    RaycastHit hit;
+    hit.point = point;
+    hit.normal = normal.normalized();
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    return hit;
+}
+
+// The collider a query result stands for: compounds report their child index as the "triangle".
+Collider* ColliderOfResult(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    PhysicsRecord* r = RecordOf(o);
+    if (!r) return nullptr;
+    int index = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+    return r->colliderAt(index);
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    PhysicsWorld::Impl& m;
+    int mask;
+    bool triggers;
+    bool all;
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    RayCollector(PhysicsWorld::Impl& impl, int layerMask, bool hitTriggers, bool collectAll)
+        : m(impl), mask(layerMask), triggers(hitTriggers), all(collectAll) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return r && m.RecordMayMatch(*r, mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = ColliderOfResult(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c || !PhysicsWorld::Impl::ColliderMatches(*c, mask, triggers)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            hits.push_back({c, r.m_hitFraction, normal});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hits.assign(1, {c, r.m_hitFraction, normal});
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorld::Impl& m;
+    int mask;
+    bool triggers;
+    Collider* collider = nullptr;
+    btVector3 point, normal;
+
+    SweepCollector(PhysicsWorld::Impl& impl, int layerMask, bool hitTriggers)
+        : m(impl), mask(layerMask), triggers(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return r && m.RecordMayMatch(*r, mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // A sphere that already overlaps a collider at the start does not report it.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        Collider* c = ColliderOfResult(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!c || !PhysicsWorld::Impl::ColliderMatches(*c, mask, triggers)) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        point = r.m_hitPointLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    PhysicsWorld::Impl& m;
+    const btCollisionObject* probe;
+    int mask;
+    bool triggers;
+    std::vector<Collider*> found;
+    std::unordered_set<Collider*> seen;
+
+    OverlapCollector(PhysicsWorld::Impl& impl, const btCollisionObject* p, int layerMask, bool hitTriggers)
+        : m(impl), probe(p), mask(layerMask), triggers(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return r && m.RecordMayMatch(*r, mask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        PhysicsRecord* r = RecordOf(other);
+        if (!r) return 0;
+        Collider* c = r->colliderAt(probeFirst ? index1 : index0);
+        if (c && PhysicsWorld::Impl::ColliderMatches(*c, mask, triggers) && seen.insert(c).second) found.push_back(c);
+        return 0;
+    }
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !Finite(origin)) return std::nullopt;
+    Flush();
+    auto& m = *impl_;
+    float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
+    if (!(length > 0)) return std::nullopt;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), false);
+    m.world->rayTest(from, to, cb);
+    if (cb.hits.empty()) return std::nullopt;
+    auto& h = cb.hits.front();
+    float distance = h.fraction * length;
+    return MakeHit(h.collider, origin + dir * distance, FromBt(h.normal), distance);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !Finite(origin)) return out;
+    Flush();
+    auto& m = *impl_;
+    float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
+    if (!(length > 0)) return out;
+    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), true);
+    m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    // One hit per collider (a mesh reports each triangle it crosses): the nearest.
+    std::unordered_map<Collider*, std::size_t> nearest;
+    for (std::size_t i = 0; i < cb.hits.size(); ++i) {
+        auto [it, added] = nearest.emplace(cb.hits[i].collider, i);
+        if (!added && cb.hits[i].fraction < cb.hits[it->second].fraction) it->second = i;
+    }
+    std::vector<std::size_t> order;
+    for (auto& [c, i] : nearest) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return cb.hits[a].fraction != cb.hits[b].fraction ? cb.hits[a].fraction < cb.hits[b].fraction : a < b;
+    });
+    for (std::size_t i : order) {
+        float distance = cb.hits[i].fraction * length;
+        out.push_back(MakeHit(cb.hits[i].collider, origin + dir * distance, FromBt(cb.hits[i].normal), distance));
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   int layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !Finite(origin) || !(radius > 0)) return std::nullopt;
+    Flush();
+    auto& m = *impl_;
+    float length = ReachLength(m.broadphase, origin, dir, maxDistance, radius);
+    if (!(length > 0)) return std::nullopt;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    SweepCollector cb(m, layerMask, HitTriggers(*this, triggers));
+    m.world->convexSweepTest(&sphere, from, to, cb, 0);
+    if (!cb.collider) return std::nullopt;
+    float distance = cb.m_closestHitFraction * length;
+    return MakeHit(cb.collider, FromBt(cb.point), FromBt(cb.normal), distance);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (!(radius >= 0) || !Finite(center)) return {};
+    Flush();
+    auto& m = *impl_;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollector cb(m, &probe, layerMask, HitTriggers(*this, triggers));
+    m.world->contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Transform* RaycastHit::transform() const {
+    if (auto* rb = rigidbody.get()) return &rb->transform();
+    if (auto* c = collider.get()) return &c->transform();
+    return nullptr;
+}
+
+Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
+void Physics::setGravity(Vector3 g) { PhysicsWorld::Get().setGravity(g); }
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
+void Physics::setQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTriggers = hit; }
+
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                              int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
+std::optional<RaycastHit> Physics::Linecast(Vector3 start, Vector3 end, int layerMask, QueryTriggerInteraction triggers) {
+    Vector3 d = end - start;
+    float length = d.magnitude();
+    if (!(length > 1e-6f)) return std::nullopt;
+    return PhysicsWorld::Get().Raycast(start, d / length, length, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    PhysicsWorld::Get().IgnoreCollision(a, b, ignore);
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/render/RenderAssets.h"
+
+#include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+void RegisterRenderAssetTypes() { Resources::RegisterType<Material>("Material"); }
+
+}  // namespace engine

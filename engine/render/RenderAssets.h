@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Makes "Material" data assets loadable; call once before loading content (safe to repeat).
+void RegisterRenderAssetTypes();
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Sprite;
+
+// Something drawn: a world-space box, the materials it draws with, and whether any enabled camera
+// sees it. Visibility is worked out once a frame after LateUpdate (see docs/engine-render.md); on a
+// change the behaviours of the renderer's object get OnBecameVisible / OnBecameInvisible.
+class Renderer : public Behaviour {
+public:
+    ~Renderer() override;
+
+    // The world-space box around what it draws.
+    virtual Bounds bounds() const = 0;
+    // True when an enabled camera saw it at the last visibility pass.
+    bool isVisible() const { return visible_; }
+
+    // The first shared material, or nullptr.
+    Material* sharedMaterial() const;
+    // Sets the first slot (adding one when there is none).
+    void setSharedMaterial(Material* material);
+    // The shared materials, one per slot (nullptr for an empty slot or a destroyed material).
+    std::vector<Material*> sharedMaterials() const;
+    void setSharedMaterials(const std::vector<Material*>& materials);
+    // This renderer's own copy of its first material (made on first use, named "<name> (Instance)"),
+    // so changing it leaves the shared one alone; nullptr when the slot is empty.
+    Material* material();
+    // This renderer's own copies of all its materials.
+    std::vector<Material*> materials();
+    // Replaces the material list (same as setSharedMaterials).
+    void setMaterials(const std::vector<Material*>& materials) { setSharedMaterials(materials); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    // The world box around a local box carried by `t` (its position, rotation and scale).
+    static Bounds TransformBounds(const Bounds& local, const Transform& t);
+
+private:
+    friend class RenderSystem;
+    Material* instanceAt(std::size_t slot);
+    void unregister();
+
+    std::vector<Ref<Material>> materials_;
+    std::vector<std::unique_ptr<Material>> instances_;
+    bool visible_ = false;
+    bool registered_ = false;
+};
+
+// Draws the mesh of the MeshFilter on the same object.
+class MeshRenderer : public Renderer {
+public:
+    // The mesh's box carried by the object's transform; a point at the object without a mesh.
+    Bounds bounds() const override;
+};
+
+// Draws a mesh deformed by a skeleton of bone transforms.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    Mesh* sharedMesh() const { return mesh_.get(); }
+    void setSharedMesh(Mesh* mesh) { mesh_ = Ref<Mesh>(mesh); }
+    // The bone transforms in order (nullptr for a bone whose object was destroyed).
+    std::vector<Transform*> bones() const;
+    void setBones(const std::vector<Transform*>& bones);
+    // The transform the local bounds are relative to; nullptr means the renderer's own.
+    Transform* rootBone() const;
+    void setRootBone(Transform* bone);
+    // The box relative to the root bone: as set, else the mesh's bounds, else empty.
+    Bounds localBounds() const;
+    void setLocalBounds(Bounds b) {
+        localBounds_ = b;
+        hasLocalBounds_ = true;
+    }
+    Bounds bounds() const override;
+
+private:
+    Ref<Mesh> mesh_;
+    std::vector<Ref<SceneObject>> bones_;
+    Ref<SceneObject> rootBone_;
+    Bounds localBounds_;
+    bool hasLocalBounds_ = false;
+};
+
+// Draws a sprite in the object's xy plane, tinted by `color`.
+class SpriteRenderer : public Renderer {
+public:
+    // World units per sprite pixel are 1 / kPixelsPerUnit.
+    static constexpr float kPixelsPerUnit = 100.0f;
+
+    Sprite* sprite() const;
+    void setSprite(Sprite* sprite);
+    Color color = Color::white();
+
+    // The sprite's rectangle around its pivot, carried by the object's transform.
+    Bounds bounds() const override;
+
+private:
+    Ref<Sprite> sprite_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A terrain's shape and grass: a square heightmap of resolution x resolution samples spread over
+// size.x by size.z, heights 0..1 of size.y, and detail layers (int grids with their own resolution).
+// Sample (x, z) sits at (x / (resolution - 1) * size.x, z / (resolution - 1) * size.z); each grid
+// cell is split into two triangles along the diagonal from (x + 1, z) to (x, z + 1), the surface the
+// terrain collider and the navigation bake use too. Plain data: it may be built on a worker thread
+// and handed to the main thread.
+class TerrainData {
+public:
+    static constexpr int kMinResolution = 2;
+    static constexpr int kMaxResolution = 4097;
+
+    int heightmapResolution() const { return resolution_; }
+    // Sets the resolution (clamped to 2..4097, logged when out of range); every height becomes 0.
+    void setHeightmapResolution(int resolution);
+    Vector3 size() const { return size_; }
+    // Components that are not positive are logged and replaced by 1.
+    void setSize(Vector3 size);
+
+    // Returns the heights 0..1, row by row: index z * resolution + x.
+    const std::vector<float>& heights() const { return heights_; }
+    // Replaces every height; values are clamped to 0..1 (NaN reads 0). False (logged, nothing
+    // changed) when the count is not resolution x resolution.
+    bool SetHeights(std::vector<float> heights);
+
+    // Returns the height of sample (x, y) in world units above the terrain's base; indices are
+    // clamped to the grid.
+    float GetHeight(int x, int y) const;
+    // Returns the surface height in world units at normalised (u, v) (clamped to 0..1).
+    float GetInterpolatedHeight(float u, float v) const;
+    // Returns the unit surface normal at normalised (u, v), blended smoothly between samples.
+    Vector3 GetInterpolatedNormal(float u, float v) const;
+
+    int detailWidth() const { return detailResolution_; }
+    int detailHeight() const { return detailResolution_; }
+    int detailLayerCount() const { return static_cast<int>(detail_.size()); }
+    // Sets a square detail grid and the number of layers; every cell becomes 0.
+    void SetDetailResolution(int resolution, int layerCount);
+    // Returns width x height cells of a layer from (xBase, yBase), row by row ([y * width + x]).
+    // Cells outside the grid, or of a layer that does not exist, read 0 (logged).
+    std::vector<int> GetDetailLayer(int xBase, int yBase, int width, int height, int layer) const;
+    // Writes width x height cells (row by row) into a layer at (xBase, yBase); cells outside the grid
+    // are skipped (logged), as is a call with too few values or a missing layer.
+    void SetDetailLayer(int xBase, int yBase, int layer, int width, int height, const std::vector<int>& cells);
+
+    // Increases whenever the heights or the size change.
+    std::uint64_t version() const { return version_; }
+
+private:
+    float sample(int x, int z) const;
+    Vector3 sampleNormal(int x, int z) const;
+
+    int resolution_ = 33;
+    Vector3 size_{1000, 600, 1000};
+    std::vector<float> heights_ = std::vector<float>(33 * 33, 0.0f);
+    int detailResolution_ = 0;
+    std::vector<std::vector<int>> detail_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+UiRect& Graphic::rectTransform() { return sceneObject().GetOrAddComponent<UiRect>(); }
+
+Canvas* Graphic::canvas() const { return sceneObject().GetComponentInParent<Canvas>(); }
+
+void Graphic::Awake() { rectTransform(); }
+
+void Image::SetNativeSize() {
+    Sprite* s = overrideSprite();
+    if (!s) return;
+    UiRect& r = rectTransform();
+    r.setAnchorMax(r.anchorMin());
+    r.setSizeDelta({s->width, s->height});
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class UiRect;
+
+// A value between minValue and maxValue set by dragging along the slider or from code. Setting the
+// value (or a limit that clamps it) notifies onValueChanged; SetValueWithoutNotify does not.
+class Slider : public Selectable, public IDragHandler {
+public:
+    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+    Event<float> onValueChanged;
+    Direction direction = Direction::LeftToRight;
+    // The fill and the handle follow the value through their anchors (both optional).
+    Ref<UiRect> fillRect;
+    Ref<UiRect> handleRect;
+
+    float minValue() const { return min_; }
+    void setMinValue(float v);
+    float maxValue() const { return max_; }
+    void setMaxValue(float v);
+    bool wholeNumbers() const { return wholeNumbers_; }
+    void setWholeNumbers(bool on);
+    float value() const { return value_; }
+    void setValue(float v) { set(v, true); }
+    void SetValueWithoutNotify(float v) { set(v, false); }
+    // The value as a fraction of the range (0 when the range is empty).
+    float normalizedValue() const;
+    void setNormalizedValue(float t);
+
+    void OnPointerDown(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+
+protected:
+    virtual void set(float v, bool notify);
+
+private:
+    float clampValue(float v) const;
+    void updateVisuals();
+    void updateFromPointer(const PointerEventData& data);
+
+    float min_ = 0;
+    float max_ = 1;
+    bool wholeNumbers_ = false;
+    float value_ = 0;
+};
+
+}  // namespace engine

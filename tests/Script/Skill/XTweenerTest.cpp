@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "Script/Skill/XTweenAlpha.h"
+#include "Script/Skill/XTweenPosition.h"
+#include "Script/Skill/XTweenScale.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using game::XTweener;
+
+namespace {
+
+// Frames are 1/60 s; a tween from scale 0 to 1 over 1 s shows the elapsed fraction as its scale.
+class XTweenerTest : public testing_support::EngineFixture {
+protected:
+    SceneObject* tip = nullptr;
+    game::XTweenScale* tween = nullptr;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        tip = &SceneObject::Create("Tip");
+        tip->SetActive(false);
+        tween = &tip->AddComponent<game::XTweenScale>();
+        tween->from = {0, 0, 0};
+        tween->to = {1, 1, 1};
+    }
+    float scale() const { return tip->transform().localScale().x; }
+};
+
+TEST_F(XTweenerTest, a_once_tween_starts_at_once_ends_exactly_switches_off_and_replays) {
+    tip->SetActive(true);
+    EXPECT_EQ(scale(), 0);
+    Step(30);
+    EXPECT_NEAR(scale(), 0.5f, 0.02f);
+    Step(32);
+    EXPECT_EQ(scale(), 1);
+    EXPECT_FALSE(tween->enabled());
+    tween->setEnabled(true);
+    EXPECT_EQ(scale(), 0);
+    Step(15);
+    EXPECT_NEAR(scale(), 0.25f, 0.02f);
+}
+
+TEST_F(XTweenerTest, frames_count_at_most_a_fifth_of_a_second_and_time_scale_rules) {
+    tip->SetActive(true);
+    Step();
+    float before = scale();
+    rt().Step(0.5f);
+    EXPECT_NEAR(scale() - before, 0.2f, 1e-4f);
+
+    Time::setTimeScale(0);  // paused: the default tween still runs
+    Step(6);
+    EXPECT_NEAR(scale() - before, 0.3f, 1e-3f);
+    tween->ignoreTimescale = false;
+    float paused = scale();
+    Step(10);
+    EXPECT_EQ(scale(), paused);
+}
+
+TEST_F(XTweenerTest, a_start_delay_holds_the_start_value) {
+    tween->startDelay = 0.5f;
+    tip->SetActive(true);
+    Step(29);
+    EXPECT_EQ(scale(), 0);
+    Step(31);
+    EXPECT_NEAR(scale(), 0.5f, 0.03f);
+}
+
+TEST_F(XTweenerTest, zero_duration_applies_the_end_every_frame_and_never_ends) {
+    tween->duration = 0;
+    tip->SetActive(true);
+    Step(3);
+    EXPECT_EQ(scale(), 1);
+    EXPECT_TRUE(tween->enabled());
+    tip->transform().setLocalScale({5, 5, 5});
+    Step();
+    EXPECT_EQ(scale(), 1);
+}
+
+TEST_F(XTweenerTest, loop_restarts_and_ping_pong_comes_back) {
+    tween->playStyle = XTweener::Style::Loop;
+    tip->SetActive(true);
+    Step(90);
+    EXPECT_NEAR(scale(), 0.5f, 0.03f);
+    EXPECT_TRUE(tween->enabled());
+
+    tween->playStyle = XTweener::Style::PingPong;
+    tween->setEnabled(false);
+    tween->setEnabled(true);
+    Step(60 + 30);
+    EXPECT_NEAR(scale(), 0.5f, 0.03f);
+    float down = scale();
+    Step();
+    EXPECT_LT(scale(), down);  // on the way back
+    Step(40);
+    Step(30);
+    EXPECT_GT(scale(), 0.2f);  // going up again
+    EXPECT_EQ(tween->reverse, 1);
+}
+
+TEST_F(XTweenerTest, position_tweens_move_the_anchored_position_and_alpha_tweens_the_graphic) {
+    auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
+    auto& card = SceneObject::Create("Card", &canvas.sceneObject());
+    card.SetActive(false);
+    auto& rect = card.AddComponent<UiRect>();
+    rect.setAnchoredPosition({100, 50});
+    auto& image = card.AddComponent<Image>();
+    auto& move = card.AddComponent<game::XTweenPosition>();
+    move.relativeToObject = true;
+    move.from = {0, 0, 0};
+    move.to = {0, 200, 0};
+    auto& fade = card.AddComponent<game::XTweenAlpha>();
+    fade.from = 1;
+    fade.to = 0;
+    card.SetActive(true);
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 50));
+    Step(62);
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 250));
+    EXPECT_EQ(image.color.a, 0);
+}
+
+}  // namespace

@@ -1,0 +1,531 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainGenerator.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes down every physics callback its object receives, as "Kind:OtherObjectName".
+class Recorder : public Behaviour {
+public:
+    std::vector<std::string> events;
+    std::vector<Collision> collisions;
+    std::function<void(const Collision&)> onStay;
+
+    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+
+    void OnTriggerEnter(Collider& c) override { events.push_back("TriggerEnter:" + c.sceneObject().name()); }
+    void OnTriggerStay(Collider& c) override { events.push_back("TriggerStay:" + c.sceneObject().name()); }
+    void OnTriggerExit(Collider& c) override { events.push_back("TriggerExit:" + c.sceneObject().name()); }
+    void OnCollisionEnter(const Collision& c) override { record("CollisionEnter", c); }
+    void OnCollisionStay(const Collision& c) override {
+        record("CollisionStay", c);
+        if (onStay) onStay(c);
+    }
+    void OnCollisionExit(const Collision& c) override { record("CollisionExit", c); }
+
+private:
+    void record(const char* kind, const Collision& c) {
+        events.push_back(std::string(kind) + ":" + (c.gameObject ? c.gameObject->name() : "?"));
+        collisions.push_back(c);
+    }
+};
+
+class PhysicsTest : public testing_support::EngineFixture {
+protected:
+    SceneObject& StaticBox(const std::string& name, Vector3 position, Vector3 size, int layer = 0) {
+        SceneObject& o = SceneObject::Create(name);
+        o.setLayer(layer);
+        o.transform().setPosition(position);
+        o.AddComponent<BoxCollider>().setSize(size);
+        return o;
+    }
+    SceneObject& Ball(const std::string& name, Vector3 position, float radius = 0.5f, int layer = 0) {
+        SceneObject& o = SceneObject::Create(name);
+        o.setLayer(layer);
+        o.transform().setPosition(position);
+        o.AddComponent<SphereCollider>().setRadius(radius);
+        o.AddComponent<Rigidbody>();
+        return o;
+    }
+    PhysicsWorld& world() { return rt().Service<PhysicsWorld>(); }
+};
+
+TEST_F(PhysicsTest, RayCastDownOntoATerrainMeetsTheSampledHeightEverywhere) {
+    TerrainGenSettings settings;
+    settings.seed = 7;
+    settings.resolution = 33;
+    settings.size = {64, 30, 48};
+    settings.baseHeight = 4;
+    settings.hills = {12, 20, 14};
+    auto data = TerrainGenerator::Generate(settings);
+    SceneObject& t = SceneObject::Create("Terrain");
+    t.transform().setPosition({10, -5, 20});
+    t.AddComponent<Terrain>().setTerrainData(data);
+    t.AddComponent<TerrainCollider>();
+    Terrain& terrain = *t.GetComponent<Terrain>();
+
+    const float dx = settings.size.x / 32, dz = settings.size.z / 32;
+    int checked = 0;
+    // Grid samples, and points inside cells on both sides of each cell's diagonal.
+    for (float ox : {0.0f, 0.3f, 0.8f})
+        for (float oz : {0.0f, 0.6f, 0.1f})
+            for (int z = 0; z < 32; ++z)
+                for (int x = 0; x < 32; ++x) {
+                    Vector3 p{10 + (static_cast<float>(x) + ox) * dx, 100, 20 + (static_cast<float>(z) + oz) * dz};
+                    auto hit = Physics::Raycast(p, Vector3::down(), 200);
+                    ASSERT_TRUE(hit) << x << "," << z;
+                    float expected = terrain.SampleHeight(p) + terrain.GetPosition().y;
+                    ASSERT_NEAR(hit->point.y, expected, 2e-3f) << x << "+" << ox << "," << z << "+" << oz;
+                    if (ox == 0 && oz == 0) ASSERT_NEAR(hit->point.y, data->GetHeight(x, z) - 5, 2e-3f);
+                    ASSERT_GT(hit->normal.y, 0);
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 9 * 32 * 32);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceEachAsABodyPassesThrough) {
+    SceneObject& gate = StaticBox("Gate", {0, 0, 0}, {1, 4, 4});
+    gate.GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto& gateLog = gate.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {-5, 0, 0});
+    auto& ballLog = ball.AddComponent<Recorder>();
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setVelocity({5, 0, 0});
+
+    Advance(3);
+    ASSERT_GT(ball.transform().position().x, 5);
+    for (auto* log : {&gateLog, &ballLog}) {
+        std::string other = log == &gateLog ? "Ball" : "Gate";
+        EXPECT_EQ(log->Count("TriggerEnter:" + other), 1);
+        EXPECT_EQ(log->Count("TriggerExit:" + other), 1);
+        EXPECT_GT(log->Count("TriggerStay:" + other), 0);
+        EXPECT_EQ(log->events.front(), "TriggerEnter:" + other);
+        EXPECT_EQ(log->events.back(), "TriggerExit:" + other);
+        EXPECT_EQ(std::count_if(log->events.begin(), log->events.end(),
+                                [](auto& e) { return e.rfind("Collision", 0) == 0; }),
+                  0);
+    }
+}
+
+TEST_F(PhysicsTest, TriggerCarriedByABodyReportsToTheBodyObjectAndIgnoresItsOwnColliders) {
+    SceneObject& tree = StaticBox("Tree", {5, 0, 0}, {1, 4, 1});
+    auto& treeLog = tree.AddComponent<Recorder>();
+    SceneObject& creature = SceneObject::Create("Creature");
+    creature.AddComponent<BoxCollider>().setSize({2, 2, 2});
+    creature.AddComponent<Rigidbody>().setIsKinematic(true);
+    auto& bodyLog = creature.AddComponent<Recorder>();
+    SceneObject& attack = SceneObject::Create("AttackTrigger", &creature);
+    attack.transform().setLocalPosition({1, 0, 0});
+    auto& trigger = attack.AddComponent<SphereCollider>();
+    trigger.setIsTrigger(true);
+    auto& attackLog = attack.AddComponent<Recorder>();
+
+    for (int i = 0; i <= 100; ++i) {
+        creature.transform().setPosition({static_cast<float>(i) * 0.12f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(trigger.attachedRigidbody(), creature.GetComponent<Rigidbody>());
+    for (auto* log : {&bodyLog, &attackLog}) {
+        EXPECT_EQ(log->Count("TriggerEnter:Tree"), 1);
+        EXPECT_EQ(log->Count("TriggerExit:Tree"), 1);
+        EXPECT_EQ(log->Count("TriggerEnter:Creature"), 0);
+    }
+    EXPECT_EQ(treeLog.Count("TriggerEnter:AttackTrigger"), 1);
+    EXPECT_EQ(treeLog.Count("TriggerExit:AttackTrigger"), 1);
+    // A kinematic body and a static collider do not collide.
+    EXPECT_EQ(treeLog.Count("CollisionEnter:Creature"), 0);
+}
+
+TEST(LayerMaskTest, NamesNumbersAndMasksComeFromOneTable) {
+    struct Case {
+        const char* name;
+        int layer;
+    };
+    const Case cases[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
+                          {"WalkLayer", 8}, {"Tree", 9}, {"Animal", 10}, {"Player", 11}, {"Nothing", -1}, {"", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
+        if (c.layer >= 0) EXPECT_EQ(LayerMask::LayerToName(c.layer), c.name);
+    }
+    EXPECT_EQ(LayerMask::GetMask({"WalkLayer", "Water"}), (1 << 8) | (1 << 4));
+    EXPECT_EQ(LayerMask::GetMask({"Nothing"}), 0);
+    EXPECT_EQ(LayerMask::LayerToName(3), "");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
+    EXPECT_FALSE(LayerMask::AddLayer(4, "Lava"));    // taken
+    EXPECT_FALSE(LayerMask::AddLayer(40, "Lava"));   // no such layer
+    EXPECT_FALSE(LayerMask::AddLayer(30, "Water"));  // name in use
+    if (LayerMask::NameToLayer("Fish") < 0) {
+        ASSERT_TRUE(LayerMask::AddLayer(31, "Fish"));
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Fish"), 31);
+    EXPECT_EQ(static_cast<unsigned>(LayerMask::GetMask({"Fish"})), 1u << 31);
+    LayerMask mask = LayerMask::GetMask({"Animal"});
+    EXPECT_EQ(mask & (1 << 10), 1 << 10);
+}
+
+TEST_F(PhysicsTest, ContactNormalPointsFromTheOtherColliderTowardThisOne) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    auto& ballLog = ball.AddComponent<Recorder>();
+
+    Advance(2);
+    ASSERT_EQ(ballLog.Count("CollisionEnter:Ground"), 1);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+
+    const Collision& onBall = ballLog.collisions.front();
+    ASSERT_GT(onBall.contactCount(), 0);
+    EXPECT_GT(onBall.GetContact(0).normal.y, 0.99f);
+    EXPECT_EQ(onBall.collider.get(), ground.GetComponent<BoxCollider>());
+    EXPECT_EQ(onBall.rigidbody.get(), nullptr);
+    EXPECT_EQ(onBall.GetContact(0).thisCollider.get(), ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(onBall.GetContact(0).otherCollider.get(), ground.GetComponent<BoxCollider>());
+    EXPECT_LT(onBall.relativeVelocity.y, 0);  // the ball was falling onto the ground
+
+    const Collision& onGround = groundLog.collisions.front();
+    EXPECT_LT(onGround.GetContact(0).normal.y, -0.99f);
+    EXPECT_EQ(onGround.rigidbody.get(), ball.GetComponent<Rigidbody>());
+    EXPECT_EQ(onGround.transform(), &ball.transform());
+    EXPECT_NEAR(onGround.GetContact(0).point.y, 0, 0.05f);
+}
+
+TEST_F(PhysicsTest, ContactsOfABodyNameTheChildColliderAndReachTheBodyObject) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& creature = SceneObject::Create("Creature");
+    creature.transform().setPosition({0, 3, 0});
+    creature.AddComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeRotation);
+    auto& bodyLog = creature.AddComponent<Recorder>();
+    SceneObject& root = SceneObject::Create("root", &creature);
+    root.AddComponent<BoxCollider>().setSize({2, 1, 2});
+    SceneObject& jaw = SceneObject::Create("jaw", &creature);
+    jaw.transform().setLocalPosition({3, -0.25f, 0});
+    jaw.AddComponent<SphereCollider>().setRadius(0.25f);
+    auto& jawLog = jaw.AddComponent<Recorder>();
+
+    Advance(2);
+    // The box rests on its base: the jaw hangs at the same level and touches too.
+    EXPECT_NEAR(creature.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(jawLog.Count("CollisionEnter:Ground"), 1);
+    ASSERT_EQ(bodyLog.Count("CollisionEnter:Ground"), 2);
+    std::vector<std::string> names;
+    for (auto& c : bodyLog.collisions)
+        if (c.contactCount() > 0) names.push_back(c.GetContact(0).thisCollider->sceneObject().name());
+    EXPECT_NE(std::find(names.begin(), names.end(), "jaw"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "root"), names.end());
+    EXPECT_EQ(jaw.GetComponent<SphereCollider>()->attachedRigidbody(), creature.GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, FrozenAxesDoNotMoveUnderForce) {
+    struct Case {
+        int constraints;
+        bool movesX, movesY;
+    };
+    const Case cases[] = {
+        {RigidbodyConstraints::FreezeAll, false, false},
+        {RigidbodyConstraints::FreezePosition, false, false},
+        {RigidbodyConstraints::FreezePositionY, true, false},
+        {RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation, false, true},
+        {RigidbodyConstraints::None, true, true},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject& o = Ball("Ball" + std::to_string(i), {static_cast<float>(i) * 10, 10, 0});
+        auto* rb = o.GetComponent<Rigidbody>();
+        rb->setConstraints(cases[i].constraints);
+        bodies.push_back(rb);
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        for (auto* rb : bodies) {
+            rb->AddForce({20, 0, 0});
+            rb->AddTorque({0, 0, 5});
+        }
+        Step();
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Vector3 p = bodies[i]->transform().position();
+        SCOPED_TRACE(cases[i].constraints);
+        EXPECT_EQ(std::fabs(p.x - static_cast<float>(i) * 10) > 1, cases[i].movesX);
+        EXPECT_EQ(std::fabs(p.y - 10) > 1, cases[i].movesY);
+        if (cases[i].constraints & RigidbodyConstraints::FreezeRotationZ)
+            EXPECT_LT(Quaternion::Angle(bodies[i]->transform().rotation(), Quaternion::identity()), 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, QueriesHonourLayerMasksAndTheTriggerOption) {
+    const int water = LayerMask::NameToLayer("Water");
+    const int animal = LayerMask::NameToLayer("Animal");
+    StaticBox("Pond", {0, 0, 0}, {1, 1, 1}, water);
+    SceneObject& zone = StaticBox("Zone", {5, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->setIsTrigger(true);
+    SceneObject& deer = Ball("Deer", {10, 0, 0}, 0.5f, animal);
+    deer.GetComponent<Rigidbody>()->setIsKinematic(true);
+    StaticBox("Hidden", {15, 0, 0}, {1, 1, 1}, LayerMask::NameToLayer("Ignore Raycast"));
+
+    using Q = QueryTriggerInteraction;
+    struct Case {
+        int mask;
+        Q triggers;
+        std::vector<std::string> ray;  // RaycastAll along +x from x = -10, nearest first
+    };
+    const int all = Physics::AllLayers;
+    const Case cases[] = {
+        {Physics::DefaultRaycastLayers, Q::UseGlobal, {"Pond", "Zone", "Deer"}},
+        {Physics::DefaultRaycastLayers, Q::Ignore, {"Pond", "Deer"}},
+        {all, Q::Collide, {"Pond", "Zone", "Deer", "Hidden"}},
+        {LayerMask::GetMask({"Water"}), Q::Collide, {"Pond"}},
+        {LayerMask::GetMask({"Default"}), Q::Collide, {"Zone"}},
+        {LayerMask::GetMask({"Default"}), Q::Ignore, {}},
+        {~(1 << animal), Q::Ignore, {"Pond", "Hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<std::string> names;
+        for (auto& h : Physics::RaycastAll({-10, 0, 0}, Vector3::right(), Physics::Infinity, c.mask, c.triggers))
+            names.push_back(h.collider->sceneObject().name());
+        EXPECT_EQ(names, c.ray);
+
+        auto first = Physics::Raycast({-10, 0, 0}, Vector3::right(), Physics::Infinity, c.mask, c.triggers);
+        auto line = Physics::Linecast({-10, 0, 0}, {20, 0, 0}, c.mask, c.triggers);
+        auto sweep = Physics::SphereCast({-10, 0, 0}, 0.2f, Vector3::right(), Physics::Infinity, c.mask, c.triggers);
+        ASSERT_EQ(first.has_value(), !c.ray.empty());
+        ASSERT_EQ(line.has_value(), !c.ray.empty());
+        ASSERT_EQ(sweep.has_value(), !c.ray.empty());
+        if (c.ray.empty()) continue;
+        EXPECT_EQ(first->collider->sceneObject().name(), c.ray.front());
+        EXPECT_EQ(line->collider->sceneObject().name(), c.ray.front());
+        EXPECT_EQ(sweep->collider->sceneObject().name(), c.ray.front());
+
+        std::vector<std::string> overlapped;
+        for (Collider* col : Physics::OverlapSphere({7.5f, 0, 0}, 20, c.mask, c.triggers))
+            overlapped.push_back(col->sceneObject().name());
+        std::sort(overlapped.begin(), overlapped.end());
+        std::vector<std::string> expected = c.ray;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(overlapped, expected);
+    }
+
+    auto hit = Physics::Raycast({-10, 0, 0}, Vector3::right());
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, Vector3::right(), 9.4f));
+    EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, Vector3::zero()));
+    EXPECT_EQ(Physics::RaycastAll({-10, 0, 0}, Vector3::right(), 15).size(), 2u);
+    auto ballHit = Physics::Raycast({10, 5, 0}, Vector3::down());
+    ASSERT_TRUE(ballHit);
+    EXPECT_EQ(ballHit->rigidbody.get(), deer.GetComponent<Rigidbody>());
+    EXPECT_EQ(ballHit->transform(), &deer.transform());
+
+    Physics::setQueriesHitTriggers(false);
+    auto noTrigger = Physics::RaycastAll({-10, 0, 0}, Vector3::right());
+    EXPECT_EQ(noTrigger.size(), 2u);
+}
+
+TEST_F(PhysicsTest, CastsStartingInsideAColliderDoNotReportIt) {
+    StaticBox("Wall", {0, 0, 0}, {2, 2, 2});
+    StaticBox("Far", {10, 0, 0}, {2, 2, 2});
+    auto ray = Physics::Raycast({0, 0, 0}, Vector3::right());
+    ASSERT_TRUE(ray);
+    EXPECT_EQ(ray->collider->sceneObject().name(), "Far");
+    auto sweep = Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::right());
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(sweep->collider->sceneObject().name(), "Far");
+    EXPECT_NEAR(sweep->distance, 8.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, DestroyingABodyMidContactGivesItsPartnersAnExit) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& zone = StaticBox("Zone", {0, 0.5f, 0}, {4, 1, 4});
+    zone.GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    Advance(1);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    ASSERT_EQ(zoneLog.Count("TriggerEnter:Ball"), 1);
+    const int objects = world().objectCount();
+
+    Destroy(ball);
+    Step();
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball"), 1);
+    EXPECT_EQ(zoneLog.Count("TriggerExit:Ball"), 1);
+    EXPECT_EQ(world().objectCount(), objects - 1);
+    Advance(0.5f);
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball"), 1);
+    EXPECT_EQ(groundLog.events.back(), "CollisionExit:Ball");
+}
+
+TEST_F(PhysicsTest, DestroyingThePartnerInsideAContactCallbackIsSafe) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    for (int i = 0; i < 4; ++i) Ball("Ball" + std::to_string(i), {static_cast<float>(i) * 2, 0.6f, 0});
+    groundLog.onStay = [](const Collision& c) {
+        if (c.gameObject) DestroyImmediate(*c.gameObject.get());
+    };
+    Advance(1);
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball0") + groundLog.Count("CollisionExit:Ball3"), 2);
+    EXPECT_EQ(world().objectCount(), 1);
+}
+
+TEST_F(PhysicsTest, DisablingAColliderMidContactGivesAnExitAndEnablingItAnEnter) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    Advance(0.5f);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    ball.SetActive(false);
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball"), 1);
+    Advance(0.2f);
+    ball.SetActive(true);
+    Advance(0.5f);
+    EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 2);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    Advance(0.5f);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball"), 1);
+    Advance(1);
+    EXPECT_LT(ball.transform().position().y, -2);
+    EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+}
+
+TEST_F(PhysicsTest, TransformsDriveStaticAndKinematicBodiesAndTeleportDynamicOnes) {
+    SceneObject& wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    SceneObject& mover = Ball("Mover", {0, 10, 0});
+    auto& kin = *mover.GetComponent<Rigidbody>();
+    kin.setIsKinematic(true);
+    SceneObject& ball = Ball("Ball", {20, 10, 0});
+    Advance(0.1f);
+
+    wall.transform().setPosition({0, 0, 5});
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down()));  // not synced yet
+    Physics::SyncTransforms();
+    auto moved = Physics::Raycast({0, 5, 5}, Vector3::down(), 10, Physics::DefaultRaycastLayers);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->collider->sceneObject().name(), "Wall");
+
+    kin.MovePosition({3, 10, 0});
+    Advance(0.1f);
+    EXPECT_NEAR(mover.transform().position().x, 3, 1e-4f);
+    EXPECT_NEAR(mover.transform().position().y, 10, 1e-4f);
+
+    float before = ball.transform().position().y;
+    EXPECT_LT(before, 10);
+    ball.transform().setPosition({20, 50, 0});
+    Advance(0.05f);
+    EXPECT_GT(ball.transform().position().y, 49);
+    EXPECT_LT(ball.GetComponent<Rigidbody>()->velocity().y, 0);
+}
+
+TEST_F(PhysicsTest, AddingOrRemovingABodyMovesItsCollidersBetweenStaticAndSimulated) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& crate = StaticBox("Crate", {0, 5, 0}, {1, 1, 1});
+    Advance(0.5f);
+    EXPECT_EQ(crate.transform().position().y, 5);
+    auto& rb = crate.AddComponent<Rigidbody>();
+    Advance(2);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    DestroyImmediate(rb);
+    crate.transform().setPosition({3, 3, 0});
+    Advance(0.5f);
+    EXPECT_EQ(crate.transform().position(), (Vector3{3, 3, 0}));  // static again: stays where it is put
+    auto hit = Physics::Raycast({3, 10, 0}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->sceneObject().name(), "Crate");
+    EXPECT_EQ(hit->rigidbody.get(), nullptr);
+}
+
+TEST_F(PhysicsTest, TerrainColliderPicksUpHeightsGivenLater) {
+    SceneObject& t = SceneObject::Create("Terrain");
+    auto& terrain = t.AddComponent<Terrain>();
+    t.AddComponent<TerrainCollider>();
+    Advance(0.1f);
+    EXPECT_FALSE(Physics::Raycast({5, 50, 5}, Vector3::down()));
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(9);
+    data->setSize({16, 10, 16});
+    data->SetHeights(std::vector<float>(81, 0.3f));
+    terrain.setTerrainData(data);
+    Advance(0.1f);
+    auto hit = Physics::Raycast({5, 50, 5}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 3, 1e-3f);
+    data->SetHeights(std::vector<float>(81, 0.6f));
+    Advance(0.1f);
+    hit = Physics::Raycast({5, 50, 5}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 6, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByMassOrNot) {
+    struct Case {
+        ForceMode mode;
+        float expectedVx;  // after one 0.02 s step, mass 2, vector (10, 0, 0)
+    };
+    const Case cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f}, {ForceMode::Impulse, 5}, {ForceMode::VelocityChange, 10}};
+    for (const Case& c : cases) {
+        SceneObject& o = Ball("Ball", {0, 100, 0});
+        auto& rb = *o.GetComponent<Rigidbody>();
+        rb.setMass(2);
+        rb.setUseGravity(false);
+        rb.AddForce({10, 0, 0}, c.mode);
+        rt().Step(0.02f);
+        EXPECT_NEAR(rb.velocity().x, c.expectedVx, 1e-4f) << static_cast<int>(c.mode);
+        DestroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsTest, SleepingBodiesStayPutUntilWoken) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = Ball("Ball", {0, 5, 0});
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.Sleep();
+    Advance(0.5f);
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_NEAR(ball.transform().position().y, 5, 1e-4f);
+    rb.WakeUp();
+    Advance(2);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, BadShapesAreLoggedAndLeftOut) {
+    SceneObject& o = SceneObject::Create("Rock");
+    auto& mesh = o.AddComponent<MeshCollider>();
+    EXPECT_FALSE(mesh.SetTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+    EXPECT_FALSE(mesh.SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
+    EXPECT_FALSE(Physics::Raycast({0.2f, 5, 0.2f}, Vector3::down()));
+    EXPECT_TRUE(LoggedContaining("has no triangles"));
+    EXPECT_TRUE(mesh.SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    EXPECT_TRUE(Physics::Raycast({0.2f, 5, 0.2f}, Vector3::down()));
+
+    SceneObject& t = SceneObject::Create("Terrain");
+    t.AddComponent<TerrainCollider>();
+    EXPECT_NO_THROW(Advance(0.1f));
+    EXPECT_TRUE(LoggedContaining("has no terrain data"));
+}
+
+}  // namespace
