@@ -6,9 +6,11 @@
 #include <optional>
 #include <thread>
 
+#include "Script/PlayerPrefsKey.h"
 #include "content/Content.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
@@ -57,6 +59,20 @@ int main(int argc, char** argv) {
         engine::Log::Error("No scene is registered");
         return 1;
     }
+    std::shared_ptr<engine::InputScriptRun> scriptRun;
+    if (!script.empty()) {
+        auto parsed = engine::InputScript::ParseFile(script);
+        if (!parsed.ok()) {
+            engine::Log::Error(parsed.error->message());
+            return 2;
+        }
+        scriptRun = engine::InputScript::Run(std::move(parsed.steps));
+    }
+    // Progress before the run, for the gains the summary reports.
+    const int coinsBefore = game::PlayerPrefsKey::GetGameCoins();
+    const int levelBefore = game::PlayerPrefsKey::PlayerLevel();
+    const int killsBefore = game::PlayerPrefsKey::KillEnemy();
+
     runtime.scenes().Load(names.front());
     runtime.Step(0);  // the first scene opens at the end of this frame
 
@@ -70,11 +86,17 @@ int main(int argc, char** argv) {
         if (speed > 0) {
             auto due = start + std::chrono::duration<double>(runtime.time().unscaledTime / speed);
             std::this_thread::sleep_until(due);
+        } else if (runtime.scenes().preparing()) {
+            // Unpaced frames would run far ahead of a scene preparing on its worker thread and spend
+            // minutes of game time on the loading screen; keep to real time until it is ready.
+            std::this_thread::sleep_for(std::chrono::duration<double>(options.frameStep));
         }
     }
     runtime.onPause.Invoke(true);
     bool saved = runtime.prefs().Save();
-    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", progress %s\n", ran, runtime.time().time,
-                engine::Scenes::ActiveSceneName().c_str(), saved ? "saved" : "NOT saved");
+    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", coins %+d, level %+d, kills %+d, progress %s\n",
+                ran, runtime.time().time, engine::Scenes::ActiveSceneName().c_str(),
+                game::PlayerPrefsKey::GetGameCoins() - coinsBefore, game::PlayerPrefsKey::PlayerLevel() - levelBefore,
+                game::PlayerPrefsKey::KillEnemy() - killsBefore, saved ? "saved" : "NOT saved");
     return saved ? 0 : 1;
 }

@@ -1,13 +1,24 @@
 #include "content/Scenes.h"
 
-#include "content/FirstSceneServices.h"
+#include "content/Animals/AnimalTemplates.h"
+#include "content/Effects/EffectTemplates.h"
+#include "content/scenes/GameScene.h"
+#include "content/scenes/LoadScreen.h"
+#include "content/scenes/StartScene.h"
 #include "engine/scene/Scenes.h"
 
 namespace content {
 
 void RegisterScenes() {
-    // The first scene carries the long-lived services; they keep themselves across scene loads.
-    engine::Scenes::Register({"StartScene", [](engine::Scene&) { AddLongLivedServices(); }, {}});
+    // The game scenes place these animals and show these effects (both safe to register again).
+    RegisterAnimalTemplates();
+    RegisterEffectTemplates();
+    // Build order: the first scene is the one the app opens.
+    engine::Scenes::Register(StartSceneScene());
+    engine::Scenes::Register(LoadScreenScene());
+    // Single-map mode plays "GameScene"; each map of the map tiles has its own scene.
+    engine::Scenes::Register(GameSceneScene(0));
+    engine::Scenes::Register(GameSceneScene(1));
 }
 
 }  // namespace content

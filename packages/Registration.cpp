@@ -2,11 +2,13 @@
 
 #include "packages/animal/ScriptableVariables.h"
 #include "packages/loc/Localization.h"
+#include "packages/sky/SkyManager.h"
 
 namespace packages {
 
 void RegisterAssetTypes() {
     animal::RegisterVariableTypes();
+    sky::RegisterAssetTypes();
     loc::RegisterAssetTypes();
 }
 

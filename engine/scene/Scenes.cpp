@@ -100,6 +100,12 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(const std::string& name) {
     return load;
 }
 
+bool SceneManager::preparing() const {
+    for (auto& load : async_)
+        if (!load->prepared_.load()) return true;
+    return false;
+}
+
 const std::string& SceneManager::ActiveSceneName() const { return activeName_; }
 
 void SceneManager::EndOfFrame() {

@@ -61,6 +61,8 @@ public:
     std::shared_ptr<AsyncLoad> LoadAsync(const std::string& name);
     const std::string& ActiveSceneName() const;
     bool busy() const { return pendingSync_.has_value() || !async_.empty(); }
+    // True while an asynchronous load is still preparing on its worker thread.
+    bool preparing() const;
     // The scene whose build function is running, or nullptr.
     Scene* buildingScene() const { return building_; }
 

@@ -1,0 +1,191 @@
+#include "Script/AI/AnimalStatsTest.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <typeinfo>
+
+#include "Script/Analytics/AnalyticsManager.h"
+#include "Script/AI/SpawnManager.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/Player.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
+#include "engine/util/PreferenceStore.h"
+#include "engine/util/Random.h"
+#include "packages/analytics/Sdk.h"
+#include "packages/hudnav/HUDNavigation.h"
+
+namespace game {
+namespace {
+engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
+bool IsScript(const engine::Behaviour& b) { return !std::string_view(typeid(b).name()).starts_with("N6engine"); }
+}  // namespace
+
+void AnimalStatsTest::Awake() {
+    currentHealth = HealthMax;
+    if (!mAnimal) mAnimal = sceneObject().GetComponent<animal::Animal>();
+    if (mAnimal) {
+        if (!Stats) Stats = sceneObject().GetComponent<animal::Stats>();
+        HealthStat = Stats ? Stats->Stat_Get("Health") : nullptr;
+        if (HealthStat) OldValue = HealthStat->MaxValue();
+    }
+    if (NameText) NameText->text = CreatureName;
+    showHealth();
+    hideTime = engine::Random::Range(30.0f, 60.0f);
+}
+
+void AnimalStatsTest::showHealth() {
+    if (mAnimal && HealthStat) {
+        if (healthText)
+            healthText->text =
+                engine::FloatToString(HealthStat->Value()) + "/" + engine::FloatToString(HealthStat->MaxValue());
+        return;
+    }
+    if (healthText) healthText->text = engine::FloatToString(currentHealth) + "/" + engine::FloatToString(HealthMax);
+    if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
+}
+
+void AnimalStatsTest::Damage(float value) {
+    if (IsDead || playerDeathHandled_) return;
+    if (currentHealth - value > 0) {
+        if (SpawnManager::Instance) SpawnManager::Instance->SpawnBloodUIEffect(value, displayTransform(), isPlayer);
+        currentHealth -= value;
+    } else {
+        currentHealth = 0;
+        if (animator) animator->SetTrigger("Death");
+        if (rigid) rigid->setUseGravity(true);
+        if (agend) agend->setEnabled(false);
+        if (aiControl) aiControl->Stop();
+        if (aiBrain) aiBrain->setEnabled(false);
+        if (isPlayer) playerDeathHandled_ = true;
+        OnAnimalDeath();
+    }
+    if (healthText) healthText->text = engine::FloatToString(currentHealth) + "/" + engine::FloatToString(HealthMax);
+    if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
+}
+
+void AnimalStatsTest::OnAnimalDeath() {
+    if (isPlayer) return;
+    if (Player::Instance) {
+        Player::Instance->AddLevelExp(LevelExperience * 1.5f);
+        Player::Instance->AddSkillExp(SkillExperience);
+    }
+    const int coins = engine::RoundHalfEven(static_cast<float>(Coins) * 1.5f);
+    PlayerPrefsKey::AddGameCoins(coins);
+    if (AnalyticsManager::Instance && AnalyticsManager::Instance->isInitialized)
+        analytics::Sdk::SendResource(analytics::ResourceFlowType::Source, "Gold", static_cast<float>(coins), "Reward",
+                                     "AnimalDeath");
+    engine::Log::Info("*******************SpawnXPUIEffect**********************");
+    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+    const std::string killKey = "Game_Kill_" + CreatureName;
+    Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
+    PlayerPrefsKey::SetKillEnemy(SaturatingIncrement(PlayerPrefsKey::KillEnemy()));
+    Invoke(&AnimalStatsTest::HideHealthBar, 1.2f);
+    if (auto* marker = sceneObject().GetComponentInChildren<hudnav::HUDNavigationElement>(true)) {
+        if (&marker->sceneObject() == &sceneObject()) marker->setEnabled(false);
+        else marker->sceneObject().SetActive(false);
+    }
+    IsDead = true;
+}
+
+void AnimalStatsTest::OnHealthChange() {
+    if (!HealthStat) return;
+    const float value = HealthStat->Value();
+    const float change = value - OldValue;
+    if (change == 0) return;
+    if (SpawnManager::Instance && (!isPlayer || std::fabs(change) > 1))
+        SpawnManager::Instance->SpawnBloodUIEffect(change, displayTransform(), isPlayer);
+    OldValue = value;
+    const float max = HealthStat->MaxValue();
+    if (healthText) healthText->text = engine::FloatToString(value) + "/" + engine::FloatToString(max);
+    if (healthSlider) healthSlider->setValue(max > 0 ? value / max : 0.0f);
+}
+
+void AnimalStatsTest::HideHealthBar() {
+    if (AnimalUITran) AnimalUITran->SetActive(false);
+}
+
+void AnimalStatsTest::RemovePlayer() {
+    if (isPlayer) return;
+    if (IsSpawned && SpawnManager::Instance) {
+        SpawnManager::Instance->DespawnCall(&transform());
+        return;
+    }
+    engine::Destroy(sceneObject());
+}
+
+engine::Transform* AnimalStatsTest::displayTransform() const { return AnimalUITran ? &AnimalUITran->transform() : nullptr; }
+
+void AnimalStatsTest::ResetStats() {
+    if (mAnimal) {
+        if (HealthStat) {
+            OldValue = HealthStat->MaxValue();
+            HealthStat->SetActive(true);
+            HealthStat->SetValue(HealthStat->MaxValue());
+        }
+        if (aiControl) aiControl->ClearTarget();
+        if (aiBrain) aiBrain->setEnabled(true);
+    }
+    currentHealth = HealthMax;
+    if (NameText) NameText->text = CreatureName;
+    if (AnimalUITran) AnimalUITran->SetActive(true);
+    showHealth();
+    IsDead = false;
+    playerDeathHandled_ = false;
+    if (animator) animator->Play("swim");
+}
+
+void AnimalStatsTest::setOtherScriptsEnabled(bool enabled) {
+    for (auto* b : sceneObject().GetComponents<engine::Behaviour>())
+        if (b != this && IsScript(*b)) b->setEnabled(enabled);
+}
+
+void AnimalStatsTest::FixedUpdate() {
+    if (isPlayer || !skinRender) return;
+    const float now = engine::Time::time();
+    IsVisible = skinRender->isVisible();
+    if (IsVisible) {
+        if (!IsActive && !IsDead) {
+            IsActive = true;
+            AutoHideTime = now;
+            setOtherScriptsEnabled(true);
+        }
+        return;
+    }
+    if (IsActive && !IsDead && aiControl && !aiControl->Target()) {
+        IsActive = false;
+        setOtherScriptsEnabled(false);
+    }
+    if ((IsAutoHide && !IsDead && now - AutoHideTime >= hideTime) || IsDead) {
+        engine::Camera* cam = engine::Camera::main();
+        if (cam && engine::Vector3::Distance(cam->transform().position(), transform().position()) >= kRemoveDistance)
+            RemovePlayer();
+    }
+}
+
+void AnimalStatsTest::QusetTrigger() {
+    if (isFind) return;
+    isFind = true;
+}
+
+void AnimalStatsTest::AIEat() {
+    if (!aiControl || !aiControl->Target()) return;
+    engine::Destroy(aiControl->Target(), 1.0f);
+    aiControl->ClearTarget();
+}
+
+void AnimalStatsTest::OnAirAboveBegin() { engine::Log::Info("----OnAirAboveBegin------"); }
+
+void AnimalStatsTest::OnMovementDetected(bool value) {
+    engine::Log::Info(std::string("----OnMovementDetected------") + (value ? "True" : "False"));
+}
+
+void AnimalStatsTest::DebugString(std::string_view str) { engine::Log::Info("---------" + std::string(str)); }
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "Script/LoadPlayer.h"
+
+#include <optional>
+#include <string>
+
+#include "Script/AI/SpawnManager.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/Player.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Resources.h"
+#include "engine/util/Log.h"
+#include "engine/util/PreferenceStore.h"
+#include "packages/animal/Animal.h"
+#include "packages/animal/FreeLookCamera.h"
+#include "packages/animal/ScriptableVariables.h"
+
+namespace game {
+
+void LoadPlayer::Awake() {
+    main = this;
+    ReloadPlayer();
+}
+
+void LoadPlayer::OnDestroy() {
+    if (main.get() == this) main.reset();
+}
+
+engine::SceneObject* LoadPlayer::ReloadPlayer() {
+    auto& prefs = engine::Runtime::Current().prefs();
+    const int n = prefs.GetInt("CurrentPlayer", 0);
+    const int s = PlayerPrefsKey::SelectedSceneID;
+    const std::string templatePath = "GameScene/Animal" + std::to_string(n);
+    const engine::ObjectTemplate* prefab = engine::Templates::Find(templatePath);
+    if (!prefab) {
+        engine::Log::Error("LoadPlayer: no animal template \"" + templatePath + "\"");
+        return nullptr;
+    }
+    // The animal's Player registers itself as Player::Instance while it is created.
+    engine::SceneObject& animalObj = engine::Instantiate(*prefab);
+
+    const std::string savedKey = "SceneSavePostion" + std::to_string(s);
+    std::optional<engine::Vector3> position;
+    if (prefs.HasKey(savedKey)) {
+        position = PlayerPrefsKey::LoadVector3FromString(savedKey);
+    } else if (auto* def = engine::Resources::Load<animal::Vector3Var>("DefaultPos/DefaultPosScene" + std::to_string(s))) {
+        position = def->Value;
+    } else {
+        engine::Log::Error("LoadPlayer: no default position \"DefaultPos/DefaultPosScene" + std::to_string(s) +
+                           "\"; the animal stays where its template puts it");
+    }
+    if (position) {
+        if (auto* controller = animalObj.GetComponent<animal::Animal>()) controller->Teleport(*position);
+        else animalObj.transform().setPosition(*position);
+    }
+
+    const std::string scalePath = "DefaultPos/DefaultScalePlayer" + std::to_string(n) + "Scene" + std::to_string(s);
+    if (auto* scale = engine::Resources::Load<animal::FloatVar>(scalePath))
+        animalObj.transform().setLocalScale(engine::Vector3::one() * scale->Value);
+    else
+        engine::Log::Error("LoadPlayer: no scale \"" + scalePath + "\"; the animal keeps its template's scale");
+
+    if (auto* camera = engine::FindObjectOfType<animal::FreeLookCamera>()) {
+        camera->SetTarget(&animalObj);
+        bool cameraContent = !engine::Resources::AssetPathsUnder("Camera").empty() ||
+                             !engine::Resources::TemplatePathsUnder("Camera").empty();
+        if (cameraContent) {
+            const std::string statePath = "Camera/CSState" + std::to_string(s);
+            if (auto* state = engine::Resources::Load<animal::CameraState>(statePath)) camera->Set_State(state);
+            else engine::Log::Error("LoadPlayer: no camera state \"" + statePath + "\"");
+        }
+    }
+
+    if (auto* player = animalObj.GetComponent<Player>()) player->SetHomePostion();
+    if (skyManager) skyManager->player = animalObj;
+    if (hudNavigationSystem) hudNavigationSystem->PlayerTransform = animalObj;
+    if (spawnManager) spawnManager->PlayerTrans = animalObj;
+    return &animalObj;
+}
+
+std::vector<engine::Material*> LoadPlayer::AdaptMaterials(const std::vector<engine::Material*>& source, int targetSlots) {
+    if (targetSlots <= 0) return source;
+    const auto slots = static_cast<std::size_t>(targetSlots);
+    if (source.empty()) return std::vector<engine::Material*>(slots, nullptr);
+    if (source.size() == slots) return source;
+    if (source.size() == 1) return std::vector<engine::Material*>(slots, source.front());
+    std::vector<engine::Material*> out(slots);
+    for (std::size_t i = 0; i < slots; ++i) out[i] = source[i % source.size()];
+    return out;
+}
+
+void LoadPlayer::ConfigureEffectShape(engine::SceneObject* effectObj, engine::SkinnedMeshRenderer* skinRender) {
+    if (!effectObj || !skinRender) return;
+    if (!skinRender->sharedMesh()) {
+        engine::SceneObject* parent = skinRender->sceneObject().parent();
+        engine::Log::Warning("角色 " + (parent ? parent->name() : std::string()) + " 没有找到SkinnedMeshRenderer或Mesh");
+        return;
+    }
+    for (auto* particles : effectObj->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        if (particles->shape.enabled && particles->shape.shapeType == engine::ParticleSystemShapeType::SkinnedMeshRenderer)
+            particles->shape.skinnedMeshRenderer = skinRender;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "packages/hudnav/HUDNavigation.h"
+#include "packages/sky/SkyManager.h"
+
+namespace game {
+
+class SpawnManager;
+
+// Creates the player's chosen animal in a game scene, at its saved or the map's default position and
+// with the map's scale for it, and points the camera, the sky, the markers and the spawner at it.
+class LoadPlayer : public engine::Behaviour {
+public:
+    // The loader of the current game scene.
+    static inline engine::Ref<LoadPlayer> main;
+
+    // The sky that follows the animal (may be unset).
+    engine::Ref<sky::SkyManager> skyManager;
+    engine::Ref<hudnav::HUDNavigationSystem> hudNavigationSystem;
+    engine::Ref<SpawnManager> spawnManager;
+
+    // Creates the animal "GameScene/Animal" + the chosen character and sets it up; returns it, or
+    // nullptr (logged) when its template is missing.
+    engine::SceneObject* ReloadPlayer();
+
+    // Returns a material list fitted to `targetSlots` slots: unchanged when it already fits (or for no
+    // slots), empty slots for an empty list, the one material everywhere, or the list repeated.
+    static std::vector<engine::Material*> AdaptMaterials(const std::vector<engine::Material*>& source, int targetSlots);
+    // Makes every particle system of the effect whose shape is a skinned mesh emit from skinRender.
+    static void ConfigureEffectShape(engine::SceneObject* effectObj, engine::SkinnedMeshRenderer* skinRender);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

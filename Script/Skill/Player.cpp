@@ -1,0 +1,210 @@
+#include "Script/Skill/Player.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Script/AI/SpawnManager.h"
+#include "Script/LoadPlayer.h"
+#include "Script/Analytics/AnalyticsManager.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/AudioManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/util/Log.h"
+#include "engine/util/PreferenceStore.h"
+
+namespace game {
+namespace {
+engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+
+// The speed sets each kind of animal moves with, in the order they are written.
+std::vector<const char*> SpeedSetsOf(AnimalType type) {
+    switch (type) {
+        case AnimalType::Aquatic: return {"Swim", "Underwater"};
+        case AnimalType::Amphibians: return {"Ground", "Swim", "Underwater"};
+        case AnimalType::Fly: return {"Ground", "Fly", "Swim"};
+        default: return {"Ground"};
+    }
+}
+}  // namespace
+
+void Player::Awake() {
+    Instance = this;
+    player = &sceneObject();
+    UpdatePlayerAttribute();
+    if (!playerSkin) playerSkin = sceneObject().GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+}
+
+void Player::Start() {
+    CurrentLevel = PlayerPrefsKey::PlayerLevel();
+    CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
+    skillExperience = Prefs().GetFloat("PlayerSkillExp", 0.0f);
+}
+
+void Player::UpdatePlayerAttribute() {
+    if (animal::Stat* health = mStats ? mStats->Stat_Get("Health") : nullptr) {
+        health->SetMaxValue(static_cast<float>(PlayerPrefsKey::MaxHealth()));
+        health->SetValue(health->MaxValue());
+    } else {
+        engine::Log::Error("Player: " + sceneObject().name() + " has no \"Health\" stat");
+    }
+
+    if (mAnimal) {
+        const float speed = PlayerPrefsKey::MaxSpeed();
+        for (const char* name : SpeedSetsOf(animalType)) {
+            animal::SpeedSet* set = mAnimal->SpeedSet_Get(name);
+            if (!set) {
+                engine::Log::Error("Player: " + sceneObject().name() + " has no speed set \"" + name + "\"");
+                continue;
+            }
+            for (std::size_t i = 0; i < set->Speeds.size(); ++i)
+                set->Speeds[i].Vertical = speed + static_cast<float>(i);
+        }
+    } else {
+        engine::Log::Error("Player: " + sceneObject().name() + " has no animal controller");
+    }
+
+    const float attack = PlayerPrefsKey::MaxAttack();
+    if (attackVar) attackVar->Value = attack;
+    if (doubleAttackVar) doubleAttackVar->Value = 2 * attack;
+}
+
+float Player::Health() const {
+    if (!mStats) return 0;
+    const animal::Stat* health = mStats->Stat_Get("Health");
+    return health ? health->Value() : 0.0f;
+}
+
+void Player::SetHomePostion() {
+    if (player) homePostion = player->transform().position();
+}
+
+void Player::AddLevelExp(float value) {
+    if (CurrentLevel >= MaxLevel) return;
+    CurrentExp += value;
+    const float need = PlayerPrefsKey::MaxExp();
+    if (CurrentExp >= need) {
+        CurrentExp -= need;
+        AddLevel();
+        AddLevelExp(0);
+    }
+    if (AnalyticsManager::Instance)
+        AnalyticsManager::Instance->TrackEventProgression(analytics::ProgressionStatus::Complete, "Player",
+                                                          "Level_" + std::to_string(CurrentLevel), "", 0);
+    PlayerPrefsKey::SetPlayerCurrentExp(CurrentExp);
+}
+
+void Player::AddSkillExp(float value) {
+    skillExperience += value;
+    Prefs().SetFloat("PlayerSkillExp", skillExperience);
+}
+
+void Player::AddMana(float value) { CurrentMana = std::min(CurrentMana + value, 100.0f); }
+
+void Player::AddLevel() {
+    CurrentLevel = std::clamp(CurrentLevel + 1, 1, std::max(1, MaxLevel));
+    PlayerPrefsKey::SetPlayerLevel(CurrentLevel);
+    CurrentMana = 100;
+    UpdatePlayerAttribute();
+    if (SpawnManager::Instance && player)
+        SpawnManager::Instance->SpawnEffect(player->transform().position(), "Effect/LevelUpEffect");
+    if (AudioManager::main) AudioManager::main->PlaySound("LevelUp");
+    if (SpawnManager::Instance) SpawnManager::Instance->SpawnTipsEffect("LevelUp");
+}
+
+void Player::Revive() {
+    if (animalType == AnimalType::Aquatic) {
+        PlayerPrefsKey::isHomePostion = true;
+        Invoke(&Player::SetAnimalState, 3.0f);
+        return;
+    }
+    if (mAnimal) {
+        mAnimal->setEnabled(true);
+        if (mAnimal->animator) mAnimal->animator->SetInteger("State", 0);
+        mAnimal->State_Force(animal::StateID::Idle);
+    }
+    PlayerPrefsKey::isHomePostion = false;
+    restoreHealthAndModes();
+}
+
+void Player::SetAnimalState() {
+    if (mAnimal) {
+        mAnimal->setEnabled(true);
+        if (mAnimal->animator) mAnimal->animator->SetInteger("State", 0);
+        mAnimal->State_Force(animal::StateID::Idle);
+    }
+    restoreHealthAndModes();
+}
+
+void Player::restoreHealthAndModes() {
+    if (mStats)
+        if (animal::Stat* health = mStats->Stat_Get("Health")) {
+            health->SetActive(true);
+            health->SetValue(health->MaxValue());
+        }
+    if (mAnimal)
+        for (auto& mode : mAnimal->modes) mode.active = true;
+}
+
+void Player::ForceDeath() {
+    engine::Log::Info("ForceDeath");
+    Invoke(&Player::DelayDeath, 5.0f);
+}
+
+void Player::CancelForceDeath() { CancelInvoke(&Player::DelayDeath); }
+
+void Player::DelayDeath() {
+    engine::Log::Info("DelayDeath");
+    if (mAnimal) mAnimal->State_Force(animal::StateID::Death);
+}
+
+void Player::SetRush() {
+    if (rigid) rigid->AddForce(transform().up() * 100.0f, engine::ForceMode::Force);
+}
+
+void Player::SetHawl() {
+    if (mAnimal) mAnimal->Mode_Activate(animal::ModeID::Action, 20);
+}
+
+void Player::SetSprayWater() {
+    if (mAnimal) mAnimal->Mode_Activate(animal::ModeID::Action, 30);
+}
+
+void Player::SetDoubleAttack() {
+    if (!mAnimal) return;
+    if (mAnimal->animator) mAnimal->animator->SetTrigger("DoubleAttack");
+    if (mAnimal->ActiveModeID() != animal::ModeID::Attack1) mAnimal->Mode_Activate(animal::ModeID::Attack1, 3);
+}
+
+void Player::SpeedChange(int index) {
+    if (mAnimal) mAnimal->SetCurrentSpeedIndex(index);
+}
+
+void Player::SetAnimalSprint(bool value) {
+    engine::Log::Info(std::string("========SetAnimalSprint = ") + (value ? "True" : "False"));
+    if (mAnimal) mAnimal->SetSprint(value);
+}
+
+void Player::SetPickMask(bool value) {
+    if (mAnimal && mAnimal->animator) mAnimal->animator->SetBool("Pick", value);
+}
+
+void Player::SetFlyTrail(bool value) {
+    if (!mAnimal || mAnimal->ActiveStateID() != animal::StateID::Fly || !effectManager) return;
+    if (value) {
+        effectManager->PlayEffect(0);
+        effectManager->PlayEffect(1);
+    } else {
+        effectManager->StopEffect(0);
+        effectManager->StopEffect(1);
+    }
+}
+
+void Player::ReloadPlayer() {
+    // The quest journal's quests are handed over here once the quest package exists.
+    engine::Destroy(sceneObject());
+    if (LoadPlayer::main) LoadPlayer::main->ReloadPlayer();
+    else engine::Log::Error("Player: no player loader in this scene to re-create the animal");
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+// Frame cost of a game-like scene: a generated 256 x 256 terrain with its navigation mesh, the player's
+// animal in the middle and N creatures of the real templates spread around it, all moving under their
+// AI (wandering, and the aggressive ones near the player chasing and biting it). One iteration is one
+// frame at 60 frames per second (physics at 50 steps per second).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/Animals/AnimalTemplates.h"
+#include "content/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Scenes.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainGenerator.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "packages/animal/Animal.h"
+
+namespace {
+
+constexpr float kSize = 256;
+
+void BuildScene(engine::Scene&) {
+    using namespace engine;
+    TerrainGenSettings t;
+    t.seed = 3;
+    t.resolution = 257;
+    t.size = {kSize, 40, kSize};
+    t.baseHeight = 8;
+    t.hills = {20, 10, 30};
+    auto& ground = SceneObject::Create("Terrain");
+    ground.setLayer(LayerMask::NameToLayer("WalkLayer"));
+    auto& terrain = ground.AddComponent<Terrain>();
+    terrain.setTerrainData(TerrainGenerator::Generate(t));
+    ground.AddComponent<TerrainCollider>();
+    NavMeshBuildSettings nav;
+    nav.agentRadius = 0.5f;
+    NavMesh::SetActive(NavMesh::Bake(nav, terrain.terrainData().get(), terrain.GetPosition()));
+    auto& cam = SceneObject::Create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({kSize / 2, 60, 0});
+    cam.transform().LookAt({kSize / 2, 0, kSize / 2});
+    cam.AddComponent<Camera>();
+}
+
+engine::SceneObject& Place(const std::string& path, float x, float z) {
+    auto terrain = engine::Terrain::activeTerrain();
+    const float y = terrain->SampleHeight({x, 0, z}) + terrain->GetPosition().y;
+    return engine::Instantiate(*engine::Templates::Find(path), engine::Vector3{x, y, z},
+                               engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
+}
+
+void BM_FrameWithCreatures(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    auto dir = std::filesystem::temp_directory_path() / "animalgame-bench-creatures";
+    engine::RuntimeOptions options;
+    options.dataDir = dir;
+    options.seed = 11;
+    {
+        engine::Runtime rt(options);
+        content::RegisterAll();
+        content::RegisterAnimalTemplates();
+        engine::Scenes::Register({"Bench/Creatures", &BuildScene, {}});
+        rt.scenes().Load("Bench/Creatures");
+        rt.Step();
+        Place("GameScene/Animal0", kSize / 2, kSize / 2);
+        const auto n = static_cast<int>(state.range(0));
+        const auto& names = content::CreatureNames();
+        for (int i = 0; i < n; ++i)
+            Place("Enemy/" + names[static_cast<std::size_t>(i) % names.size()], engine::Random::Range(16.0f, kSize - 16),
+                  engine::Random::Range(16.0f, kSize - 16));
+        for (int i = 0; i < 120; ++i) rt.Step();  // settle: first runs, first paths
+        for (auto _ : state) rt.Step();
+        int moving = 0;
+        for (auto* a : engine::FindObjectsOfType<animal::Animal>())
+            if (a->Velocity().sqrMagnitude() > 0.01f) ++moving;
+        state.counters["moving"] = moving;
+        state.counters["time_per_creature"] = benchmark::Counter(
+            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameWithCreatures)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+// Headless cost of the game scene: a frame at the default population and at 500 creatures, the
+// worker-thread preparation of the world, and the time from a load request to the game scene's
+// first frame (the first load of a run, with the full bar, and a later one by the quick path).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "Script/AI/SpawnManager.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/UI/LoadingSceneManager.h"
+#include "content/Content.h"
+#include "content/scenes/GameScene.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scenes.h"
+#include "engine/util/Log.h"
+#include "packages/animal/Animal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Session {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Runtime> rt;
+    Session() {
+        engine::Log::SetConsoleEnabled(false);
+        static int counter = 0;
+        dir = std::filesystem::temp_directory_path() / ("animalgame-bench-gamescene-" + std::to_string(counter++));
+        engine::RuntimeOptions options;
+        options.dataDir = dir;
+        options.seed = 42;
+        rt = std::make_unique<engine::Runtime>(options);
+        content::RegisterAll();
+        game::PlayerPrefsKey::_sceneToLoad = "StartScene";
+        game::PlayerPrefsKey::IsShowAdsBefore = false;
+        game::PlayerPrefsKey::SelectedSceneID = 0;
+    }
+    ~Session() {
+        rt.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Opens the game scene directly (its world prepared in place) and runs its first frames.
+    game::SpawnManager& openGameScene() {
+        rt->scenes().Load("GameScene");
+        rt->Step();
+        rt->Step();
+        return *game::SpawnManager::Instance;
+    }
+};
+
+// Places `count` creatures of the type at once, as the spawner's routine does after its wait.
+int populate(game::SpawnManager& spawner, game::EnemyState& type, int count) {
+    if (!type.IsPoolCreated) {
+        type.IsPoolCreated = true;
+        spawner.CreatePrefabPool(type.EnemyName);
+    }
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!spawner.FindSpawnPoint(type)) continue;
+        auto* t = spawner.EffectPool->Spawn(type.EnemyName, spawner.SetVec, engine::Quaternion::identity());
+        if (!t) continue;
+        t->SetParent(nullptr);
+        type.CurrentNumber += 1;
+        spawner.SetEnemyState(t->sceneObject(), type);
+        if (auto* a = t->sceneObject().GetComponent<animal::Animal>()) a->Teleport(spawner.SetVec);
+        ++placed;
+    }
+    return placed;
+}
+
+void frames(benchmark::State& state, int total) {
+    Session s;
+    auto& spawner = s.openGameScene();
+    int placed = 0;
+    if (total == 0) {
+        for (auto& type : spawner.Enemys) placed += populate(spawner, type, type.MinNumber);
+    } else {
+        const int types = static_cast<int>(spawner.Enemys.size());
+        for (int i = 0; i < types; ++i) {
+            auto& type = spawner.Enemys[static_cast<std::size_t>(i)];
+            type.MinNumber = total / types + (i < total % types ? 1 : 0);
+            placed += populate(spawner, type, type.MinNumber);
+        }
+    }
+    for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: first runs, culling, AI
+    for (auto _ : state) s.rt->Step();
+    state.counters["creatures"] = placed;
+}
+
+void BM_GameSceneFrame_DefaultPopulation(benchmark::State& state) { frames(state, 0); }
+BENCHMARK(BM_GameSceneFrame_DefaultPopulation)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
+BENCHMARK(BM_GameSceneFrame_500Creatures)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareWorld(benchmark::State& state) {
+    Session s;
+    for (auto _ : state) {
+        auto world = content::PrepareWorld(content::MapWorldOf(0), {});
+        benchmark::DoNotOptimize(world.navMesh);
+    }
+}
+BENCHMARK(BM_PrepareWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From the request (target stored, loading scene asked for) to the first frame of the game scene, in
+// wall time with frames run back to back; the simulated seconds the loading scene took are a counter.
+void loadToFirstFrame(benchmark::State& state, bool quickPath) {
+    double simulated = 0;
+    for (auto _ : state) {
+        Session s;
+        game::PlayerPrefsKey::IsShowAdsBefore = quickPath;
+        auto start = Clock::now();
+        game::PlayerPrefsKey::_sceneToLoad = "GameScene";
+        engine::Scenes::Load("LoadScreen");
+        s.rt->Step();
+        double simStart = s.rt->time().time;
+        while (engine::Scenes::ActiveSceneName() != "GameScene") s.rt->Step();
+        s.rt->Step();  // the game scene's first frame
+        auto end = Clock::now();
+        simulated += s.rt->time().time - simStart;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+}
+
+void BM_LoadToFirstFrame_FirstLoad(benchmark::State& state) { loadToFirstFrame(state, false); }
+BENCHMARK(BM_LoadToFirstFrame_FirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadToFirstFrame_QuickPath(benchmark::State& state) { loadToFirstFrame(state, true); }
+BENCHMARK(BM_LoadToFirstFrame_QuickPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

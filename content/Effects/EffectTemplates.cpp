@@ -1,0 +1,138 @@
+#include "content/Effects/EffectTemplates.h"
+
+#include "Script/Effect/AutoDestroy.h"
+#include "Script/Skill/XTweenPosition.h"
+#include "Script/Skill/XTweenScale.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+engine::UiRect& rectOf(SceneObject& obj, Vector2 size) {
+    auto& rect = obj.GetOrAddComponent<engine::UiRect>();
+    rect.setSizeDelta(size);
+    return rect;
+}
+
+SceneObject& child(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}) {
+    auto& obj = SceneObject::Create(name, &parent);
+    rectOf(obj, size).setAnchoredPosition(at);
+    return obj;
+}
+
+engine::Text& label(SceneObject& obj, int fontSize) {
+    auto& text = obj.AddComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+// Rises and fades with the number: the position tween floats it up, the scale tween pops it in.
+void floatUp(SceneObject& obj, float rise, float duration) {
+    auto& move = obj.AddComponent<game::XTweenPosition>();
+    move.from = {0, 0, 0};
+    move.to = {0, rise, 0};
+    move.duration = duration;
+    auto& pop = obj.AddComponent<game::XTweenScale>();
+    pop.from = {0.4f, 0.4f, 0.4f};
+    pop.to = {1, 1, 1};
+    pop.duration = 0.25f;
+}
+
+void popIn(SceneObject& board) {
+    auto& pop = board.AddComponent<game::XTweenScale>();
+    pop.from = {0, 0, 0};
+    pop.to = {1, 1, 1};
+    pop.duration = 0.3f;
+}
+
+void returnsToPool(SceneObject& root) { root.AddComponent<game::AutoDestroy>().IsDespawn = true; }
+
+void tipBoard(SceneObject& root, const char* text) {
+    rectOf(root, {600, 120});
+    auto& board = child(root, "Board", {600, 120});
+    board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+    popIn(board);
+    label(child(board, "Text", {560, 100}), 36).text = text;
+    returnsToPool(root);
+}
+
+struct Tip {
+    const char* name;
+    const char* text;
+};
+// Board texts are the game's own; a localized board would carry a Localize component here.
+constexpr Tip kTips[] = {
+    {"LevelUp", "Level up!"},          {"ItemDrop", "New item!"},        {"CraftSuccess", "Crafted!"},
+    {"DailyReward", "Daily reward!"},  {"CoinGain", "Coins gained"},     {"ExpGain", "Experience gained"},
+    {"HealthRestore", "Health restored"}, {"BuffActivate", "Buff active"}, {"SkillReset", "Skills reset"},
+};
+
+std::vector<std::string> g_paths;
+}  // namespace
+
+const std::vector<std::string>& PooledEffectPaths() { return g_paths; }
+
+void RegisterEffectTemplates() {
+    g_paths.clear();
+    auto pooled = [](const std::string& name, engine::ObjectTemplate::Build build) {
+        g_paths.push_back("Effects/" + name);
+        engine::Templates::Register(g_paths.back(), std::move(build));
+    };
+
+    pooled("HealthNum", [](SceneObject& root) {
+        rectOf(root, {120, 60});
+        auto& header = child(root, "Header", {120, 60});
+        label(header, 40);
+        header.AddComponent<engine::Outline>().effectDistance = {2, -2};
+        floatUp(header, 60, 1.0f);
+        returnsToPool(root);
+    });
+    pooled("XP", [](SceneObject& root) {
+        rectOf(root, {240, 60});
+        auto& num = child(root, "Num", {240, 60});
+        label(num, 36).color = engine::Color{1, 0.85f, 0.2f, 1};
+        floatUp(num, 80, 1.2f);
+        returnsToPool(root);
+    });
+    pooled("MissionTips", [](SceneObject& root) {
+        rectOf(root, {520, 140});
+        auto& board = child(root, "Board", {520, 140});
+        board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+        popIn(board);
+        child(board, "Icon", {96, 96}, {-200, 0}).AddComponent<engine::Image>();
+        label(child(board, "Title", {360, 48}, {40, 35}), 30);
+        auto& complete = child(board, "Complete", {96, 96}, {200, 0});
+        complete.AddComponent<engine::Image>().color = engine::Color{0.2f, 0.9f, 0.3f, 1};
+        complete.SetActive(false);
+        child(board, "Slider", {300, 20}, {20, -25}).AddComponent<engine::Slider>();
+        label(child(board, "Num", {120, 40}, {200, -25}), 28);
+        returnsToPool(root);
+    });
+    for (const Tip& tip : kTips) {
+        const char* text = tip.text;
+        pooled(tip.name, [text](SceneObject& root) { tipBoard(root, text); });
+    }
+
+    // A world burst at the animal; not pooled, so it is destroyed after its time.
+    engine::Templates::Register("Effect/LevelUpEffect", [](SceneObject& root) {
+        auto& burst = root.AddComponent<engine::ParticleSystem>();
+        burst.main.loop = false;
+        burst.main.duration = 1.0f;
+        burst.main.startLifetime = 1.5f;
+        burst.emission.rateOverTime = 60;
+        burst.shape.shapeType = engine::ParticleSystemShapeType::Sphere;
+        root.AddComponent<game::AutoDestroy>().DestroyTime = 3;
+    });
+}
+
+}  // namespace content

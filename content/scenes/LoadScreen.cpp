@@ -1,0 +1,68 @@
+#include "content/scenes/LoadScreen.h"
+
+#include "Script/UI/LoadingSceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+
+// Stretches a rectangle over its parent.
+engine::UiRect& fill(SceneObject& obj) {
+    auto& rect = obj.GetOrAddComponent<engine::UiRect>();
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    return rect;
+}
+}  // namespace
+
+engine::SceneDefinition LoadScreenScene() {
+    return {"LoadScreen",
+            [](engine::Scene&) {
+                auto& canvasObj = SceneObject::Create("Canvas");
+                canvasObj.setLayer(5);
+                canvasObj.AddComponent<engine::Canvas>().sortingOrder = 10;
+                auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+                scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+                scaler.referenceResolution = {1920, 1080};
+                scaler.matchWidthOrHeight = 0.5f;
+
+                auto& panel = SceneObject::Create("LoadingPanel", &canvasObj);
+                fill(panel);
+                panel.AddComponent<engine::Image>().color = engine::Color{0.08f, 0.12f, 0.1f, 1};
+                panel.SetActive(false);
+
+                auto& barObj = SceneObject::Create("LoadingProgressBar", &panel);
+                auto& barRect = barObj.AddComponent<engine::UiRect>();
+                barRect.setAnchorMin({0.5f, 0.15f});
+                barRect.setAnchorMax({0.5f, 0.15f});
+                barRect.setSizeDelta({1200, 24});
+                auto& group = barObj.AddComponent<engine::CanvasGroup>();
+                auto& bar = barObj.AddComponent<engine::Image>();
+                bar.type = engine::Image::Type::Filled;
+                bar.fillMethod = engine::Image::FillMethod::Horizontal;
+                bar.fillOrigin = engine::Image::Left;
+                bar.color = engine::Color{0.95f, 0.75f, 0.2f, 1};
+                bar.setFillAmount(0);
+
+                auto& faderObj = SceneObject::Create("Fader", &canvasObj);
+                fill(faderObj);
+                auto& fader = faderObj.AddComponent<engine::Image>();
+                fader.color = engine::Color{0, 0, 0, 0};
+                fader.raycastTarget = false;
+                faderObj.SetActive(false);
+
+                auto& manager = SceneObject::Create("LoadingSceneManager").AddComponent<game::LoadingSceneManager>();
+                manager.autoLoading = true;
+                manager.LoadingProgressBar = group;
+                manager.Fader = fader;
+                manager.LoadingObjPanel = panel;
+            },
+            {}};
+}
+
+}  // namespace content

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace animal {
+// Makes the package's data assets loadable ("CameraState"); safe to repeat.
+void RegisterAnimalAssetTypes();
+}

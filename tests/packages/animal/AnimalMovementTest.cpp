@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/animal/AnimalWorld.h"
+#include "packages/animal/Animal.h"
+
+using namespace engine;
+using animal::Animal;
+using animal::StateID;
+
+namespace {
+
+class AnimalMovement : public animal_test::AnimalWorld {};
+
+// The wolf is walked by the "Vertical" axis over the generated hills: every frame its feet must be on
+// the terrain surface (never under it, never floating once it has settled), and it must get somewhere.
+TEST_F(AnimalMovement, an_animal_walked_by_input_follows_the_terrain_and_never_sinks_into_it) {
+    Open({.services = false});
+    SceneObject& wolf = Spawn("GameScene/Animal0", 8, 64);
+    Animal* controller = wolf.GetComponent<Animal>();
+    ASSERT_NE(controller, nullptr);
+    controller->SetCurrentSpeedIndex(3);
+    Step(5);
+    // The camera looks along +z, so "Horizontal" walks the wolf east across the map.
+    InputFeed::SetAxis("Horizontal", 1);
+    const Vector3 start = wolf.transform().position();
+    float lowest = 1e9f, highest = -1e9f;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        Step();
+        const Vector3 p = wolf.transform().position();
+        const float ground = Ground(p.x, p.z);
+        ASSERT_GE(p.y, ground - 0.05f) << "frame " << frame << " at " << p.x << ", " << p.z;
+        if (controller->Grounded()) ASSERT_LE(p.y, ground + 0.15f) << "frame " << frame;
+        lowest = std::min(lowest, ground);
+        highest = std::max(highest, ground);
+    }
+    const Vector3 end = wolf.transform().position();
+    EXPECT_GT(end.x - start.x, 80.0f);
+    EXPECT_GT(highest - lowest, 2.0f) << "the walk should have crossed some relief";
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Locomotion);
+    InputFeed::ClearAxis("Horizontal");
+    Step(20);
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Idle);
+}
+
+// Dropped from above the ground, it falls, lands on the surface and stands there.
+TEST_F(AnimalMovement, an_animal_placed_in_the_air_falls_and_lands_on_the_ground) {
+    Open({.services = false});
+    SceneObject& wolf = Spawn("GameScene/Animal0", 40, 40);
+    Animal* controller = wolf.GetComponent<Animal>();
+    controller->Teleport(wolf.transform().position() + Vector3{0, 6, 0});
+    Step(2);
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Fall);
+    Advance(3);
+    const Vector3 p = wolf.transform().position();
+    EXPECT_NEAR(p.y, Ground(p.x, p.z), 0.1f);
+    EXPECT_TRUE(controller->Grounded());
+}
+
+// A teleport under the ground is corrected onto it.
+TEST_F(AnimalMovement, a_teleport_below_the_surface_lands_on_the_surface) {
+    Open({.services = false});
+    SceneObject& wolf = Spawn("GameScene/Animal0", 40, 40);
+    wolf.GetComponent<Animal>()->Teleport({50, -20, 50});
+    EXPECT_NEAR(wolf.transform().position().y, Ground(50, 50), 0.01f);
+    Step(10);
+    EXPECT_NEAR(wolf.transform().position().y, Ground(50, 50), 0.1f);
+}
+
+// A walker stops at the shore; an amphibian walks in and swims at the surface.
+TEST_F(AnimalMovement, deep_water_stops_a_walker_and_floats_a_swimmer) {
+    Open({.services = false, .lake = true});
+    const float x = animal_test::kLakeCenter.x - animal_test::kLakeRadius - 8;
+    const float z = animal_test::kLakeCenter.y;
+    SceneObject& wolf = Spawn("GameScene/Animal0", x, z, 90);
+    SceneObject& croc = Spawn("GameScene/Animal2", x, z - 3, 90);
+    // The camera looks along +z: "Horizontal" walks both east, into the lake.
+    InputFeed::SetAxis("Horizontal", 1);
+    Advance(14);
+    Animal* crocController = croc.GetComponent<Animal>();
+    EXPECT_EQ(crocController->ActiveStateID(), StateID::Swim);
+    EXPECT_NEAR(croc.transform().position().y, animal_test::kWaterLevel - crocController->swimDepth, 0.15f);
+    const Vector3 w = wolf.transform().position();
+    auto* wolfController = wolf.GetComponent<Animal>();
+    EXPECT_NE(wolfController->ActiveStateID(), StateID::Swim);
+    auto water = wolfController->WaterLevel(w);
+    auto ground = wolfController->GroundHeight(w);
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_GT(w.x, x + 3) << "the wolf walked to the shore";
+    if (water) EXPECT_LE(*water - *ground, wolfController->wadeDepth + 0.1f);
+}
+
+}  // namespace

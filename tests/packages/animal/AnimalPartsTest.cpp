@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Script/Skill/AudioManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "packages/animal/Animal.h"
+#include "packages/animal/AnimalWorld.h"
+#include "packages/animal/Footsteps.h"
+#include "packages/animal/FreeLookCamera.h"
+#include "packages/animal/Interactable.h"
+#include "packages/animal/Pickables.h"
+
+using namespace engine;
+
+namespace {
+
+class AnimalParts : public animal_test::AnimalWorld {
+protected:
+    // Opens the world with the wolf at (20, 32), walking east (+x) while `walk` is true.
+    SceneObject& Wolf(bool services = true) {
+        Open({.services = services});
+        SceneObject& wolf = Spawn("GameScene/Animal0", 20, 32);
+        Step(2);
+        return wolf;
+    }
+    void WalkEast(float seconds) {
+        InputFeed::SetAxis("Horizontal", 1);
+        Advance(seconds);
+        InputFeed::ClearAxis("Horizontal");
+    }
+    // A trigger ball at (x, z) on the ground.
+    SceneObject& Ball(const char* name, float x, float z) {
+        auto& o = SceneObject::Create(name);
+        o.transform().setPosition({x, Ground(x, z) + 0.5f, z});
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.setIsTrigger(true);
+        sphere.setRadius(0.6f);
+        return o;
+    }
+};
+
+// Steps play through the audio service's sound group, which the game hands the package.
+TEST_F(AnimalParts, footsteps_play_through_the_sound_group_while_walking) {
+    SceneObject& wolf = Wolf();
+    auto* steps = wolf.GetComponent<animal::Footsteps>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(game::AudioManager::main);
+    EXPECT_EQ(steps->source->outputAudioMixerGroup.get(), game::AudioManager::main->GetSoundMixer());
+    EXPECT_NE(steps->source->outputAudioMixerGroup.get(), nullptr);
+    Advance(1);
+    EXPECT_TRUE(steps->source->plays().empty()) << "standing still";
+    WalkEast(4);
+    EXPECT_GE(steps->source->plays().size(), 3u);
+}
+
+TEST_F(AnimalParts, walking_into_an_item_picks_it_up_and_dropping_leaves_it_in_the_world) {
+    SceneObject& wolf = Wolf(false);
+    SceneObject& item = Ball("Bone", 24, 32);
+    auto& pickable = item.AddComponent<animal::Pickable>();
+    SceneObject* pickedBy = nullptr;
+    pickable.OnPicked.AddListener([&](SceneObject* by) { pickedBy = by; });
+    WalkEast(3);
+    EXPECT_TRUE(pickable.IsPicked());
+    EXPECT_EQ(pickedBy, &wolf);
+    EXPECT_TRUE(item.IsChildOf(wolf));
+    auto* picker = wolf.GetComponent<animal::Picker>();
+    ASSERT_EQ(picker->Item(), &pickable);
+    picker->DropItem();
+    EXPECT_FALSE(pickable.IsPicked());
+    EXPECT_EQ(item.parent(), nullptr);
+    EXPECT_EQ(picker->Item(), nullptr);
+}
+
+TEST_F(AnimalParts, walking_into_an_interactable_raises_its_event_once) {
+    SceneObject& wolf = Wolf(false);
+    auto& coin = Ball("Coin", 24, 32).AddComponent<animal::Interactable>();
+    std::vector<SceneObject*> by;
+    coin.OnInteraction.AddListener([&](SceneObject* o) { by.push_back(o); });
+    WalkEast(3);
+    ASSERT_EQ(by.size(), 1u);
+    EXPECT_EQ(by[0], &wolf);
+    EXPECT_FALSE(coin.Interact(&wolf)) << "used up";
+}
+
+TEST_F(AnimalParts, the_free_look_camera_follows_its_target_and_takes_states) {
+    SceneObject& wolf = Wolf(false);
+    auto& rig = SceneObject::Create("CameraRig");
+    auto& camObject = SceneObject::Create("Cam", &rig);
+    auto& cam = camObject.AddComponent<Camera>();
+    auto& look = rig.AddComponent<animal::FreeLookCamera>();
+    look.SetTarget(&wolf);
+    animal::CameraState state;
+    state.FromJson(nlohmann::json::parse(R"({"pivotPos": [0, 2, 0], "camPos": [0, 1, -8], "camFOV": 50})"));
+    look.Set_State(&state);
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 50);
+    Advance(2);
+    EXPECT_LT(Vector3::Distance(rig.transform().position(), wolf.transform().position()), 0.1f);
+    const Vector3 pivot = wolf.transform().position() + Vector3{0, 2, 0};
+    EXPECT_NEAR(Vector3::Distance(cam.transform().position(), pivot), std::sqrt(65.0f), 0.1f);
+    EXPECT_GT(Vector3::Dot(cam.transform().forward(), (pivot - cam.transform().position()).normalized()), 0.99f);
+    look.Set_State(nullptr);
+    EXPECT_TRUE(Logged(LogLevel::Error, "FreeLookCamera: no camera state given"));
+    animal::CameraState broken;
+    EXPECT_ANY_THROW(broken.FromJson(nlohmann::json::parse(R"({"camFOV": "wide"})")));
+}
+
+}  // namespace
