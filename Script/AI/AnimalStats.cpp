@@ -1,235 +1,45 @@
 #include "Script/AI/AnimalStats.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
-#include <typeinfo>
 
 #include "Script/Analytics/AnalyticsManager.h"
-#include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/Player.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/util/Log.h"
-#include "engine/util/NumberText.h"
-#include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
-#include "packages/analytics/Sdk.h"
-#include "packages/hudnav/HUDNavigation.h"
 #include "packages/loc/Localization.h"
 
 namespace game {
 namespace {
-engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-
 void TrackDesign(const std::string& name) {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
 }
-
-int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
-
-// Engine components (renderers, colliders, bodies, animators, sources) are not the object's scripts:
-// switching them off would hide the creature for good or drop it out of physics.
-bool IsScript(const engine::Behaviour& b) {
-    return !std::string_view(typeid(b).name()).starts_with("N6engine");
-}
 }  // namespace
 
-void AnimalStats::Awake() {
-    currentHealth = HealthMax;
-    if (!mAnimal) mAnimal = sceneObject().GetComponent<animal::Animal>();
-    if (mAnimal) {
-        if (!Stats) Stats = sceneObject().GetComponent<animal::Stats>();
-        HealthStat = Stats ? Stats->Stat_Get("Health") : nullptr;
-        if (!isPlayer) {
-            const float r = engine::Random::Range(0.0f, 100.0f);
-            AnimalLevel = r < 70 ? game::AnimalLevel::Normal : (r < 90 ? game::AnimalLevel::Elite : game::AnimalLevel::Boss);
-            // Single precision, one rounding per operation, as the rewards tables were tuned with.
-            const float levelPart = static_cast<float>(PlayerPrefsKey::PlayerLevel()) * 0.03f;
-            const float factor = 1.0f + levelPart;
-            float attack = DefaultAttack * factor;
-            if (AnimalLevel == game::AnimalLevel::Elite) attack = attack * 1.5f;
-            else if (AnimalLevel == game::AnimalLevel::Boss) attack = attack * engine::Random::Range(2.0f, 3.0f);
-            attack = std::ceil(attack);
-            if (aiAttack) aiAttack->SetDamageValue(attack);
-            if (HealthStat) HealthStat->SetMaxValue(HealthMax);
-        }
-        if (HealthStat) OldValue = HealthStat->MaxValue();
-    }
-    if (!isPlayer && !skinRender)
-        engine::Log::Error("AnimalStats: " + sceneObject().name() + " has no skinRender; it is never culled");
-    if (NameText) {
-        std::string name;
-        NameText->text = loc::Localization::GetTranslation("Animal_" + CreatureName, name) ? name : CreatureName;
-    }
-    showHealth();
-    hideTime = engine::Random::Range(30.0f, 60.0f);
-}
-
-void AnimalStats::showHealth() {
-    if (mAnimal && HealthStat) {
-        if (healthText)
-            healthText->text =
-                engine::FloatToString(HealthStat->Value()) + "/" + engine::FloatToString(HealthStat->MaxValue());
-        return;
-    }
-    if (healthText) healthText->text = engine::FloatToString(currentHealth) + "/" + engine::FloatToString(HealthMax);
-    if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
-}
-
-void AnimalStats::Damage(float value) {
-    if (IsDead || playerDeathHandled_) return;
-    if (currentHealth - value > 0) {
-        if (SpawnManager::Instance) SpawnManager::Instance->SpawnBloodUIEffect(value, displayTransform(), isPlayer);
-        currentHealth -= value;
-    } else {
-        currentHealth = 0;
-        if (animator) animator->SetTrigger("Death");
-        if (rigid) rigid->setUseGravity(true);
-        if (agend) agend->setEnabled(false);
-        // The corpse must not walk on: stop its AI (a reset switches the brain on again).
-        if (aiControl) aiControl->Stop();
-        if (aiBrain) aiBrain->setEnabled(false);
-        if (isPlayer) playerDeathHandled_ = true;
-        OnAnimalDeath();
-    }
-    if (healthText) healthText->text = engine::FloatToString(currentHealth) + "/" + engine::FloatToString(HealthMax);
-    if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
-}
-
-void AnimalStats::OnAnimalDeath() {
-    if (isPlayer) {
-        TrackDesign("Player:Death");
-        return;
-    }
-    if (Player::Instance) {
-        Player::Instance->AddLevelExp(LevelExperience * 1.5f);
-        Player::Instance->AddSkillExp(SkillExperience);
-    }
-    const int coins = engine::RoundHalfEven(static_cast<float>(Coins) * 1.5f);
-    PlayerPrefsKey::AddGameCoins(coins);
-    if (AnalyticsManager::Instance && AnalyticsManager::Instance->isInitialized)
-        analytics::Sdk::SendResource(analytics::ResourceFlowType::Source, "Gold", static_cast<float>(coins), "Reward",
-                                     "AnimalDeath");
-    engine::Log::Info("*******************SpawnXPUIEffect**********************");
-    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
-
-    const std::string killKey = "Game_Kill_" + CreatureName;
-    Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
-    const int total = SaturatingIncrement(PlayerPrefsKey::KillEnemy());
-    PlayerPrefsKey::SetKillEnemy(total);
-    TrackDesign("enemy:TotalDeathNum:" + std::to_string(total));
-    TrackDesign("enemy:death:" + CreatureName);
-
-    Invoke(&AnimalStats::HideHealthBar, 1.2f);
-    if (auto* marker = sceneObject().GetComponentInChildren<hudnav::HUDNavigationElement>(true)) {
-        if (&marker->sceneObject() == &sceneObject()) marker->setEnabled(false);
-        else marker->sceneObject().SetActive(false);
-    }
-    IsDead = true;
-}
-
-void AnimalStats::OnHealthChange() {
-    if (!HealthStat) return;
-    const float value = HealthStat->Value();
-    const float change = value - OldValue;
-    if (change == 0) return;
-    if (SpawnManager::Instance && (!isPlayer || std::fabs(change) > 1))
-        SpawnManager::Instance->SpawnBloodUIEffect(change, displayTransform(), isPlayer);
-    OldValue = value;
-    const float max = HealthStat->MaxValue();
-    if (healthText) healthText->text = engine::FloatToString(value) + "/" + engine::FloatToString(max);
-    if (healthSlider) healthSlider->setValue(max > 0 ? value / max : 0.0f);
-}
-
-void AnimalStats::HideHealthBar() {
-    if (AnimalUITran) AnimalUITran->SetActive(false);
-}
-
-void AnimalStats::RemovePlayer() {
+void AnimalStats::OnCreated() {
     if (isPlayer) return;
-    if (IsSpawned && SpawnManager::Instance) {
-        SpawnManager::Instance->DespawnCall(&transform());
-        return;
-    }
-    engine::Destroy(sceneObject());
+    const float r = engine::Random::Range(0.0f, 100.0f);
+    AnimalLevel = r < 70 ? game::AnimalLevel::Normal : (r < 90 ? game::AnimalLevel::Elite : game::AnimalLevel::Boss);
+    // Single precision, one rounding per operation, as the rewards tables were tuned with.
+    const float levelPart = static_cast<float>(PlayerPrefsKey::PlayerLevel()) * 0.03f;
+    const float factor = 1.0f + levelPart;
+    float attack = DefaultAttack * factor;
+    if (AnimalLevel == game::AnimalLevel::Elite) attack = attack * 1.5f;
+    else if (AnimalLevel == game::AnimalLevel::Boss) attack = attack * engine::Random::Range(2.0f, 3.0f);
+    attack = std::ceil(attack);
+    if (aiAttack) aiAttack->SetDamageValue(attack);
+    if (HealthStat) HealthStat->SetMaxValue(HealthMax);
 }
 
-engine::Transform* AnimalStats::displayTransform() const { return AnimalUITran ? &AnimalUITran->transform() : nullptr; }
-
-void AnimalStats::ResetStats() {
-    if (mAnimal) {
-        if (HealthStat) {
-            if (!isPlayer) HealthStat->SetMaxValue(HealthMax);
-            OldValue = HealthStat->MaxValue();
-            HealthStat->SetActive(true);
-            HealthStat->SetValue(HealthStat->MaxValue());
-        }
-        if (aiControl) aiControl->ClearTarget();
-        if (aiBrain) aiBrain->setEnabled(true);
-    }
-    currentHealth = HealthMax;
-    // A reused creature keeps its label and its bar (and the damage numbers shown under it).
-    if (NameText) {
-        std::string name;
-        NameText->text = loc::Localization::GetTranslation("Animal_" + CreatureName, name) ? name : CreatureName;
-    }
-    if (AnimalUITran) AnimalUITran->SetActive(true);
-    showHealth();
-    IsDead = false;
-    playerDeathHandled_ = false;
-    if (!isAnimal && animator) animator->Play("swim");
+std::string AnimalStats::DisplayName() const {
+    std::string name;
+    return loc::Localization::GetTranslation("Animal_" + CreatureName, name) ? name : CreatureName;
 }
 
-void AnimalStats::setOtherScriptsEnabled(bool enabled) {
-    for (auto* b : sceneObject().GetComponents<engine::Behaviour>())
-        if (b != this && IsScript(*b)) b->setEnabled(enabled);
+void AnimalStats::OnPlayerDeath() { TrackDesign("Player:Death"); }
+
+void AnimalStats::OnKillCounted(int totalKills) {
+    TrackDesign("enemy:TotalDeathNum:" + std::to_string(totalKills));
+    TrackDesign("enemy:death:" + CreatureName);
 }
-
-void AnimalStats::FixedUpdate() {
-    if (isPlayer || !skinRender) return;
-    const float now = engine::Time::time();
-    IsVisible = skinRender->isVisible();
-    if (IsVisible) {
-        if (!IsActive && !IsDead) {
-            IsActive = true;
-            AutoHideTime = now;
-            setOtherScriptsEnabled(true);
-        }
-        return;
-    }
-    if (IsActive && !IsDead && aiControl && !aiControl->Target()) {
-        IsActive = false;
-        AutoHideTime = now;
-        setOtherScriptsEnabled(false);
-    }
-    if ((IsAutoHide && !IsDead && now - AutoHideTime >= hideTime) || IsDead) {
-        engine::Camera* cam = engine::Camera::main();
-        if (cam && engine::Vector3::Distance(cam->transform().position(), transform().position()) >= kRemoveDistance)
-            RemovePlayer();
-    }
-}
-
-void AnimalStats::QusetTrigger() {
-    if (isFind) return;
-    isFind = true;
-}
-
-void AnimalStats::AIEat() {
-    if (!aiControl || !aiControl->Target()) return;
-    engine::Destroy(aiControl->Target(), 1.0f);
-    aiControl->ClearTarget();
-}
-
-void AnimalStats::OnAirAboveBegin() { engine::Log::Info("----OnAirAboveBegin------"); }
-
-void AnimalStats::OnMovementDetected(bool value) {
-    engine::Log::Info(std::string("----OnMovementDetected------") + (value ? "True" : "False"));
-}
-
-void AnimalStats::DebugString(std::string_view str) { engine::Log::Info("---------" + std::string(str)); }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "Script/AI/AnimalStatsTest.h"
+#include "Script/AI/CreatureStatsBase.h"
 
 #include <cmath>
 #include <limits>
@@ -23,24 +23,33 @@
 namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+
 int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
-bool IsScript(const engine::Behaviour& b) { return !std::string_view(typeid(b).name()).starts_with("N6engine"); }
+
+// Engine components (renderers, colliders, bodies, animators, sources) are not the object's scripts:
+// switching them off would hide the creature for good or drop it out of physics.
+bool IsScript(const engine::Behaviour& b) {
+    return !std::string_view(typeid(b).name()).starts_with("N6engine");
+}
 }  // namespace
 
-void AnimalStatsTest::Awake() {
+void CreatureStatsBase::Awake() {
     currentHealth = HealthMax;
     if (!mAnimal) mAnimal = sceneObject().GetComponent<animal::Animal>();
     if (mAnimal) {
         if (!Stats) Stats = sceneObject().GetComponent<animal::Stats>();
         HealthStat = Stats ? Stats->Stat_Get("Health") : nullptr;
+        OnCreated();
         if (HealthStat) OldValue = HealthStat->MaxValue();
     }
-    if (NameText) NameText->text = CreatureName;
+    if (!isPlayer && !skinRender)
+        engine::Log::Error(sceneObject().name() + " has no skinRender; it is never culled");
+    if (NameText) NameText->text = DisplayName();
     showHealth();
     hideTime = engine::Random::Range(30.0f, 60.0f);
 }
 
-void AnimalStatsTest::showHealth() {
+void CreatureStatsBase::showHealth() {
     if (mAnimal && HealthStat) {
         if (healthText)
             healthText->text =
@@ -51,7 +60,7 @@ void AnimalStatsTest::showHealth() {
     if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
 }
 
-void AnimalStatsTest::Damage(float value) {
+void CreatureStatsBase::Damage(float value) {
     if (IsDead || playerDeathHandled_) return;
     if (currentHealth - value > 0) {
         if (SpawnManager::Instance) SpawnManager::Instance->SpawnBloodUIEffect(value, displayTransform(), isPlayer);
@@ -61,6 +70,7 @@ void AnimalStatsTest::Damage(float value) {
         if (animator) animator->SetTrigger("Death");
         if (rigid) rigid->setUseGravity(true);
         if (agend) agend->setEnabled(false);
+        // The corpse must not walk on: stop its AI (a reset switches the brain on again).
         if (aiControl) aiControl->Stop();
         if (aiBrain) aiBrain->setEnabled(false);
         if (isPlayer) playerDeathHandled_ = true;
@@ -70,8 +80,11 @@ void AnimalStatsTest::Damage(float value) {
     if (healthSlider) healthSlider->setValue(currentHealth / HealthMax);
 }
 
-void AnimalStatsTest::OnAnimalDeath() {
-    if (isPlayer) return;
+void CreatureStatsBase::OnAnimalDeath() {
+    if (isPlayer) {
+        OnPlayerDeath();
+        return;
+    }
     if (Player::Instance) {
         Player::Instance->AddLevelExp(LevelExperience * 1.5f);
         Player::Instance->AddSkillExp(SkillExperience);
@@ -83,10 +96,14 @@ void AnimalStatsTest::OnAnimalDeath() {
                                      "AnimalDeath");
     engine::Log::Info("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+
     const std::string killKey = "Game_Kill_" + CreatureName;
     Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
-    PlayerPrefsKey::SetKillEnemy(SaturatingIncrement(PlayerPrefsKey::KillEnemy()));
-    Invoke(&AnimalStatsTest::HideHealthBar, 1.2f);
+    const int total = SaturatingIncrement(PlayerPrefsKey::KillEnemy());
+    PlayerPrefsKey::SetKillEnemy(total);
+    OnKillCounted(total);
+
+    Invoke(&CreatureStatsBase::HideHealthBar, 1.2f);
     if (auto* marker = sceneObject().GetComponentInChildren<hudnav::HUDNavigationElement>(true)) {
         if (&marker->sceneObject() == &sceneObject()) marker->setEnabled(false);
         else marker->sceneObject().SetActive(false);
@@ -94,7 +111,7 @@ void AnimalStatsTest::OnAnimalDeath() {
     IsDead = true;
 }
 
-void AnimalStatsTest::OnHealthChange() {
+void CreatureStatsBase::OnHealthChange() {
     if (!HealthStat) return;
     const float value = HealthStat->Value();
     const float change = value - OldValue;
@@ -107,11 +124,11 @@ void AnimalStatsTest::OnHealthChange() {
     if (healthSlider) healthSlider->setValue(max > 0 ? value / max : 0.0f);
 }
 
-void AnimalStatsTest::HideHealthBar() {
+void CreatureStatsBase::HideHealthBar() {
     if (AnimalUITran) AnimalUITran->SetActive(false);
 }
 
-void AnimalStatsTest::RemovePlayer() {
+void CreatureStatsBase::RemovePlayer() {
     if (isPlayer) return;
     if (IsSpawned && SpawnManager::Instance) {
         SpawnManager::Instance->DespawnCall(&transform());
@@ -120,11 +137,12 @@ void AnimalStatsTest::RemovePlayer() {
     engine::Destroy(sceneObject());
 }
 
-engine::Transform* AnimalStatsTest::displayTransform() const { return AnimalUITran ? &AnimalUITran->transform() : nullptr; }
+engine::Transform* CreatureStatsBase::displayTransform() const { return AnimalUITran ? &AnimalUITran->transform() : nullptr; }
 
-void AnimalStatsTest::ResetStats() {
+void CreatureStatsBase::ResetStats() {
     if (mAnimal) {
         if (HealthStat) {
+            if (!isPlayer && ResetSetsHealthMaximum()) HealthStat->SetMaxValue(HealthMax);
             OldValue = HealthStat->MaxValue();
             HealthStat->SetActive(true);
             HealthStat->SetValue(HealthStat->MaxValue());
@@ -133,20 +151,21 @@ void AnimalStatsTest::ResetStats() {
         if (aiBrain) aiBrain->setEnabled(true);
     }
     currentHealth = HealthMax;
-    if (NameText) NameText->text = CreatureName;
+    // A reused creature keeps its label and its bar (and the damage numbers shown under it).
+    if (NameText) NameText->text = DisplayName();
     if (AnimalUITran) AnimalUITran->SetActive(true);
     showHealth();
     IsDead = false;
     playerDeathHandled_ = false;
-    if (animator) animator->Play("swim");
+    if (ResetPlaysSwim() && animator) animator->Play("swim");
 }
 
-void AnimalStatsTest::setOtherScriptsEnabled(bool enabled) {
+void CreatureStatsBase::setOtherScriptsEnabled(bool enabled) {
     for (auto* b : sceneObject().GetComponents<engine::Behaviour>())
         if (b != this && IsScript(*b)) b->setEnabled(enabled);
 }
 
-void AnimalStatsTest::FixedUpdate() {
+void CreatureStatsBase::FixedUpdate() {
     if (isPlayer || !skinRender) return;
     const float now = engine::Time::time();
     IsVisible = skinRender->isVisible();
@@ -160,32 +179,33 @@ void AnimalStatsTest::FixedUpdate() {
     }
     if (IsActive && !IsDead && aiControl && !aiControl->Target()) {
         IsActive = false;
+        if (HidingRestartsHideTime()) AutoHideTime = now;
         setOtherScriptsEnabled(false);
     }
     if ((IsAutoHide && !IsDead && now - AutoHideTime >= hideTime) || IsDead) {
         engine::Camera* cam = engine::Camera::main();
-        if (cam && engine::Vector3::Distance(cam->transform().position(), transform().position()) >= kRemoveDistance)
+        if (cam && engine::Vector3::Distance(cam->transform().position(), transform().position()) >= RemoveDistance())
             RemovePlayer();
     }
 }
 
-void AnimalStatsTest::QusetTrigger() {
+void CreatureStatsBase::QusetTrigger() {
     if (isFind) return;
     isFind = true;
 }
 
-void AnimalStatsTest::AIEat() {
+void CreatureStatsBase::AIEat() {
     if (!aiControl || !aiControl->Target()) return;
     engine::Destroy(aiControl->Target(), 1.0f);
     aiControl->ClearTarget();
 }
 
-void AnimalStatsTest::OnAirAboveBegin() { engine::Log::Info("----OnAirAboveBegin------"); }
+void CreatureStatsBase::OnAirAboveBegin() { engine::Log::Info("----OnAirAboveBegin------"); }
 
-void AnimalStatsTest::OnMovementDetected(bool value) {
+void CreatureStatsBase::OnMovementDetected(bool value) {
     engine::Log::Info(std::string("----OnMovementDetected------") + (value ? "True" : "False"));
 }
 
-void AnimalStatsTest::DebugString(std::string_view str) { engine::Log::Info("---------" + std::string(str)); }
+void CreatureStatsBase::DebugString(std::string_view str) { engine::Log::Info("---------" + std::string(str)); }
 
 }  // namespace game
