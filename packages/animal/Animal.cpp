@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
+#include "packages/animal/AIBrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/util/Log.h"
@@ -234,6 +235,8 @@ void Animal::Teleport(Vector3 position) {
     velocity_ = {};
     verticalSpeed_ = 0;
     if (rb && !rb->isKinematic()) rb->setVelocity({});
+    // A teleported animal (a pooled creature placed anew) wanders around where it now is.
+    if (auto* brain = sceneObject().GetComponentInChildren<AIBrain>(true)) brain->home = position;
 }
 
 void Animal::FaceTowards(Vector3 point) {

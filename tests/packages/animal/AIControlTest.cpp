@@ -141,3 +141,16 @@ TEST_F(AIControlled, an_aggressive_brain_chases_and_attacks_the_player_within_it
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled creature placed anew by a teleport wanders around its new place, not the old one.
+TEST_F(AIControlled, a_teleport_moves_where_the_brain_wanders) {
+    auto* brain = deer->GetComponent<animal::AIBrain>();
+    const Vector3 there{80, 0, 70};
+    deer->GetComponent<animal::Animal>()->Teleport({there.x, Ground(there.x, there.z), there.z});
+    EXPECT_NEAR(brain->home.x, there.x, 1e-4f);
+    EXPECT_NEAR(brain->home.z, there.z, 1e-4f);
+}
+
+}  // namespace
