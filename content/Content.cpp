@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "Script/GameRegistration.h"
+#include "content/Animals/AnimalTemplates.h"
+#include "content/Effects/EffectTemplates.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -17,6 +19,8 @@ void RegisterAll() {
     engine::RegisterTextureAssetTypes();
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
+    RegisterAnimalTemplates();
+    RegisterEffectTemplates();
     RegisterScenes();
 }
 

@@ -1,7 +1,5 @@
 #include "content/Scenes.h"
 
-#include "content/Animals/AnimalTemplates.h"
-#include "content/Effects/EffectTemplates.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadScreen.h"
 #include "content/scenes/StartScene.h"
@@ -10,9 +8,6 @@
 namespace content {
 
 void RegisterScenes() {
-    // The game scenes place these animals and show these effects (both safe to register again).
-    RegisterAnimalTemplates();
-    RegisterEffectTemplates();
     // Build order: the first scene is the one the app opens.
     engine::Scenes::Register(StartSceneScene());
     engine::Scenes::Register(LoadScreenScene());

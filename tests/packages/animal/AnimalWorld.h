@@ -79,7 +79,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterAll();
-        content::RegisterAnimalTemplates();
         engine::Scenes::Register({"AnimalTest/World", &BuildWorld, {}});
         analyticsToken_ = analytics::Sdk::Events().AddListener([this](const analytics::EventRecord& e) {
             events.push_back(e);
