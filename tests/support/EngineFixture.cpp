@@ -16,6 +16,7 @@ void EngineFixture::SetUp() {
     options.seed = 12345;
     engine::Log::SetConsoleEnabled(false);
     sinkToken_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        std::lock_guard lock(logMutex_);
         logLines.push_back({level, std::string(text)});
     });
     runtime_ = std::make_unique<engine::Runtime>(options);

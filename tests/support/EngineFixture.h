@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ protected:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     int sinkToken_ = 0;
+    // Scene preparation logs from its worker thread.
+    std::mutex logMutex_;
 };
 
 }  // namespace testing_support
