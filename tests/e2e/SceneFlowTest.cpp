@@ -85,6 +85,7 @@ TEST_F(SceneFlow, the_animal_starts_at_the_default_position_then_where_it_was_le
     EXPECT_FLOAT_EQ(start.x, 1000);
     EXPECT_FLOAT_EQ(start.z, 1000);
     EXPECT_FLOAT_EQ(player->transform().localScale().x, 1.0f);
+    EXPECT_EQ(game::Player::Instance->homePostion, start);  // home is where the loader put it
     EXPECT_FALSE(rt().prefs().HasKey("SceneSavePostion0"));
 
     player->GetComponent<animal::Animal>()->Teleport({1040, 20, 1060});
@@ -103,6 +104,7 @@ TEST_F(SceneFlow, the_animal_starts_at_the_default_position_then_where_it_was_le
     ASSERT_NE(player, nullptr);
     EXPECT_NEAR(player->transform().position().x, left.x, 1e-3f);
     EXPECT_NEAR(player->transform().position().z, left.z, 1e-3f);
+    EXPECT_EQ(game::Player::Instance->homePostion, player->transform().position());
 }
 
 // A map tile's move: the map id is selected and the map's own game scene loads; the animal starts at
