@@ -7,14 +7,18 @@
 
 #include "Script/AI/AnimalStats.h"
 #include "Script/AI/AnimalStatsTest.h"
+#include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "engine/physics/Collider.h"
+#include "content/Effects/EffectTemplates.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
 #include "packages/animal/AnimalWorld.h"
 #include "packages/hudnav/HUDNavigation.h"
+#include "packages/pool/SpawnPool.h"
 
 using namespace engine;
 using game::AnimalLevel;
@@ -206,6 +210,45 @@ TEST_F(CreatureStats, a_dead_player_does_not_die_again_on_later_hits) {
     EXPECT_EQ(Count("Player:Death"), 1);
     EXPECT_FALSE(mine.IsDead);
     EXPECT_FLOAT_EQ(mine.currentHealth, 0);
+}
+
+// With the spawner's effect pool in the scene: a creature shows a number for every change of its
+// "Health" stat and every hit it survives, none for the killing hit or hits after death; the player
+// shows only changes of more than 1.
+TEST_F(CreatureStats, damage_numbers_skip_the_killing_hit_and_small_player_changes) {
+    Open();
+    auto& canvas = SceneObject::Create("HUD");
+    canvas.AddComponent<Canvas>();
+    SceneObject& anchor = SceneObject::Create("OtherUIPos", &canvas);
+    auto& pool = SceneObject::Create("EffectPool").AddComponent<pool::SpawnPool>();
+    pool.poolName = "EffectPool";
+    for (auto& path : content::PooledEffectPaths()) pool.AddTemplate(*Templates::Find(path));
+    SceneObject::Create("SpawnManager").AddComponent<game::SpawnManager>().OtherUIPos = anchor;
+    Step();
+    auto numbers = [](SceneObject& parent) {
+        int n = 0;
+        for (auto& c : parent.children()) n += c->name().rfind("HealthNum", 0) == 0 && c->activeSelf();
+        return n;
+    };
+
+    AnimalStats& wolf = Creature("Wolf");
+    SceneObject& display = *wolf.AnimalUITran;
+    wolf.HealthStat->Modify(-0.5f);
+    EXPECT_EQ(numbers(display), 1) << "a creature's small change shows";
+    wolf.Damage(10);
+    EXPECT_EQ(numbers(display), 2);
+    wolf.Damage(1000);
+    wolf.Damage(5);
+    EXPECT_TRUE(wolf.IsDead);
+    EXPECT_EQ(numbers(display), 2) << "no number for the killing hit or after death";
+
+    game::Player& p = PlayerAnimal();
+    animal::Stat& health = *p.mStats->Stat_Get("Health");
+    health.Modify(-1);
+    health.Modify(1);
+    EXPECT_EQ(numbers(anchor), 0) << "the player's changes of 1 or less show nothing";
+    health.Modify(-1.5f);
+    EXPECT_EQ(numbers(anchor), 1);
 }
 
 // The killing hit is the one that leaves nothing (a hit equal to what is left kills); it pays the
