@@ -88,6 +88,26 @@ TEST_F(CarouselTest, a_slow_fling_snaps_the_nearest_item_exactly_into_the_centre
     EXPECT_EQ(centres.back(), centre);
 }
 
+TEST_F(CarouselTest, a_drag_holds_off_snapping_and_its_end_snaps_the_centre_item) {
+    content->setAnchoredPosition({-140, 0});  // tile 1 is 10 right of the centre
+    PointerEventData data;
+    carousel->OnBeginDrag(data);
+    Step(5);  // the view stands still, but a finger holds it
+    EXPECT_FALSE(carousel->isSnapping);
+    EXPECT_EQ(content->anchoredPosition(), Vector2(-140, 0));
+    EXPECT_EQ(carousel->GetCurrentCenterIndex(), 1);
+
+    carousel->OnEndDrag(data);
+    EXPECT_TRUE(carousel->isSnapping);
+    EXPECT_NEAR(carousel->targetAnchoredPosition.x, -150.0f, 1e-3f);
+    carousel->OnBeginDrag(data);  // grabbing it again cancels the glide
+    EXPECT_FALSE(carousel->isSnapping);
+
+    carousel->snapOnEndDrag = false;
+    carousel->OnEndDrag(data);
+    EXPECT_FALSE(carousel->isSnapping);
+}
+
 TEST_F(CarouselTest, an_empty_or_unbound_carousel_warns_and_does_nothing) {
     auto& bare = SceneObject::Create("Bare");
     bare.AddComponent<game::CenterScaleSnapScroll>();
