@@ -12,6 +12,13 @@ Canvas* Graphic::canvas() const { return sceneObject().GetComponentInParent<Canv
 
 void Graphic::Awake() { rectTransform(); }
 
+std::array<Color, 4> Graphic::VertexColors() const {
+    std::array<Color, 4> corners{color, color, color, color};
+    for (auto* effect : sceneObject().GetComponents<MeshEffect>())
+        if (effect->isActiveAndEnabled()) effect->ModifyVertexColors(corners);
+    return corners;
+}
+
 void Image::SetNativeSize() {
     Sprite* s = overrideSprite();
     if (!s) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -15,11 +16,22 @@ class Canvas;
 // A corner, edge midpoint or centre of a box: text alignment and layout child alignment.
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// Changes the colours of the four corners of the graphic on its object before it is drawn
+// (gradients and similar vertex effects).
+class MeshEffect : public Behaviour {
+public:
+    // Corners in the order bottom-left, top-left, top-right, bottom-right.
+    virtual void ModifyVertexColors(std::array<Color, 4>& corners) const = 0;
+};
+
 // Something drawn in a UI rectangle: its colour and whether the pointer hits it. Nothing is drawn
 // headless; the values are kept for a drawing backend and for the game.
 class Graphic : public Behaviour {
 public:
     Color color = Color::white();
+    // The corner colours a backend draws (bottom-left, top-left, top-right, bottom-right): the colour,
+    // changed by the enabled mesh effects on this object in component order.
+    std::array<Color, 4> VertexColors() const;
     // The pointer hit test considers this graphic.
     bool raycastTarget = true;
 
