@@ -100,16 +100,9 @@ std::vector<int> TerrainData::GetDetailLayer(int xBase, int yBase, int width, in
         return out;
     }
     const auto& grid = detail_[static_cast<std::size_t>(layer)];
-    bool outside = false;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int gx = xBase + x, gy = yBase + y;
-            if (gx < 0 || gy < 0 || gx >= detailResolution_ || gy >= detailResolution_) {
-                outside = true;
-                continue;
-            }
-            out[static_cast<std::size_t>(y * width + x)] = grid[static_cast<std::size_t>(gy * detailResolution_ + gx)];
-        }
+    const bool outside = forEachDetailCell(xBase, yBase, width, height, [&](std::size_t cell, std::size_t at) {
+        out[cell] = grid[at];
+    });
     if (outside)
         Log::Error("Terrain detail read at (" + std::to_string(xBase) + ", " + std::to_string(yBase) + ") size " +
                    std::to_string(width) + " x " + std::to_string(height) + " reaches outside the " +
@@ -129,16 +122,9 @@ void TerrainData::SetDetailLayer(int xBase, int yBase, int layer, int width, int
         return;
     }
     auto& grid = detail_[static_cast<std::size_t>(layer)];
-    bool outside = false;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int gx = xBase + x, gy = yBase + y;
-            if (gx < 0 || gy < 0 || gx >= detailResolution_ || gy >= detailResolution_) {
-                outside = true;
-                continue;
-            }
-            grid[static_cast<std::size_t>(gy * detailResolution_ + gx)] = cells[static_cast<std::size_t>(y * width + x)];
-        }
+    const bool outside = forEachDetailCell(xBase, yBase, width, height, [&](std::size_t cell, std::size_t at) {
+        grid[at] = cells[cell];
+    });
     if (outside) Log::Error("Terrain detail write reaches outside the grid; those cells were skipped");
 }
 

@@ -54,6 +54,24 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    // Calls fn(index in the width x height block, index in the detail grid) for every cell of the block
+    // that lies inside the grid; returns whether any cell lay outside.
+    template <class F>
+    bool forEachDetailCell(int xBase, int yBase, int width, int height, F&& fn) const {
+        bool outside = false;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int gx = xBase + x, gy = yBase + y;
+                if (gx < 0 || gy < 0 || gx >= detailResolution_ || gy >= detailResolution_) {
+                    outside = true;
+                    continue;
+                }
+                fn(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x),
+                   static_cast<std::size_t>(gy) * static_cast<std::size_t>(detailResolution_) +
+                       static_cast<std::size_t>(gx));
+            }
+        return outside;
+    }
     float sample(int x, int z) const;
     Vector3 sampleNormal(int x, int z) const;
 
