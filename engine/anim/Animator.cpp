@@ -248,17 +248,18 @@ void Animator::Advance(float deltaTime) {
     if (current_ < 0 || values_.size() != g->parameters().size()) Rebind();
     if (cullingMode == AnimatorCullingMode::CullCompletely && !anyRendererVisible()) return;
 
-    // Playing backwards is not supported: a negative speed holds the animation still.
+    // Playing backwards is not supported: a negative speed (the animator's or a state's) holds the
+    // animation still.
     const float step = std::max(0.0f, deltaTime * speed);
     const auto& states = g->states();
     const auto& cur = states[static_cast<std::size_t>(current_)];
     const float n0 = currentTime_ / cur.length;
-    currentTime_ = std::max(0.0f, currentTime_ + step * cur.speed);
+    currentTime_ = std::max(0.0f, currentTime_ + step * std::max(0.0f, cur.speed));
     const float n1 = currentTime_ / cur.length;
 
     if (next_ >= 0) {
         // While blending, no other transition starts (only Play interrupts one).
-        nextTime_ = std::max(0.0f, nextTime_ + step * states[static_cast<std::size_t>(next_)].speed);
+        nextTime_ = std::max(0.0f, nextTime_ + step * std::max(0.0f, states[static_cast<std::size_t>(next_)].speed));
         transitionElapsed_ += step;
         if (transitionElapsed_ >= transitionDuration_) {
             current_ = next_;

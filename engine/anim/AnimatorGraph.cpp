@@ -122,6 +122,7 @@ void AnimatorGraph::FromJson(const nlohmann::json& j) {
             param.type = AnimatorControllerParameterType::Int;
             float d = number(p, "default", 0, where);
             if (d != std::floor(d)) fail(where + ": the default of an int parameter must be whole");
+            if (d < -2147483648.0f || d >= 2147483648.0f) fail(where + ": the default is out of the int range");
             param.defaultInt = static_cast<int>(d);
         } else if (type == "bool") {
             param.type = AnimatorControllerParameterType::Bool;

@@ -84,10 +84,16 @@ void ParticleSystem::Simulate(float dt) {
     }
     if (emission.enabled && emission.rateOverTime > 0 && emitFor > 0) {
         emitCarry_ += emission.rateOverTime * emitFor;
-        int born = static_cast<int>(std::floor(emitCarry_));
-        emitCarry_ -= static_cast<float>(born);
         int room = std::max(0, main.maxParticles - particleCount());
-        ages_.insert(ages_.end(), static_cast<std::size_t>(std::min(born, room)), 0.0f);
+        int born = room;
+        // More than there is room for (however many, infinite included) fills the room.
+        if (emitCarry_ < static_cast<float>(room)) {
+            born = static_cast<int>(std::floor(emitCarry_));
+            emitCarry_ -= static_cast<float>(born);
+        } else {
+            emitCarry_ = std::isfinite(emitCarry_) ? emitCarry_ - std::floor(emitCarry_) : 0.0f;
+        }
+        ages_.insert(ages_.end(), static_cast<std::size_t>(born), 0.0f);
     }
     if (!emitting_ && ages_.empty()) playing_ = false;
 }

@@ -22,6 +22,16 @@ LayoutGroup* groupOf(const SceneObject& o) {
     auto* g = o.GetComponent<LayoutGroup>();
     return g && g->isActiveAndEnabled() ? g : nullptr;
 }
+
+// How many cells of `cell` with `gap` between them fit in `avail`: at least 1, and never more than
+// `count` (more than the children cannot be used; zero-sized cells fit without end).
+int cellsThatFit(float avail, float cell, float gap, int count) {
+    count = std::max(count, 1);
+    if (cell + gap <= 0) return count;
+    float n = std::floor((avail + gap + 0.001f) / (cell + gap));
+    if (!(n < static_cast<float>(count))) return count;
+    return n < 1 ? 1 : static_cast<int>(n);
+}
 }  // namespace
 
 LayoutSizes GetLayoutSizes(const UiRect& rect, int axis) {
@@ -228,8 +238,7 @@ void GridLayoutGroup::CalculateLayout(int axis) {
         rows = std::max(constraintCount, 1);
     } else {
         float width = ownRect().rect().width;
-        int cols = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
-                                                          (cellSize.x + spacing.x))));
+        int cols = cellsThatFit(width - padding.horizontal(), cellSize.x, spacing.x, count);
         rows = (count + cols - 1) / cols;
     }
     float pad = static_cast<float>(padding.vertical());
@@ -259,11 +268,8 @@ void GridLayoutGroup::SetLayout(int axis) {
         cellsY = std::max(constraintCount, 1);
         if (count > cellsY) cellsX = (count + cellsY - 1) / cellsY;
     } else {
-        auto fit = [](float avail, float cell, float gap) {
-            return cell + gap <= 0 ? INT_MAX : std::max(1, static_cast<int>(std::floor((avail + gap + 0.001f) / (cell + gap))));
-        };
-        cellsX = fit(size.x - padding.horizontal(), cellSize.x, spacing.x);
-        cellsY = fit(size.y - padding.vertical(), cellSize.y, spacing.y);
+        cellsX = cellsThatFit(size.x - padding.horizontal(), cellSize.x, spacing.x, count);
+        cellsY = cellsThatFit(size.y - padding.vertical(), cellSize.y, spacing.y, count);
     }
     int cornerX = static_cast<int>(startCorner) % 2;
     int cornerY = static_cast<int>(startCorner) / 2;

@@ -283,9 +283,10 @@ void UiEvents::processPress(PointerEventData& data) {
     // Touches only hover while they are down.
     if (data.pointerId >= 0 && data.pointerEnter.get() != current()) handleEnterExit(data, current());
 
-    SceneObject* pressed =
-        ExecuteHierarchy<IPointerDownHandler>(current(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(current());
+    // Held as a reference: a pointer-down handler may destroy the object it runs on.
+    Ref<SceneObject> pressed = GetEventHandler<IPointerDownHandler>(current());
+    if (pressed) Execute<IPointerDownHandler>(pressed.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    else pressed = GetEventHandler<IPointerClickHandler>(current());
     data.pointerPress = pressed;
     data.rawPointerPress = current();
     data.pointerDrag = GetEventHandler<IDragHandler>(current());

@@ -88,7 +88,15 @@ void UiRect::adoptTransformMove() const {
     Vector3 cur = transform().localPosition();
     if (cur.x == written_.x && cur.y == written_.y) return;
     auto* self = const_cast<UiRect*>(this);
-    self->anchoredPosition_ += Vector2{cur.x - written_.x, cur.y - written_.y};
+    SceneObject* parent = sceneObject().parent();
+    if (writtenParent_.get() == parent) {
+        self->anchoredPosition_ += Vector2{cur.x - written_.x, cur.y - written_.y};
+    } else {
+        // Moved into another parent (SetParent keeping the world placement): measure from its anchor point.
+        Vector2 anchorPoint = localPosition2D() - anchoredPosition_;
+        self->anchoredPosition_ = Vector2{cur.x, cur.y} - anchorPoint;
+        writtenParent_ = parent;
+    }
     written_ = {cur.x, cur.y};
 }
 
@@ -110,6 +118,7 @@ void UiRect::syncSelf() const {
     if (cur.x != lp.x || cur.y != lp.y) t.setLocalPosition({lp.x, lp.y, cur.z});
     written_ = lp;
     hasWritten_ = true;
+    if (SceneObject* parent = sceneObject().parent(); writtenParent_.get() != parent) writtenParent_ = parent;
 }
 
 void UiRect::SyncTransform() const {

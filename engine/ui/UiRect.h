@@ -81,6 +81,9 @@ private:
     // The local x and y last written into the Transform, to notice moves made through the Transform.
     mutable Vector2 written_;
     mutable bool hasWritten_ = false;
+    // The parent the position was written under: after a move into another parent the anchored
+    // position is taken from that parent's anchor point.
+    mutable Ref<SceneObject> writtenParent_;
 };
 
 // Screen-point helpers for UI rectangles. The camera argument is there for world canvases; screen

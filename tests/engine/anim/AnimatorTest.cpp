@@ -186,6 +186,15 @@ TEST_F(AnimatorRun, disabling_starts_it_over_and_cull_completely_holds_it_while_
     EXPECT_NEAR(Time(), 0.2f, 1e-4);
 }
 
+TEST_F(AnimatorRun, a_state_with_a_negative_speed_holds_still) {
+    AnimatorGraph g;
+    g.FromJson(nlohmann::json::parse(R"({"states": [{"name": "Back", "length": 1, "speed": -1}]})"));
+    animator->setRuntimeAnimatorController(&g);
+    animator->Play("Back", 0, 0.5f);
+    Step(4);
+    EXPECT_NEAR(Time(), 0.5f, 1e-4);
+}
+
 TEST(AnimatorGraphAsset, broken_graphs_are_refused_with_the_fault_named) {
     struct Case {
         const char* json;
@@ -208,6 +217,8 @@ TEST(AnimatorGraphAsset, broken_graphs_are_refused_with_the_fault_named) {
         {R"({"parameters": [{"name": "T", "type": "trigger"}], "states": [{"name": "A"}],
             "anyStateTransitions": [{"to": "A", "hasExitTime": true, "conditions": [{"param": "T", "mode": "If"}]}]})",
          "cannot have an exit time"},
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 1e30}], "states": [{"name": "A"}]})",
+         "out of the int range"},
     };
     for (const auto& c : cases) {
         AnimatorGraph g;

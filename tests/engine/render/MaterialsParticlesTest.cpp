@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
@@ -100,6 +101,23 @@ TEST_F(RenderModel, particles_are_born_at_the_emission_rate_and_die_after_their_
     EXPECT_GT(left, 0);
     Advance(1.1f);
     EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(RenderModel, an_emission_rate_beyond_the_room_fills_up_to_max_particles) {
+    auto& ps = SceneObject::Create("Burst").AddComponent<ParticleSystem>();
+    ps.main.startLifetime = 10.0f;
+    ps.main.maxParticles = 50;
+    for (float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+        ps.Clear();
+        ps.emission.rateOverTime = rate;
+        Advance(0.1f);
+        EXPECT_EQ(ps.particleCount(), 50) << rate;
+    }
+    // The carry is still a number: a normal rate goes on emitting.
+    ps.Clear();
+    ps.emission.rateOverTime = 10;
+    Advance(1.05f);
+    EXPECT_NEAR(ps.particleCount(), 10, 1);
 }
 
 TEST_F(RenderModel, a_non_looping_system_ends_after_its_duration_and_children_play_with_their_parent) {

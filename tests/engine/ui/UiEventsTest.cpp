@@ -162,6 +162,31 @@ TEST_F(UiEventsTest, handlers_get_events_in_order_and_drags_go_to_the_drag_handl
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter", "down", "begin", "drag", "up", "end", "exit"}));
 }
 
+// Destroys its own object at once when pressed.
+class DestroyOnDown : public Behaviour, public IPointerDownHandler, public IPointerClickHandler {
+public:
+    int* clicks = nullptr;
+    void OnPointerDown(PointerEventData&) override { DestroyImmediate(sceneObject()); }
+    void OnPointerClick(PointerEventData&) override { ++*clicks; }
+};
+
+TEST_F(UiEventsTest, a_pointer_down_handler_that_destroys_its_object_ends_the_press_quietly) {
+    int clicks = 0, behindClicks = 0;
+    auto& behind = uitest::MakeImage(canvas->sceneObject(), "Behind", {0, 0}, {400, 400});
+    behind.sceneObject().AddComponent<Button>().onClick.AddListener([&] { ++behindClicks; });
+    auto& top = uitest::MakeImage(canvas->sceneObject(), "Popup", {0, 0}, {200, 200});
+    top.sceneObject().AddComponent<DestroyOnDown>().clicks = &clicks;
+    Ref<SceneObject> popup = &top.sceneObject();
+
+    Tap({960, 540});
+    EXPECT_FALSE(popup);
+    // The press died with its object: the release over the button behind is no click.
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(behindClicks, 0);
+    Tap({960, 540});
+    EXPECT_EQ(behindClicks, 1);
+}
+
 TEST_F(UiEventsTest, pointer_over_ui_is_told_per_touch) {
     uitest::MakeImage(canvas->sceneObject(), "Joystick", {-760, -340}, {300, 300});
     InputFeed::BeginTouch(3, {200, 200});   // on the joystick

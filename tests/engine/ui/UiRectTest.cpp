@@ -104,6 +104,14 @@ TEST_F(UiRectTest, moving_the_transform_moves_the_anchored_position) {
     auto c = r.GetWorldCorners();
     EXPECT_NEAR(c[0].x, 995, 1e-3f);  // stayed where it was on screen
     EXPECT_NEAR(c[0].y, 595, 1e-3f);
+    // Also under a parent whose anchor point for the child is not where the old parent's was.
+    auto& cornerPivot = uitest::MakeRect(canvas->sceneObject(), "CornerPivot", {0, 0}, {300, 200}, {100, 100});
+    cornerPivot.setPivot({0, 0});
+    r.sceneObject().SetParent(&cornerPivot.sceneObject(), true);
+    c = r.GetWorldCorners();
+    EXPECT_NEAR(c[0].x, 995, 1e-3f);
+    EXPECT_NEAR(c[0].y, 595, 1e-3f);
+    EXPECT_EQ(r.anchoredPosition(), Vector2(1000 - 300 - 50, 600 - 200 - 50));
 }
 
 TEST_F(UiRectTest, layout_groups_place_children) {
@@ -145,6 +153,19 @@ TEST_F(UiRectTest, layout_groups_place_children) {
     // Grid spans x 845..1075, top at 595: third cell starts the second row.
     ExpectCorners(*cells[2], {845, 485}, {945, 535});
     ExpectCorners(*cells[1], {955, 545}, {1055, 595});
+}
+
+TEST_F(UiRectTest, a_flexible_grid_of_zero_width_cells_puts_them_all_in_one_row) {
+    auto& grid = uitest::MakeRect(canvas->sceneObject(), "Grid", {0.5f, 0.5f}, {0, 0}, {300, 400});
+    auto& g = grid.sceneObject().AddComponent<GridLayoutGroup>();
+    g.cellSize = {0, 50};
+    g.spacing = {0, 10};
+    UiRect* cells[3];
+    for (int i = 0; i < 3; ++i) cells[i] = &uitest::MakeRect(grid.sceneObject(), "C" + std::to_string(i), {}, {}, {1, 1});
+    grid.sceneObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    EXPECT_FLOAT_EQ(grid.rect().height, 50);  // one row
+    EXPECT_FLOAT_EQ(cells[2]->GetWorldCorners()[0].y, cells[0]->GetWorldCorners()[0].y);
 }
 
 }  // namespace
