@@ -82,7 +82,10 @@ bool NavMeshAgent::Warp(Vector3 p) {
     std::uint32_t oldPoly = poly_;
     Vector3 oldPos = position_;
     bool wasOn = onMesh_;
+    std::uint64_t oldGeneration = generation_;
     if (!place(p, false)) {
+        // Still on the mesh it stood on: a newer mesh is yet to be taken up.
+        generation_ = oldGeneration;
         poly_ = oldPoly;
         position_ = oldPos;
         onMesh_ = wasOn;

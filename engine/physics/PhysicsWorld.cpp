@@ -263,6 +263,9 @@ struct PhysicsWorld::Impl::Ops {
         r->object->setUserPointer(r);
         r->rigid()->setLinearVelocity(ToBt(rb.pendingVelocity_));
         r->rigid()->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+        // Given to this record only: a body re-enabled later starts at rest.
+        rb.pendingVelocity_ = {};
+        rb.pendingAngularVelocity_ = {};
         rb.record_ = r;
         r->rebuild = true;
         m.pendingRebuild = true;
@@ -591,7 +594,8 @@ void PhysicsWorld::Impl::Ops::SyncPoses(Impl& m, bool stepping) {
         bool childMoved = false;
         for (std::size_t i = 0; i < r.children.size() && i < r.childPoses.size(); ++i) {
             Collider* c = r.children[i];
-            if (c->transform().lossyScale() != c->builtScale_) {
+            // Rescaled, or moved in the hierarchy away from this body (or under a nearer one).
+            if (c->transform().lossyScale() != c->builtScale_ || ResolveBody(*c, true) != &rb) {
                 QueueCollider(m, *c);
                 continue;
             }
@@ -721,11 +725,15 @@ Collision MakeCollision(Collider& self, Collider& other, const std::vector<Touch
     return c;
 }
 
-void Dispatch(const PendingEvent& e) {
+// `live` tells whether an enter or stay still stands: a callback may have ended the pair (and sent
+// its exit) since the event was queued.
+template <class Live>
+void Dispatch(const PendingEvent& e, Live&& live) {
     for (int side = 0; side < 2; ++side) {
         Collider* self = (side == 0 ? e.a : e.b).get();
         Collider* other = (side == 0 ? e.b : e.a).get();
         if (!self || !other) return;
+        if (e.kind != EventKind::Exit && !live()) return;
         Rigidbody* body = PhysicsWorld::Impl::BodyOf(*self);
         if (!body) body = PhysicsWorld::Impl::ResolveBody(*self, false);
         auto targets = Receivers(*self, body);
@@ -771,7 +779,7 @@ void PhysicsWorld::Impl::Ops::EndPairs(Impl& m, const Collider& c, bool notify, 
         if (notify && !p.fresh) exits.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
         RemovePairAt(m, i);
     }
-    for (auto& e : exits) Dispatch(e);
+    for (auto& e : exits) Dispatch(e, [] { return true; });
 }
 
 void PhysicsWorld::Impl::Ops::ProcessContacts(Impl& m) {
@@ -836,12 +844,17 @@ void PhysicsWorld::Impl::Ops::ProcessContacts(Impl& m) {
         if (!p.fresh) events.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
         RemovePairAt(m, i);
     }
-    for (auto& p : m.pairs) {
+    for (auto& p : m.pairs)
         events.push_back({p.fresh ? EventKind::Enter : EventKind::Stay, p.trigger, p.a, p.b, p.points,
                           VelocityOf(*p.a), VelocityOf(*p.b)});
-        p.fresh = false;
+    for (auto& e : events) {
+        PairKey key = e.a.get() && e.b.get() ? PairKey::Of(*e.a.get(), *e.b.get()) : PairKey{};
+        auto live = [&] { return e.a.get() && e.b.get() && m.pairIndex.count(key) > 0; };
+        // A pair owes an exit once its enter goes out, not before: one ended by an earlier callback
+        // of this step sends neither.
+        if (e.kind == EventKind::Enter && live()) m.pairs[m.pairIndex[key]].fresh = false;
+        Dispatch(e, live);
     }
-    for (auto& e : events) Dispatch(e);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -165,6 +165,23 @@ TEST_F(NavMeshTest, AgentOffTheMeshRefusesDestinations) {
     EXPECT_TRUE(agent.SetDestination(east));
 }
 
+TEST_F(NavMeshTest, AFailedWarpAfterTheMeshIsReplacedStillLetsTheAgentMoveOntoTheNewMesh) {
+    SceneObject& cow = SceneObject::Create("Cow");
+    cow.transform().setPosition(west);
+    auto& agent = cow.AddComponent<NavMeshAgent>();
+    Step();
+    ASSERT_TRUE(agent.isOnNavMesh());
+    // The same field three units higher.
+    auto raised = NavMesh::Bake(settings, terrain.get(), {-50, 3, -50});
+    ASSERT_TRUE(raised);
+    NavMesh::SetActive(raised);
+    EXPECT_FALSE(agent.Warp({900, 5, 900}));
+    Step();
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_NEAR(agent.nextPosition().y, 8, 0.3f);
+    EXPECT_NEAR(cow.transform().position().y, 8, 0.3f);
+}
+
 class NavMeshBakeTest : public testing_support::EngineFixture {};
 
 TEST_F(NavMeshBakeTest, SteepSlopesAndWaterAreLeftOutBySettings) {

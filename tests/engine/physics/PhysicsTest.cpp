@@ -25,10 +25,14 @@ public:
     std::vector<std::string> events;
     std::vector<Collision> collisions;
     std::function<void(const Collision&)> onStay;
+    std::function<void()> onTriggerEnter;
 
     int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
-    void OnTriggerEnter(Collider& c) override { events.push_back("TriggerEnter:" + c.sceneObject().name()); }
+    void OnTriggerEnter(Collider& c) override {
+        events.push_back("TriggerEnter:" + c.sceneObject().name());
+        if (onTriggerEnter) onTriggerEnter();
+    }
     void OnTriggerStay(Collider& c) override { events.push_back("TriggerStay:" + c.sceneObject().name()); }
     void OnTriggerExit(Collider& c) override { events.push_back("TriggerExit:" + c.sceneObject().name()); }
     void OnCollisionEnter(const Collision& c) override { record("CollisionEnter", c); }
@@ -400,6 +404,34 @@ TEST_F(PhysicsTest, DisablingAColliderMidContactGivesAnExitAndEnablingItAnEnter)
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, PairsEndedByAnEarlierCallbackOfTheStepSendNoLateEnterOrStay) {
+    // Three overlapping triggers entered in one step; the first enter switches the ball's collider off,
+    // which ends all three pairs before the other enters go out.
+    std::vector<Recorder*> logs;
+    SceneObject& ball = Ball("Ball", {0, 0, 0});
+    ball.GetComponent<Rigidbody>()->setUseGravity(false);
+    auto& ballLog = ball.AddComponent<Recorder>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& zone = StaticBox("Zone" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}, {3, 3, 3});
+        zone.GetComponent<BoxCollider>()->setIsTrigger(true);
+        logs.push_back(&zone.AddComponent<Recorder>());
+        logs.back()->onTriggerEnter = [&ball] { ball.GetComponent<SphereCollider>()->setEnabled(false); };
+    }
+    Advance(0.3f);
+    int enters = 0;
+    for (auto* log : logs) {
+        enters += log->Count("TriggerEnter:Ball");
+        EXPECT_EQ(log->Count("TriggerEnter:Ball"), log->Count("TriggerExit:Ball"));
+        EXPECT_EQ(log->Count("TriggerStay:Ball"), 0);
+        if (!log->events.empty()) EXPECT_EQ(log->events.back(), "TriggerExit:Ball");
+    }
+    EXPECT_GE(enters, 1);
+    for (int i = 0; i < 3; ++i) {
+        std::string zone = "Zone" + std::to_string(i);
+        EXPECT_EQ(ballLog.Count("TriggerEnter:" + zone), ballLog.Count("TriggerExit:" + zone)) << zone;
+    }
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
@@ -529,3 +561,37 @@ TEST_F(PhysicsTest, BadShapesAreLoggedAndLeftOut) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, ABodyReactivatedStartsAtRestAndAChildColliderMovedOffItBecomesStatic) {
+    // A velocity given before the body's first step is not given again when it comes back.
+    SceneObject& ball = Ball("Ball", {0, 0, 0});
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setVelocity({3, 0, 0});
+    rb.setAngularVelocity({0, 2, 0});
+    Advance(0.1f);
+    rb.setVelocity({});
+    rb.setAngularVelocity({});
+    ball.SetActive(false);
+    ball.SetActive(true);
+    Advance(0.1f);
+    EXPECT_EQ(rb.velocity(), Vector3{});
+    EXPECT_EQ(rb.angularVelocity(), Vector3{});
+
+    // A collider taken from under a body stays where it is put and no longer moves with the body.
+    SceneObject& body = Ball("Body", {20, 0, 0});
+    body.GetComponent<Rigidbody>()->setIsKinematic(true);
+    SceneObject& part = StaticBox("Part", {22, 0, 0}, {1, 1, 1});
+    part.SetParent(&body);
+    Advance(0.1f);
+    ASSERT_EQ(part.GetComponent<Collider>()->attachedRigidbody(), body.GetComponent<Rigidbody>());
+    part.SetParent(nullptr);
+    part.transform().setPosition({30, 0, 0});
+    body.transform().setPosition({20, 0, 10});
+    Advance(0.1f);
+    EXPECT_EQ(part.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    auto hit = Physics::Raycast({30, 5, 0}, Vector3::down(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->sceneObject().name(), "Part");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
