@@ -23,13 +23,9 @@ void XTweenBlink::ObjectType() {
 }
 
 void XTweenBlink::Update() {
-    if (!ignoreTimescale && engine::Time::timeScale() < 1) return;
-    if (!playing) return;
-    float dt = std::min(engine::Time::unscaledDeltaTime(), 0.2f);
-    if (tweenTimer < 0) {
-        tweenTimer += dt;
-        return;
-    }
+    auto step = FrameStep();
+    if (!step) return;
+    const float dt = *step;
     phaseTime_ += dt;
     float phaseLength = value ? onTime : offTime;
     if (phaseTime_ < phaseLength) return;

@@ -74,14 +74,21 @@ void XTweener::Start() {
     tweenTimer = -startDelay;
 }
 
-void XTweener::Update() {
-    if (!ignoreTimescale && engine::Time::timeScale() < 1) return;
-    if (!playing) return;
+std::optional<float> XTweener::FrameStep() {
+    if (!ignoreTimescale && engine::Time::timeScale() < 1) return std::nullopt;
+    if (!playing) return std::nullopt;
     float dt = std::min(engine::Time::unscaledDeltaTime(), 0.2f);
     if (tweenTimer < 0) {
         tweenTimer += dt;
-        return;
+        return std::nullopt;
     }
+    return dt;
+}
+
+void XTweener::Update() {
+    auto step = FrameStep();
+    if (!step) return;
+    const float dt = *step;
     if (duration == 0) ChangeValue(reverse == -1 ? 0.0f : 1.0f);
     if (tweenTimer >= duration) return;
     tweenTimer += reverse == -1 ? -dt : dt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     void Update() override;
 
 protected:
+    // This frame's share of time for a playing tween, after the start delay has run out; nothing while
+    // it is stopped, held by the time scale, or still waiting out its delay.
+    std::optional<float> FrameStep();
     // The graphics a colour tween drives: of the kind `type` names ("Image", "RawImage", "Text"; when
     // empty, the first of those kinds on the object), on the object, and below it with includeChildren.
     std::vector<engine::Graphic*> TargetGraphics(const std::string& type, bool includeChildren) const;
