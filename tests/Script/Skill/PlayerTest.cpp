@@ -196,7 +196,7 @@ TEST_F(PlayerAnimal, special_actions_reach_the_controller) {
     EXPECT_EQ(a.CurrentSpeedIndex(), 3);
     p.SetAnimalSprint(true);
     EXPECT_TRUE(a.Sprint());
-    EXPECT_TRUE(Logged(LogLevel::Info, "========SetAnimalSprint = True"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "========SetAnimalSprint = True"));
     // The rush pushes the animal off the ground.
     Step(60);
     const float before = p.transform().position().y;
