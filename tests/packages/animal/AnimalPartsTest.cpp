@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Script/Skill/AudioManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "packages/animal/Animal.h"
@@ -41,14 +40,12 @@ protected:
     }
 };
 
-// Steps play through the audio service's sound group, which the game hands the package.
-TEST_F(AnimalParts, footsteps_play_through_the_sound_group_while_walking) {
+// (That the steps go through the game's sound group is the game's wiring: tests/e2e/AnimalWiringTest.)
+TEST_F(AnimalParts, footsteps_play_while_walking_and_not_while_standing_still) {
     SceneObject& wolf = Wolf();
     auto* steps = wolf.GetComponent<animal::Footsteps>();
     ASSERT_NE(steps, nullptr);
-    ASSERT_TRUE(game::AudioManager::main);
-    EXPECT_EQ(steps->source->outputAudioMixerGroup.get(), game::AudioManager::main->GetSoundMixer());
-    EXPECT_NE(steps->source->outputAudioMixerGroup.get(), nullptr);
+    ASSERT_FALSE(steps->clips.empty());
     Advance(1);
     EXPECT_TRUE(steps->source->plays().empty()) << "standing still";
     WalkEast(4);

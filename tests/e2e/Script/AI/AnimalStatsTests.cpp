@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
-#include "packages/animal/AnimalWorld.h"
+#include "e2e/ContentWorld.h"
 #include "packages/hudnav/HUDNavigation.h"
 #include "packages/pool/SpawnPool.h"
 
@@ -44,10 +44,10 @@ void BuildBareCreature(SceneObject& root) {
     s.HealthMax = 100;
 }
 
-class CreatureStats : public animal_test::AnimalWorld {
+class CreatureStats : public animal_test::ContentWorld {
 protected:
     void SetUp() override {
-        AnimalWorld::SetUp();
+        ContentWorld::SetUp();
         Templates::Register("AnimalStatsTest/Bare", BuildBareCreature);
     }
     AnimalStats& Bare() {
