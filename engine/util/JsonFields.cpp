@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/util/NumberText.h"
 
 namespace engine {
@@ -168,6 +170,17 @@ std::vector<JsonFields> JsonFields::Objects(std::string_view key) const {
         out.emplace_back(v, prefix + std::to_string(out.size()) + "]");
     }
     return out;
+}
+
+int JsonFields::enumIndex(std::string_view key, const std::vector<std::string_view>& names) const {
+    const nlohmann::json* v = find(key);
+    if (!v) return -1;
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (v->is_string() && v->get_ref<const std::string&>() == names[i]) return static_cast<int>(i);
+        list += (i ? ", " : "") + std::string(names[i]);
+    }
+    Fail(key, "must be one of " + list);
 }
 
 JsonFields JsonFields::Object(std::string_view key) const {

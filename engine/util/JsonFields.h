@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 
@@ -65,14 +65,10 @@ public:
     // One of the given names, as its value; the message lists the names.
     template <class E>
     E Enum(std::string_view key, E fallback, std::initializer_list<std::pair<std::string_view, E>> names) const {
-        const nlohmann::json* v = find(key);
-        if (!v) return fallback;
-        std::string list;
-        for (auto& [name, value] : names) {
-            if (v->is_string() && v->get_ref<const std::string&>() == name) return value;
-            list += (list.empty() ? "" : ", ") + std::string(name);
-        }
-        Fail(key, "must be one of " + list);
+        std::vector<std::string_view> texts;
+        for (auto& [name, value] : names) texts.push_back(name);
+        const int index = enumIndex(key, texts);
+        return index < 0 ? fallback : (names.begin() + index)->second;
     }
 
     // Throws the error for `key` of this object, for rules the readers cannot know.
@@ -82,6 +78,8 @@ public:
 
 private:
     const nlohmann::json* find(std::string_view key) const;
+    // The index of the key's text in `names`, -1 when the key is missing; throws for any other value.
+    int enumIndex(std::string_view key, const std::vector<std::string_view>& names) const;
     const nlohmann::json& listAt(std::string_view key) const;
     const nlohmann::json* json_;
     std::string where_;
