@@ -15,6 +15,7 @@
 #include "packages/animal/Animal.h"
 #include "packages/animal/FreeLookCamera.h"
 #include "packages/animal/ScriptableVariables.h"
+#include "packages/quest/QuestJournal.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void LoadPlayer::OnDestroy() {
     if (main.get() == this) main.reset();
 }
 
-engine::SceneObject* LoadPlayer::ReloadPlayer() {
+engine::SceneObject* LoadPlayer::ReloadPlayer(const std::vector<engine::Ref<quest::Quest>>& quests) {
     auto& prefs = engine::Runtime::Current().prefs();
     const int n = prefs.GetInt("CurrentPlayer", 0);
     const int s = PlayerPrefsKey::SelectedSceneID;
@@ -76,6 +77,14 @@ engine::SceneObject* LoadPlayer::ReloadPlayer() {
     if (skyManager) skyManager->player = animalObj;
     if (hudNavigationSystem) hudNavigationSystem->PlayerTransform = animalObj;
     if (spawnManager) spawnManager->PlayerTrans = animalObj;
+    if (!quests.empty()) {
+        if (auto* journal = animalObj.GetComponent<quest::QuestJournal>()) {
+            for (const auto& q : quests)
+                if (q) journal->AddQuest(*q);
+        } else {
+            engine::Log::Error("LoadPlayer: " + animalObj.name() + " has no quest journal; its quests are not handed over");
+        }
+    }
     return &animalObj;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "packages/hudnav/HUDNavigation.h"
+#include "packages/quest/Quest.h"
 #include "packages/sky/SkyManager.h"
 
 namespace game {
@@ -25,9 +26,9 @@ public:
     engine::Ref<hudnav::HUDNavigationSystem> hudNavigationSystem;
     engine::Ref<SpawnManager> spawnManager;
 
-    // Creates the animal "GameScene/Animal" + the chosen character and sets it up; returns it, or
-    // nullptr (logged) when its template is missing.
-    engine::SceneObject* ReloadPlayer();
+    // Creates the animal "GameScene/Animal" + the chosen character and sets it up, handing the given
+    // quests to its quest journal; returns it, or nullptr (logged) when its template is missing.
+    engine::SceneObject* ReloadPlayer(const std::vector<engine::Ref<quest::Quest>>& quests = {});
 
     // Returns a material list fitted to `targetSlots` slots: unchanged when it already fits (or for no
     // slots), empty slots for an empty list, the one material everywhere, or the list repeated.

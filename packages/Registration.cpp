@@ -2,6 +2,7 @@
 
 #include "packages/animal/ScriptableVariables.h"
 #include "packages/loc/Localization.h"
+#include "packages/quest/QuestDatabase.h"
 #include "packages/sky/SkyManager.h"
 
 namespace packages {
@@ -10,6 +11,7 @@ void RegisterAssetTypes() {
     animal::RegisterVariableTypes();
     sky::RegisterAssetTypes();
     loc::RegisterAssetTypes();
+    quest::RegisterAssetTypes();
 }
 
 }  // namespace packages

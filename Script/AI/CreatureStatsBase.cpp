@@ -8,6 +8,7 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/Player.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -19,10 +20,16 @@
 #include "engine/util/Random.h"
 #include "packages/analytics/Sdk.h"
 #include "packages/hudnav/HUDNavigation.h"
+#include "packages/quest/QuestMessageEvents.h"
 
 namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+
+// Quest progress: the message goes first, so the counters have moved when the saver looks.
+void ShowMissionEffect() {
+    if (SaveQuest::Instance) SaveQuest::Instance->ShowMissionEffect();
+}
 
 int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
@@ -96,6 +103,11 @@ void CreatureStatsBase::OnAnimalDeath() {
                                      "AnimalDeath");
     engine::Log::Debug("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+
+    if (auto* events = sceneObject().GetComponent<quest::QuestMessageEvents>(); events && !events->messages.empty()) {
+        events->SendMessages();
+        ShowMissionEffect();
+    }
 
     const std::string killKey = "Game_Kill_" + CreatureName;
     Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
@@ -192,11 +204,28 @@ void CreatureStatsBase::FixedUpdate() {
 void CreatureStatsBase::QusetTrigger() {
     if (isFind) return;
     isFind = true;
+    engine::SceneObject* trigger = sceneObject().FindChild("- Extras -/QuestTrigger");
+    auto* events = trigger ? trigger->GetComponent<quest::QuestMessageEvents>() : nullptr;
+    if (!events || events->messages.empty()) return;
+    events->SendMessages();
+    ShowMissionEffect();
 }
 
 void CreatureStatsBase::AIEat() {
     if (!aiControl || !aiControl->Target()) return;
-    engine::Destroy(aiControl->Target(), 1.0f);
+    engine::SceneObject* target = aiControl->Target();
+    // The eaten creature's messages sit below it (its root's list is the one its death sends).
+    quest::QuestMessageEvents* events = nullptr;
+    for (auto& child : target->children())
+        if ((events = child->GetComponentInChildren<quest::QuestMessageEvents>(true))) break;
+    if (events && events->messages.size() >= 2) {
+        events->SendMessage(1);
+        ShowMissionEffect();
+    }
+    // A pooled creature goes back to its pool; destroying it would leave the spawner counting it.
+    auto* stats = target->GetComponent<CreatureStatsBase>();
+    if (stats && stats->IsSpawned) stats->Invoke(&CreatureStatsBase::RemovePlayer, 1.0f);
+    else engine::Destroy(*target, 1.0f);
     aiControl->ClearTarget();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/quest/QuestJournal.h"
 
 namespace game {
 namespace {
@@ -201,9 +202,14 @@ void Player::SetFlyTrail(bool value) {
 }
 
 void Player::ReloadPlayer() {
-    // The quest journal's quests are handed over here once the quest package exists.
+    std::vector<engine::Ref<quest::Quest>> quests;
+    auto* journal = sceneObject().GetComponent<quest::QuestJournal>();
+    if (journal)
+        for (quest::Quest* q : journal->quests()) quests.emplace_back(q);
+    engine::Log::Info("==========quests = " + std::to_string(journal ? journal->count() : 0) +
+                      "        quests1 = " + std::to_string(quests.size()));
     engine::Destroy(sceneObject());
-    if (LoadPlayer::main) LoadPlayer::main->ReloadPlayer();
+    if (LoadPlayer::main) LoadPlayer::main->ReloadPlayer(quests);
     else engine::Log::Error("Player: no player loader in this scene to re-create the animal");
 }
 

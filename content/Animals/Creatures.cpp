@@ -11,6 +11,7 @@
 #include "packages/animal/AttackAlignment.h"
 #include "packages/animal/Stats.h"
 #include "packages/hudnav/HUDNavigation.h"
+#include "packages/quest/QuestMessageEvents.h"
 
 namespace content {
 namespace {
@@ -100,6 +101,12 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     s.skinRender = &look;
     s.defaultLookRadius = kind.lookRadius;
     s.defaultDistanceRadius = kind.distanceRadius;
+
+    // Quest messages: its death sends the root's list; being eaten sends the second of the extras'.
+    root.AddComponent<quest::QuestMessageEvents>().messages = {{"Kill", kind.name, {}}};
+    auto& extras = engine::SceneObject::Create("- Extras -", &root);
+    engine::SceneObject::Create("QuestTrigger", &extras).AddComponent<quest::QuestMessageEvents>().messages = {
+        {"Find", kind.name, {}}, {"Eat", kind.name, {}}};
 
     engine::Ref<game::AnimalStats> owner(&s);
     stats.Stat_Get("Health")->OnValueChange.AddListener(owner, [owner](float) {

@@ -17,6 +17,7 @@
 #include "packages/animal/Footsteps.h"
 #include "packages/animal/Pickables.h"
 #include "packages/animal/Stats.h"
+#include "packages/quest/QuestJournal.h"
 
 namespace content {
 namespace {
@@ -101,6 +102,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     alignment.DistanceRadius = kind.size.length * 0.5f + 0.8f;
     alignment.alignLayers = creatures;
     root.AddComponent<animal::Picker>();
+    root.AddComponent<quest::QuestJournal>();
 
     auto& effects = root.AddComponent<animal::EffectManager>();
     if (kind.flyTrails) {

@@ -6,6 +6,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/Quests/QuestContent.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -112,8 +113,10 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     terrainObj.AddComponent<engine::TerrainCollider>();
 
     const auto& lake = world.terrain.lake;
+    SceneObject* lakeObj = nullptr;
     if (lake.enabled) {
         auto& water = SceneObject::Create("Water");
+        lakeObj = &water;
         water.setLayer(waterLayer);
         water.transform().setPosition({lake.center.x, lake.waterLevel - 5, lake.center.y});
         auto& box = water.AddComponent<engine::BoxCollider>();
@@ -182,6 +185,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
         zone.SpawnIndex = static_cast<int>(i);
         zone.Col = box;
     }
+
+    AddQuestSystem(canvasObj, lakeObj);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();

@@ -1,0 +1,107 @@
+#include "Script/PlayerPrefsQuest.h"
+
+#include <charconv>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/util/Log.h"
+#include "engine/util/PreferenceStore.h"
+
+namespace game {
+namespace {
+engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+
+// A whole decimal number and nothing else.
+bool ParseInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+int PlayerPrefsQuest::CurrentQuestIndex() {
+    const std::string key(CurrentQuestIndexKey);
+    const int value = Prefs().GetInt(key, DefaultCurrentQuestIndex);
+    if (value >= 0) return value;
+    engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) +
+                       "; the cursor starts from " + std::to_string(DefaultCurrentQuestIndex));
+    return DefaultCurrentQuestIndex;
+}
+
+void PlayerPrefsQuest::SetCurrentQuestIndex(int value) { Prefs().SetInt(std::string(CurrentQuestIndexKey), value); }
+
+const std::array<int, 3>& PlayerPrefsQuest::ActiveQuestList() {
+    const std::string key(ActiveQuestListKey);
+    const std::string saved = Prefs().GetString(key, std::string(DefaultActiveQuestList));
+    std::vector<std::string_view> parts;
+    std::string_view rest(saved);
+    while (true) {
+        auto at = rest.find(';');
+        parts.push_back(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+    }
+    std::array<int, 3> slots{};
+    bool good = parts.size() == slots.size();
+    for (std::size_t s = 0; good && s < slots.size(); ++s) good = ParseInt(parts[s], slots[s]) && slots[s] >= 0;
+    if (!good) {
+        engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is \"" + saved + "\", not three quest indices; the slots show " +
+                           std::string(DefaultActiveQuestList));
+        slots = {0, 1, 2};
+    }
+    currentQuestListIndex = slots;
+    return currentQuestListIndex;
+}
+
+void PlayerPrefsQuest::SetActiveQuestList(const std::array<int, 3>& slots) {
+    std::string text;
+    for (std::size_t s = 0; s < slots.size(); ++s) text += (s ? ";" : "") + std::to_string(slots[s]);
+    Prefs().SetString(std::string(ActiveQuestListKey), text);
+}
+
+std::string PlayerPrefsQuest::StateKey(int questIndex) { return std::string(QuestStateKeyPrefix) + std::to_string(questIndex); }
+std::string PlayerPrefsQuest::ProgressKey(int questIndex) {
+    return std::string(QuestProgressKeyPrefix) + std::to_string(questIndex);
+}
+std::string PlayerPrefsQuest::NewKey(int slot) { return std::string(QuestNewKeyPrefix) + std::to_string(slot); }
+
+quest::QuestState PlayerPrefsQuest::GetQuestState(int questIndex) {
+    const std::string key = StateKey(questIndex);
+    const int code = Prefs().GetInt(key, 0);
+    switch (code) {
+        case 0: return quest::QuestState::WaitingToStart;
+        case 1: return quest::QuestState::Active;
+        case 2: return quest::QuestState::Successful;
+        case 3: return quest::QuestState::Disabled;
+        default:
+            // The game writes only 0 to 3; any other code keeps the quest out of play as the saves
+            // always read it, and says so.
+            engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(code) +
+                               ", not a state code; the quest reads as disabled");
+            return quest::QuestState::Disabled;
+    }
+}
+
+void PlayerPrefsQuest::SetQuestStateCode(int questIndex, int code) { Prefs().SetInt(StateKey(questIndex), code); }
+
+int PlayerPrefsQuest::StateCode(quest::QuestState state) {
+    switch (state) {
+        case quest::QuestState::Active: return 1;
+        case quest::QuestState::Successful: return 2;
+        case quest::QuestState::Abandoned:
+        case quest::QuestState::Disabled: return 3;
+        default: return 0;
+    }
+}
+
+int PlayerPrefsQuest::GetQuestProgress(int questIndex) {
+    const std::string key = ProgressKey(questIndex);
+    const int value = Prefs().GetInt(key, 0);
+    if (value >= 0) return value;
+    engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) + "; the counter starts from 0");
+    return 0;
+}
+
+void PlayerPrefsQuest::SetQuestProgress(int questIndex, int value) { Prefs().SetInt(ProgressKey(questIndex), value); }
+
+}  // namespace game

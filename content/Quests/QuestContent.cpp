@@ -1,0 +1,209 @@
+#include "content/Quests/QuestContent.h"
+
+#include <array>
+#include <string>
+
+#include "Script/Quest/QuestInventory.h"
+#include "Script/Quest/QuestSendMessage.h"
+#include "Script/Quest/SaveQuest.h"
+#include "Script/Quest/UIQuestList.h"
+#include "Script/Quest/UIQuestSlot.h"
+#include "content/Animals/AnimalParts.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+#include "engine/util/Log.h"
+#include "packages/animal/Interactable.h"
+#include "packages/loc/Localize.h"
+#include "packages/quest/QuestGiver.h"
+#include "packages/quest/QuestMessageEvents.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using engine::Vector2;
+
+constexpr const char* kDatabasePath = "Quests/QuestDatabase";
+
+SceneObject& child(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}) {
+    auto& obj = SceneObject::Create(name, &parent);
+    auto& rect = obj.GetOrAddComponent<engine::UiRect>();
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(at);
+    return obj;
+}
+
+engine::Text& label(SceneObject& obj, int fontSize) {
+    auto& text = obj.AddComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, engine::Color colour,
+                       const char* caption) {
+    auto& obj = child(parent, name, size, at);
+    obj.AddComponent<engine::Image>().color = colour;
+    label(child(obj, "Text", size), 28).text = caption;
+    return obj.AddComponent<engine::Button>();
+}
+
+// Binds a button to an operation of the panel, for as long as the panel lives.
+template <class F>
+void bind(engine::Button& b, game::UIQuestList& list, F f) {
+    engine::Ref<game::UIQuestList> owner(list);
+    b.onClick.AddListener(owner, [owner, f] {
+        if (owner) f(*owner);
+    });
+}
+
+game::UIQuestSlot& buildSlot(SceneObject& panel, game::UIQuestList& list, int s) {
+    const float y = 180.0f - 190.0f * static_cast<float>(s);
+    auto& row = child(panel, ("Slot" + std::to_string(s)).c_str(), {1100, 170}, {0, y});
+    row.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0.12f};
+    auto& view = row.AddComponent<game::UIQuestSlot>();
+    view.image = child(row, "Icon", {120, 120}, {-470, 0}).AddComponent<engine::Image>();
+    auto& count = child(row, "Count", {120, 40}, {-470, -60});
+    view.countText = label(count, 26);
+    view.captionText = label(child(row, "Caption", {560, 60}, {-90, 35}), 34);
+    view.progressSlider = child(row, "Progress", {520, 24}, {-90, -35}).AddComponent<engine::Slider>();
+    view.skipButton = button(row, "Skip", {180, 70}, {400, 0}, {0.8f, 0.3f, 0.3f, 1}, "Skip");
+    auto& ongoing = child(row, "Ongoing", {180, 70}, {400, 0});
+    label(ongoing, 26).text = "...";
+    view.ongoingMark = ongoing;
+    view.claimButton = button(row, "Claim", {180, 70}, {400, 0}, {0.95f, 0.75f, 0.2f, 1}, "Claim");
+    view.acceptButton = button(row, "Accept", {180, 70}, {400, 0}, {0.3f, 0.75f, 0.35f, 1}, "Accept");
+    auto& marker = child(row, "New", {60, 40}, {-530, 60});
+    marker.AddComponent<engine::Image>().color = engine::Color{1, 0.2f, 0.2f, 1};
+    marker.SetActive(false);
+    list.NewIcon[static_cast<std::size_t>(s)] = marker;
+    for (auto* part : {&view.skipButton->sceneObject(), &ongoing, &view.claimButton->sceneObject(),
+                       &view.acceptButton->sceneObject()})
+        part->SetActive(false);
+
+    bind(*view.acceptButton, list, [s](game::UIQuestList& l) { l.AcceptQuest(s); });
+    bind(*view.claimButton, list, [s](game::UIQuestList& l) { l.RewardQuest(s); });
+    bind(*view.skipButton, list, [s](game::UIQuestList& l) { l.ShowAbandonPanel(s); });
+    return view;
+}
+
+void buildPanel(SceneObject& root) {
+    auto& rect = root.GetOrAddComponent<engine::UiRect>();
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.75f};
+    auto& list = root.AddComponent<game::UIQuestList>();
+    list.database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
+    if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
+
+    // The offer's heading and body texts are copied from these under "Texts".
+    auto& texts = child(root, "Texts", {1100, 80}, {0, 420});
+    if (const auto* heading = engine::Templates::Find("UI/QuestHeading")) {
+        SceneObject& h = engine::Instantiate(*heading, &texts);
+        h.SetActive(false);
+        list.m_headingTemplate = h.GetComponent<engine::Text>();
+    }
+    if (const auto* body = engine::Templates::Find("UI/QuestBody")) {
+        SceneObject& b = engine::Instantiate(*body, &texts);
+        b.SetActive(false);
+        list.m_bodyTemplate = b.GetComponent<engine::Text>();
+    }
+    for (int s = 0; s < 3; ++s) list.iconList[static_cast<std::size_t>(s)] = buildSlot(root, list, s);
+
+    auto& close = button(root, "Close", {100, 100}, {620, 420}, {0.5f, 0.5f, 0.5f, 1}, "X");
+    engine::Ref<SceneObject> panel(root);
+    close.onClick.AddListener(panel, [panel] {
+        if (panel) panel->SetActive(false);
+    });
+
+    auto& abandon = child(root, "AbandonPanel", {700, 360});
+    abandon.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.95f};
+    auto& question = child(abandon, "Question", {640, 120}, {0, 80});
+    label(question, 34).text = "Abandon this quest?";
+    question.AddComponent<loc::Localize>().SetTerm("Quest_Abandon");
+    bind(button(abandon, "Yes", {220, 90}, {-150, -90}, {0.8f, 0.3f, 0.3f, 1}, "Yes"), list,
+         [](game::UIQuestList& l) { l.AbandonQuest(); });
+    bind(button(abandon, "No", {220, 90}, {150, -90}, {0.4f, 0.4f, 0.4f, 1}, "No"), list,
+         [](game::UIQuestList& l) { l.HideAbandonPanel(); });
+    abandon.SetActive(false);
+    list.AbandonPanel = abandon;
+}
+
+// A trigger that sends its quest messages when the player's animal walks in.
+void questTrigger(SceneObject& obj, engine::Vector3 size, const char* message, const char* parameter) {
+    auto& box = obj.AddComponent<engine::BoxCollider>();
+    box.setSize(size);
+    box.setIsTrigger(true);
+    obj.AddComponent<quest::QuestMessageEvents>().messages = {{message, parameter, {}}};
+    auto& send = obj.AddComponent<game::QuestSendMessage>();
+    auto& zone = obj.AddComponent<animal::Interactable>();
+    zone.interactorLayers = 1 << animals::PlayerLayer();
+    zone.singleUse = false;
+    engine::Ref<game::QuestSendMessage> sender(send);
+    zone.OnInteraction.AddListener(sender, [sender](SceneObject*) {
+        if (sender) sender->SendQuestMessage();
+    });
+}
+
+}  // namespace
+
+void RegisterQuestTemplates() {
+    engine::Templates::Register("UI/QuestHeading", [](SceneObject& root) {
+        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 50});
+        label(root, 40);
+    });
+    engine::Templates::Register("UI/QuestBody", [](SceneObject& root) {
+        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 40});
+        label(root, 28);
+    });
+    engine::Templates::Register("UI/QuestPanel", buildPanel);
+    engine::Templates::Register("Quest/DenMarker", [](SceneObject& root) {
+        questTrigger(root, {8, 8, 8}, "Reach", "Den");
+    });
+}
+
+void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
+    auto* database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
+    if (!database) engine::Log::Error("GameScene: no quest database \"" + std::string(kDatabasePath) + "\"");
+
+    auto& system = SceneObject::Create("QuestSystem");
+    auto& giver = system.AddComponent<quest::QuestGiver>();
+    giver.database = database;
+    auto& saver = system.AddComponent<game::SaveQuest>();
+    saver.database = database;
+    saver.GiverSet = giver;
+    system.AddComponent<game::QuestInventory>().SaveSet = saver;
+
+    const engine::ObjectTemplate* panelTemplate = engine::Templates::Find("UI/QuestPanel");
+    if (!panelTemplate) {
+        engine::Log::Error("GameScene: no template \"UI/QuestPanel\"");
+        return;
+    }
+    // Made active so that it is built, then closed until its button opens it.
+    SceneObject& panel = engine::Instantiate(*panelTemplate, &canvas);
+    panel.setName("QuestPanel");
+    panel.SetActive(false);
+    panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
+
+    auto& open = button(canvas, "QuestButton", {140, 140}, {860, 400}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
+    engine::Ref<SceneObject> panelRef(panel);
+    open.onClick.AddListener(panelRef, [panelRef] {
+        if (panelRef) panelRef->SetActive(true);
+    });
+
+    if (lake) {
+        auto& shore = SceneObject::Create("LakeQuestTrigger");
+        shore.transform().setPosition(lake->transform().position());
+        questTrigger(shore, {300, 60, 300}, "Reach", "Lake");
+    }
+}
+
+}  // namespace content
