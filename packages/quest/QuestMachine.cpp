@@ -30,9 +30,11 @@ struct PackageState {
     std::vector<engine::Ref<QuestSaver>> savers;
 };
 
-PackageState* State() {
+// Made on first use; look-ups and removals never make it (they may run while the runtime ends).
+PackageState* State(bool make = false) {
     engine::Runtime* rt = engine::Runtime::TryCurrent();
-    return rt ? &rt->Service<PackageState>() : nullptr;
+    if (!rt) return nullptr;
+    return make ? &rt->Service<PackageState>() : rt->FindService<PackageState>();
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ PackageState* State() {
 // Messages.
 
 void MessageSystem::AddListener(const void* owner, std::string message, std::string parameter, Handler handler) {
-    if (auto* s = State())
+    if (auto* s = State(true))
         s->listeners.push_back(std::make_shared<Listener>(
             Listener{owner, std::move(message), std::move(parameter), std::move(handler)}));
 }
@@ -127,7 +129,7 @@ std::vector<Quest*> QuestMachine::Instances() {
 }
 
 void QuestMachine::RegisterInstance(Quest& quest) {
-    if (auto* s = State()) s->instances.push_back(&quest);
+    if (auto* s = State(true)) s->instances.push_back(&quest);
 }
 
 void QuestMachine::UnregisterInstance(Quest& quest) {
@@ -135,7 +137,7 @@ void QuestMachine::UnregisterInstance(Quest& quest) {
 }
 
 void QuestMachine::UseDatabase(QuestDatabase& database) {
-    auto* s = State();
+    auto* s = State(true);
     if (!s) return;
     std::erase_if(s->databases, [](auto& d) { return !d; });
     for (auto& d : s->databases)
@@ -144,7 +146,7 @@ void QuestMachine::UseDatabase(QuestDatabase& database) {
 }
 
 void QuestMachine::RegisterSaver(QuestSaver& saver) {
-    auto* s = State();
+    auto* s = State(true);
     if (!s) return;
     std::erase_if(s->savers, [&](auto& r) { return !r || r.get() == &saver; });
     s->savers.emplace_back(saver);
