@@ -61,8 +61,9 @@ protected:
         SceneObject& o = Spawn("Enemy/" + name, x, z, 180);
         auto* s = o.GetComponent<AnimalStats>();
         EXPECT_NE(s, nullptr);
-        Step(2);
+        // Off before it first thinks: its first think comes at a point of its interval set by its id.
         s->aiBrain->setEnabled(false);
+        Step(2);
         return *s;
     }
     game::Player& PlayerAnimal(float x = 32, float z = 36) {
@@ -188,6 +189,10 @@ TEST_F(CreatureStats, a_bite_on_the_player_goes_through_its_damage_receiver) {
     Advance(1.2f);
     EXPECT_FLOAT_EQ(p.Health(), 118 - bite);
     EXPECT_FLOAT_EQ(mine.currentHealth, mine.HealthMax);
+    // Out of view the statistics switch the wolf's scripts off and on again, its brain too: keep it
+    // from biting on its own.
+    wolf.aiBrain->setEnabled(false);
+    ASSERT_TRUE(StepUntil([&] { return wolf.mAnimal->ActiveModeID() == 0; }, 120));
     p.mStats->Stat_Get("Health")->SetValue(1);
     ASSERT_TRUE(wolf.mAnimal->Mode_Activate(animal::ModeID::Attack1, 1));
     Advance(1.2f);
