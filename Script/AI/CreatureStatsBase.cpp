@@ -38,7 +38,7 @@ void CreatureStatsBase::Awake() {
     if (!mAnimal) mAnimal = sceneObject().GetComponent<animal::Animal>();
     if (mAnimal) {
         if (!Stats) Stats = sceneObject().GetComponent<animal::Stats>();
-        HealthStat = Stats ? Stats->Stat_Get("Health") : nullptr;
+        HealthStat = Stats ? Stats->Stat_Get(animal::kHealthStat) : nullptr;
         OnCreated();
         if (HealthStat) OldValue = HealthStat->MaxValue();
     }
@@ -86,16 +86,16 @@ void CreatureStatsBase::OnAnimalDeath() {
         return;
     }
     if (Player::Instance) {
-        Player::Instance->AddLevelExp(LevelExperience * 1.5f);
+        Player::Instance->AddLevelExp(KillLevelExperience());
         Player::Instance->AddSkillExp(SkillExperience);
     }
-    const int coins = engine::RoundHalfEven(static_cast<float>(Coins) * 1.5f);
+    const int coins = KillCoins();
     PlayerPrefsKey::AddGameCoins(coins);
     if (AnalyticsManager::Instance && AnalyticsManager::Instance->isInitialized)
         analytics::Sdk::SendResource(analytics::ResourceFlowType::Source, "Gold", static_cast<float>(coins), "Reward",
                                      "AnimalDeath");
     engine::Log::Info("*******************SpawnXPUIEffect**********************");
-    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(KillLevelExperience());
 
     const std::string killKey = "Game_Kill_" + CreatureName;
     Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
@@ -110,6 +110,8 @@ void CreatureStatsBase::OnAnimalDeath() {
     }
     IsDead = true;
 }
+
+int CreatureStatsBase::KillCoins() const { return engine::RoundHalfEven(static_cast<float>(Coins) * kKillRewardFactor); }
 
 void CreatureStatsBase::OnHealthChange() {
     if (!HealthStat) return;

@@ -83,22 +83,26 @@ animal::AttackTrigger& AddAttackTrigger(engine::SceneObject& root, const std::st
 
 animal::SpeedSet MakeSpeedSet(const std::string& name, const std::vector<float>& verticals, float position,
                               float rotation) {
-    animal::SpeedSet set{name, {}};
+    animal::SpeedSet set{.name = name, .Speeds = {}};
     static const char* kGearNames[] = {"Walk", "Trot", "Run", "Gallop"};
     for (std::size_t i = 0; i < verticals.size(); ++i)
-        set.Speeds.push_back({i < 4 ? kGearNames[i] : "Gear", verticals[i], position, rotation});
+        set.Speeds.push_back(
+            {.name = i < 4 ? kGearNames[i] : "Gear", .Vertical = verticals[i], .position = position, .rotation = rotation});
     return set;
 }
 
 animal::Mode MakeAttackMode(std::vector<animal::Ability> abilities) {
-    return animal::Mode{animal::ModeID::Attack1, "Attack1", true, std::move(abilities)};
+    return animal::Mode{.ID = animal::ModeID::Attack1, .Name = "Attack1", .Abilities = std::move(abilities)};
 }
 
 animal::Mode MakeActionMode() {
-    animal::Mode mode{animal::ModeID::Action, "Action", true, {}};
-    mode.Abilities.push_back({20, "Howl", 1.5f, 0, 0, 0});
-    mode.Abilities.push_back({30, "SprayWater", 1.5f, 0, 0, 0});
-    return mode;
+    // Actions strike nothing: no attack trigger, no hit window.
+    return animal::Mode{.ID = animal::ModeID::Action,
+                        .Name = "Action",
+                        .Abilities = {
+                            {.Index = 20, .Name = "Howl", .Duration = 1.5f, .AttackTrigger = 0, .HitStart = 0, .HitEnd = 0},
+                            {.Index = 30, .Name = "SprayWater", .Duration = 1.5f, .AttackTrigger = 0, .HitStart = 0, .HitEnd = 0},
+                        }};
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {

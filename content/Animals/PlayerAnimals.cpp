@@ -22,13 +22,15 @@ namespace content {
 namespace {
 using namespace content::animals;
 
+// One speed set of a player animal: its name (animal::SpeedSetName), the vertical value of each gear
+// (the player's speed attribute rewrites them) and metres per second per unit of vertical value.
 struct GearSet {
     std::string name;
     std::vector<float> gears;
     float position;
 };
 
-// One animal the player can play.
+// One animal the player can play; its template is "GameScene/Animal" + its index in the table.
 struct PlayerKind {
     std::string name;
     game::AnimalType type;
@@ -36,21 +38,53 @@ struct PlayerKind {
     std::string graph;
     BodySize size;
     std::vector<GearSet> sets;
-    bool canJump, canSprayWater, canSetSpeed;
-    bool flyTrails;
+    // Which action buttons the HUD shows.
+    bool canJump = false, canSprayWater = false, canSetSpeed = false;
+    // Wing trails (effects 0 and 1) shown while flying.
+    bool flyTrails = false;
 };
 
 const std::vector<PlayerKind>& Kinds() {
+    using Set = animal::SpeedSetName;
     static const std::vector<PlayerKind> kinds = {
-        {"Wolf", game::AnimalType::Land, "Animals/Materials/Wolf", "Animals/Graphs/Animal", {0.35f, 1.2f, 0.9f},
-         {{"Ground", {1, 2, 3}, 1.5f}}, true, false, true, false},
-        {"Dolphin", game::AnimalType::Aquatic, "Animals/Materials/Dolphin", "Animals/Graphs/Swimmer", {0.4f, 1.8f, 0.8f},
-         {{"Swim", {1, 2, 3}, 1.6f}, {"Underwater", {1, 2, 3}, 1.6f}}, false, true, true, false},
-        {"Crocodile", game::AnimalType::Amphibians, "Animals/Materials/Crocodile", "Animals/Graphs/Animal",
-         {0.35f, 2.0f, 0.6f}, {{"Ground", {1, 2, 3}, 1.2f}, {"Swim", {1, 2, 3}, 1.4f}, {"Underwater", {1, 2, 3}, 1.4f}},
-         false, true, true, false},
-        {"Eagle", game::AnimalType::Fly, "Animals/Materials/Eagle", "Animals/Graphs/Animal", {0.25f, 0.7f, 0.6f},
-         {{"Ground", {1, 2}, 1.0f}, {"Fly", {1, 2, 3}, 3.0f}, {"Swim", {1}, 0.8f}}, true, false, true, true},
+        {.name = "Wolf",
+         .type = game::AnimalType::Land,
+         .material = "Animals/Materials/Wolf",
+         .graph = "Animals/Graphs/Animal",
+         .size = {.radius = 0.35f, .length = 1.2f, .height = 0.9f},
+         .sets = {{.name = Set::Ground, .gears = {1, 2, 3}, .position = 1.5f}},
+         .canJump = true,
+         .canSetSpeed = true},
+        {.name = "Dolphin",
+         .type = game::AnimalType::Aquatic,
+         .material = "Animals/Materials/Dolphin",
+         .graph = "Animals/Graphs/Swimmer",
+         .size = {.radius = 0.4f, .length = 1.8f, .height = 0.8f},
+         .sets = {{.name = Set::Swim, .gears = {1, 2, 3}, .position = 1.6f},
+                  {.name = Set::Underwater, .gears = {1, 2, 3}, .position = 1.6f}},
+         .canSprayWater = true,
+         .canSetSpeed = true},
+        {.name = "Crocodile",
+         .type = game::AnimalType::Amphibians,
+         .material = "Animals/Materials/Crocodile",
+         .graph = "Animals/Graphs/Animal",
+         .size = {.radius = 0.35f, .length = 2.0f, .height = 0.6f},
+         .sets = {{.name = Set::Ground, .gears = {1, 2, 3}, .position = 1.2f},
+                  {.name = Set::Swim, .gears = {1, 2, 3}, .position = 1.4f},
+                  {.name = Set::Underwater, .gears = {1, 2, 3}, .position = 1.4f}},
+         .canSprayWater = true,
+         .canSetSpeed = true},
+        {.name = "Eagle",
+         .type = game::AnimalType::Fly,
+         .material = "Animals/Materials/Eagle",
+         .graph = "Animals/Graphs/Animal",
+         .size = {.radius = 0.25f, .length = 0.7f, .height = 0.6f},
+         .sets = {{.name = Set::Ground, .gears = {1, 2}, .position = 1.0f},
+                  {.name = Set::Fly, .gears = {1, 2, 3}, .position = 3.0f},
+                  {.name = Set::Swim, .gears = {1}, .position = 0.8f}},
+         .canJump = true,
+         .canSetSpeed = true,
+         .flyTrails = true},
     };
     return kinds;
 }
@@ -71,14 +105,17 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     root.setTag("Player");
     AddBody(root, kind.size);
     auto& stats = root.AddComponent<animal::Stats>();
-    stats.AddStat("Health", 100);
+    stats.AddStat(animal::kHealthStat, 100);
     auto& animator = AddAnimator(root, kind.graph);
 
     auto& controller = root.AddComponent<animal::Animal>();
     for (auto& set : kind.sets) controller.speedSets.push_back(MakeSpeedSet(set.name, set.gears, set.position));
-    controller.modes.push_back(MakeAttackMode({{1, "Bite", 0.7f, 1, 0.15f, 0.45f},
-                                           {2, "Claw", 0.8f, 1, 0.2f, 0.5f},
-                                           {3, "DoubleClaw", 1.0f, 2, 0.2f, 0.7f}}));
+    controller.modes.push_back(MakeAttackMode({
+        {.Index = 1, .Name = "Bite", .Duration = 0.7f, .AttackTrigger = 1, .HitStart = 0.15f, .HitEnd = 0.45f},
+        {.Index = 2, .Name = "Claw", .Duration = 0.8f, .AttackTrigger = 1, .HitStart = 0.2f, .HitEnd = 0.5f},
+        // The double attack of the double-claw skill strikes with the claws (trigger 2).
+        {.Index = 3, .Name = "DoubleClaw", .Duration = 1.0f, .AttackTrigger = 2, .HitStart = 0.2f, .HitEnd = 0.7f},
+    }));
     controller.modes.push_back(MakeActionMode());
     controller.animator = &animator;
     root.AddComponent<animal::AnimalInput>().animal = &controller;
@@ -142,7 +179,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     s.skinRender = &look;
 
     engine::Ref<game::AnimalStats> owner(&s);
-    stats.Stat_Get("Health")->OnValueChange.AddListener(owner, [owner](float) {
+    stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
         if (owner) owner->OnHealthChange();
     });
     controller.OnStateChange.AddListener(owner, [owner](int state) {

@@ -31,8 +31,45 @@ constexpr float kSurfaceSnapSpeed = 3.0f;
 // Upward speed an outside push (a rush) must add before the animal leaves the ground; contacts with
 // obstacles add less.
 constexpr float kLiftOff = 1.5f;
+// A body this far under the ground is put back on it; less is contact jitter the solver settles itself.
+constexpr float kSinkTolerance = 0.01f;
+// A swimmer up to this far above the water surface is still in the water: the surface snap leaves it
+// there, and a swimmer pushed over a small wave must not start falling.
+constexpr float kSurfaceReach = 0.05f;
+// A diver this far below its swimming depth is under water; less is bobbing at the surface, which must
+// not flicker between swimming and diving.
+constexpr float kDiveDepth = 0.3f;
+// A falling animal lands only this close to the ground, so it comes all the way down instead of being
+// caught by the step-down reach in mid-air.
+constexpr float kLandingTolerance = 0.05f;
+// Degrees per second it turns at when its set has no gear (the gears' own default).
+constexpr float kDefaultTurnRate = 240.0f;
+// A wish this small is stick noise, not a wish to move.
+constexpr float kMinThrottle = 0.01f;
+// Where the next spot is tested for water too deep or ground it cannot walk: this many steps ahead, so
+// a fast animal stops at the edge instead of one step past it.
+constexpr float kLookAheadSteps = 4.0f;
+// Climbing, sinking and diving run at least this fast (metres per second), so an animal in its slowest
+// gear, or standing, can still go up and down.
+constexpr float kMinClimbSpeed = 1.0f;
+// A flier stays this far above the ground: its body would otherwise touch it, and touching the ground
+// is a landing the player did not ask for.
+constexpr float kFlightClearance = 0.5f;
+// A diver stays this far above the lake floor, so its body does not scrape and catch on it.
+constexpr float kFloorClearance = 0.2f;
+// A downward wish beyond this makes a swimmer dive; less is stick noise.
+constexpr float kDiveWish = 0.1f;
+// Below this horizontal speed squared (0.1 m/s) an animal on the ground stands.
+constexpr float kStandingSpeedSqr = 0.01f;
+// Nearer than this squared (1 mm) a point is where the animal stands: it gives no direction to face.
+constexpr float kSamePointSqr = 1e-6f;
+// A rotation that changes less than this (degrees) is not written back: each write resets the body.
+constexpr float kTurnEpsilon = 0.01f;
 
 float yawTowards(Vector3 direction) { return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg; }
+
+// The vertical speed that brings the animal to `height` by the end of the step.
+float speedTo(float height, const Vector3& pos, float dt) { return (height - pos.y) / dt; }
 
 float deltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -58,10 +95,10 @@ void Animal::Awake() {
         triggers_.emplace_back(t);
         t->setEnabled(false);
     }
-    canWalk_ = SpeedSet_Get("Ground") != nullptr;
-    canSwim_ = SpeedSet_Get("Swim") != nullptr || SpeedSet_Get("Underwater") != nullptr;
-    canDive_ = SpeedSet_Get("Underwater") != nullptr;
-    canFly_ = SpeedSet_Get("Fly") != nullptr;
+    canWalk_ = SpeedSet_Get(SpeedSetName::Ground) != nullptr;
+    canSwim_ = SpeedSet_Get(SpeedSetName::Swim) != nullptr || SpeedSet_Get(SpeedSetName::Underwater) != nullptr;
+    canDive_ = SpeedSet_Get(SpeedSetName::Underwater) != nullptr;
+    canFly_ = SpeedSet_Get(SpeedSetName::Fly) != nullptr;
     if (!canWalk_ && !canSwim_ && !canFly_)
         engine::Log::Warning("Animal: " + sceneObject().name() + " has no speed set it can move with");
 }
@@ -147,7 +184,7 @@ void Animal::State_Force(int stateID) {
         flying_ = false;
         for (auto& m : modes) m.active = false;
         if (stats_)
-            if (Stat* health = stats_->Stat_Get("Health")) health->SetActive(false);
+            if (Stat* health = stats_->Stat_Get(kHealthStat)) health->SetActive(false);
     } else if (stateID == StateID::Fly) {
         flying_ = canFly_;
     } else {
@@ -173,13 +210,13 @@ SpeedSet* Animal::SpeedSet_Get(std::string_view name) {
 SpeedSet* Animal::setFor(int state) {
     switch (state) {
         case StateID::Swim:
-            return SpeedSet_Get("Swim") ? SpeedSet_Get("Swim") : SpeedSet_Get("Underwater");
+            return SpeedSet_Get(SpeedSetName::Swim) ? SpeedSet_Get(SpeedSetName::Swim) : SpeedSet_Get(SpeedSetName::Underwater);
         case StateID::Underwater:
-            return SpeedSet_Get("Underwater") ? SpeedSet_Get("Underwater") : SpeedSet_Get("Swim");
+            return SpeedSet_Get(SpeedSetName::Underwater) ? SpeedSet_Get(SpeedSetName::Underwater) : SpeedSet_Get(SpeedSetName::Swim);
         case StateID::Fly:
-            return SpeedSet_Get("Fly");
+            return SpeedSet_Get(SpeedSetName::Fly);
         default:
-            return SpeedSet_Get("Ground");
+            return SpeedSet_Get(SpeedSetName::Ground);
     }
 }
 
@@ -242,7 +279,7 @@ void Animal::Teleport(Vector3 position) {
 void Animal::FaceTowards(Vector3 point) {
     Vector3 d = point - bodyPosition();
     d.y = 0;
-    if (d.sqrMagnitude() < 1e-6f) return;
+    if (d.sqrMagnitude() < kSamePointSqr) return;
     if (rb && (rb->constraints() & RigidbodyConstraints::FreezeRotationY)) return;
     const engine::Quaternion q = engine::Quaternion::Euler(0, yawTowards(d), 0);
     if (rb) rb->setRotation(q);
@@ -299,120 +336,148 @@ void Animal::Update() {
 void Animal::FixedUpdate() {
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;
-    Vector3 pos = bodyPosition();
-    const Probe here = probe(pos);
+    MoveStep step = senseStep(dt);
+    step.next = chooseState(step);
+    steer(step);
+    step.vy = verticalSpeed(step);
+    move(step);
+    updateAnimator(step);
+}
 
+Animal::MoveStep Animal::senseStep(float dt) {
+    MoveStep s;
+    s.dt = dt;
+    s.pos = bodyPosition();
+    s.here = probe(s.pos);
     // Whatever pushed it (a collision, a teleport off the map edge), it never stays under the ground.
-    if (here.ground && pos.y < *here.ground - 0.01f) {
-        pos.y = *here.ground;
-        placeBody(pos);
+    if (s.here.ground && s.pos.y < *s.here.ground - kSinkTolerance) {
+        s.pos.y = *s.here.ground;
+        placeBody(s.pos);
         verticalSpeed_ = std::max(0.0f, verticalSpeed_);
     }
-
-    const bool dead = state_ == StateID::Death;
-    const bool deep = here.water && here.depth() > wadeDepth;
-    const float surface = here.water ? *here.water - swimDepth : pos.y;
-
+    s.dead = state_ == StateID::Death;
+    s.deep = s.here.water && s.here.depth() > wadeDepth;
+    s.surface = s.here.water ? *s.here.water - swimDepth : s.pos.y;
     // An outside force (a rush, a hit) shows as body speed we did not give it.
-    float pushed = 0;
-    if (rb && !rb->isKinematic()) pushed = rb->velocity().y - velocity_.y;
+    if (rb && !rb->isKinematic()) s.pushed = rb->velocity().y - velocity_.y;
+    return s;
+}
 
-    int next = state_;
-    if (!dead) {
-        if (flying_ && canFly_) next = StateID::Fly;
-        else if (deep && canSwim_ && pos.y <= *here.water + 0.05f)
-            next = canDive_ && pos.y < surface - 0.3f ? StateID::Underwater : StateID::Swim;
-        else if (here.ground && pos.y <= *here.ground + stepDown && pushed < kLiftOff &&
-                 (state_ != StateID::Fall || pos.y <= *here.ground + 0.05f))
-            next = StateID::Locomotion;
-        else next = StateID::Fall;
-    }
+int Animal::chooseState(const MoveStep& s) const {
+    if (s.dead) return state_;
+    if (flying_ && canFly_) return StateID::Fly;
+    if (s.deep && canSwim_ && s.pos.y <= *s.here.water + kSurfaceReach)
+        return canDive_ && s.pos.y < s.surface - kDiveDepth ? StateID::Underwater : StateID::Swim;
+    const bool nearGround = s.here.ground && s.pos.y <= *s.here.ground + stepDown;
+    // A falling animal comes all the way down before it walks; a push upward lifts it off.
+    const bool landed = state_ != StateID::Fall || s.pos.y <= *s.here.ground + kLandingTolerance;
+    if (nearGround && s.pushed < kLiftOff && landed) return StateID::Locomotion;
+    return StateID::Fall;
+}
 
-    // Horizontal motion: turn toward the wish, move along the facing.
-    Vector3 wishFlat{wish_.x, 0, wish_.z};
+void Animal::steer(MoveStep& s) {
+    s.rotation = rb ? rb->rotation() : transform().rotation();
+    s.set = setFor(s.next);
+    s.speed = speedOf(s.set);
+    s.gear = gearOf(s.set);
+    s.constraints = rb ? rb->constraints() : 0;
+    const Vector3 wishFlat{wish_.x, 0, wish_.z};
     const float throttle = std::min(1.0f, wishFlat.magnitude());
-    engine::Quaternion rotation = rb ? rb->rotation() : transform().rotation();
-    float yaw = rotation.eulerAngles().y;
-    const SpeedSet* set = setFor(next);
-    const float speed = speedOf(set);
-    const Speed* gear = gearOf(set);
-    const float turnRate = gear ? gear->rotation : 240.0f;
-    const int constraints = rb ? rb->constraints() : 0;
-    Vector3 horizontal{};
-    if (!dead && throttle > 0.01f) {
-        if (!(constraints & RigidbodyConstraints::FreezeRotationY)) {
-            const float goal = yawTowards(wishFlat);
-            const float step = turnRate * dt;
-            const float d = deltaAngle(yaw, goal);
-            yaw += std::clamp(d, -step, step);
-            rotation = engine::Quaternion::Euler(0, yaw, 0);
-        }
-        const Vector3 facing = rotation * Vector3::forward();
-        const float along = std::max(0.0f, Vector3::Dot(Vector3{facing.x, 0, facing.z}.normalized(), wishFlat.normalized()));
-        // Attacks and actions are played standing.
-        const float modeFactor = activeMode_ != 0 ? 0.0f : 1.0f;
-        horizontal = Vector3{facing.x, 0, facing.z}.normalized() * (speed * throttle * along * modeFactor);
-        if (horizontal.sqrMagnitude() > 0) {
-            const Probe there = probe(pos + horizontal * (dt * 4));
-            if (!allowedAt(there)) horizontal = {};
-        }
-    }
+    if (s.dead || throttle <= kMinThrottle) return;
 
-    // Vertical motion by medium.
-    float vy = 0;
-    switch (next) {
-        case StateID::Fly: {
-            vy = wish_.y * std::max(speed, 1.0f);
-            if (here.ground && pos.y + vy * dt < *here.ground + 0.5f) vy = (*here.ground + 0.5f - pos.y) / dt;
-            break;
-        }
-        case StateID::Swim: {
-            if (canDive_ && wish_.y < -0.1f) vy = wish_.y * std::max(speed, 1.0f);
-            else vy = std::clamp((surface - pos.y) / dt, -kSurfaceSnapSpeed, kSurfaceSnapSpeed);
-            break;
-        }
-        case StateID::Underwater: {
-            vy = wish_.y * std::max(speed, 1.0f);
-            if (pos.y + vy * dt > surface) vy = (surface - pos.y) / dt;
-            if (here.ground && pos.y + vy * dt < *here.ground + 0.2f) vy = (*here.ground + 0.2f - pos.y) / dt;
-            break;
-        }
-        case StateID::Fall: {
-            verticalSpeed_ = (rb && !rb->isKinematic() ? rb->velocity().y : verticalSpeed_);
-            if (!rb || !rb->useGravity()) verticalSpeed_ -= gravity * dt;
-            vy = verticalSpeed_;
-            if (here.ground && pos.y + vy * dt <= *here.ground) vy = (*here.ground - pos.y) / dt;
-            if (deep && canSwim_ && pos.y + vy * dt < surface) vy = std::max(vy, (surface - pos.y) / dt);
-            break;
-        }
-        case StateID::Death: {
-            // A corpse whose body has gravity sinks or falls; otherwise it stays where it died.
-            vy = rb && rb->useGravity() && !rb->isKinematic() ? rb->velocity().y : 0.0f;
-            if (here.ground && pos.y + vy * dt <= *here.ground) vy = (*here.ground - pos.y) / dt;
-            break;
-        }
-        default: {
-            if (here.ground) vy = std::clamp((*here.ground - pos.y) / dt, -kGroundSnapSpeed, kGroundSnapSpeed);
-            break;
-        }
+    if (!(s.constraints & RigidbodyConstraints::FreezeRotationY)) {
+        float yaw = s.rotation.eulerAngles().y;
+        const float turn = (s.gear ? s.gear->rotation : kDefaultTurnRate) * s.dt;
+        yaw += std::clamp(deltaAngle(yaw, yawTowards(wishFlat)), -turn, turn);
+        s.rotation = engine::Quaternion::Euler(0, yaw, 0);
     }
-    if (next != StateID::Fall) verticalSpeed_ = vy;
-    if (next == StateID::Locomotion && horizontal.sqrMagnitude() < 0.01f) next = StateID::Idle;
-    grounded_ = next == StateID::Idle || next == StateID::Locomotion;
+    const Vector3 facing = s.rotation * Vector3::forward();
+    const Vector3 ahead = Vector3{facing.x, 0, facing.z}.normalized();
+    // It moves along its facing, as much as that points along the wish: it turns before it walks.
+    const float along = std::max(0.0f, Vector3::Dot(ahead, wishFlat.normalized()));
+    // Attacks and actions are played standing.
+    const float modeFactor = activeMode_ != 0 ? 0.0f : 1.0f;
+    s.horizontal = ahead * (s.speed * throttle * along * modeFactor);
+    if (s.horizontal.sqrMagnitude() > 0 && !allowedAt(probe(s.pos + s.horizontal * (s.dt * kLookAheadSteps))))
+        s.horizontal = {};
+}
 
-    Vector3 velocity{horizontal.x, vy, horizontal.z};
-    if (constraints & RigidbodyConstraints::FreezePositionX) velocity.x = 0;
-    if (constraints & RigidbodyConstraints::FreezePositionY) velocity.y = 0;
-    if (constraints & RigidbodyConstraints::FreezePositionZ) velocity.z = 0;
-    applyMotion(velocity, rotation, dt);
-    if (next == StateID::Idle || next == StateID::Locomotion || next == StateID::Swim || next == StateID::Underwater)
-        travelled_ += Vector3{velocity.x, 0, velocity.z}.magnitude() * dt;
-    if (!dead) setState(next);
-
-    if (animator) {
-        animator->SetFloat("Vertical", gear && speed > 0 ? gear->Vertical * (horizontal.magnitude() / speed) : 0.0f);
-        animator->SetBool("Grounded", grounded_);
+float Animal::verticalSpeed(const MoveStep& s) {
+    switch (s.next) {
+        case StateID::Fly: return flyVertical(s);
+        case StateID::Swim: return swimVertical(s);
+        case StateID::Underwater: return underwaterVertical(s);
+        case StateID::Fall: return fallVertical(s);
+        case StateID::Death: return deathVertical(s);
+        default: return groundVertical(s);
     }
+}
+
+float Animal::climbSpeed(const MoveStep& s) const { return wish_.y * std::max(s.speed, kMinClimbSpeed); }
+
+float Animal::flyVertical(const MoveStep& s) const {
+    float vy = climbSpeed(s);
+    if (s.here.ground && s.pos.y + vy * s.dt < *s.here.ground + kFlightClearance)
+        vy = speedTo(*s.here.ground + kFlightClearance, s.pos, s.dt);
+    return vy;
+}
+
+float Animal::swimVertical(const MoveStep& s) const {
+    if (canDive_ && wish_.y < -kDiveWish) return climbSpeed(s);
+    return std::clamp(speedTo(s.surface, s.pos, s.dt), -kSurfaceSnapSpeed, kSurfaceSnapSpeed);
+}
+
+float Animal::underwaterVertical(const MoveStep& s) const {
+    float vy = climbSpeed(s);
+    if (s.pos.y + vy * s.dt > s.surface) vy = speedTo(s.surface, s.pos, s.dt);
+    if (s.here.ground && s.pos.y + vy * s.dt < *s.here.ground + kFloorClearance)
+        vy = speedTo(*s.here.ground + kFloorClearance, s.pos, s.dt);
+    return vy;
+}
+
+float Animal::fallVertical(const MoveStep& s) {
+    verticalSpeed_ = rb && !rb->isKinematic() ? rb->velocity().y : verticalSpeed_;
+    if (!rb || !rb->useGravity()) verticalSpeed_ -= gravity * s.dt;
+    float vy = verticalSpeed_;
+    if (s.here.ground && s.pos.y + vy * s.dt <= *s.here.ground) vy = speedTo(*s.here.ground, s.pos, s.dt);
+    if (s.deep && canSwim_ && s.pos.y + vy * s.dt < s.surface) vy = std::max(vy, speedTo(s.surface, s.pos, s.dt));
+    return vy;
+}
+
+float Animal::deathVertical(const MoveStep& s) const {
+    // A corpse whose body has gravity sinks or falls; otherwise it stays where it died.
+    float vy = rb && rb->useGravity() && !rb->isKinematic() ? rb->velocity().y : 0.0f;
+    if (s.here.ground && s.pos.y + vy * s.dt <= *s.here.ground) vy = speedTo(*s.here.ground, s.pos, s.dt);
+    return vy;
+}
+
+float Animal::groundVertical(const MoveStep& s) const {
+    if (!s.here.ground) return 0;
+    return std::clamp(speedTo(*s.here.ground, s.pos, s.dt), -kGroundSnapSpeed, kGroundSnapSpeed);
+}
+
+void Animal::move(MoveStep& s) {
+    if (s.next != StateID::Fall) verticalSpeed_ = s.vy;
+    if (s.next == StateID::Locomotion && s.horizontal.sqrMagnitude() < kStandingSpeedSqr) s.next = StateID::Idle;
+    grounded_ = s.next == StateID::Idle || s.next == StateID::Locomotion;
+
+    Vector3 velocity{s.horizontal.x, s.vy, s.horizontal.z};
+    if (s.constraints & RigidbodyConstraints::FreezePositionX) velocity.x = 0;
+    if (s.constraints & RigidbodyConstraints::FreezePositionY) velocity.y = 0;
+    if (s.constraints & RigidbodyConstraints::FreezePositionZ) velocity.z = 0;
+    applyMotion(velocity, s.rotation, s.dt);
+    // Distance counts over the ground and through water, not through the air.
+    if (grounded_ || s.next == StateID::Swim || s.next == StateID::Underwater)
+        travelled_ += Vector3{velocity.x, 0, velocity.z}.magnitude() * s.dt;
+    if (!s.dead) setState(s.next);
+}
+
+void Animal::updateAnimator(const MoveStep& s) {
+    if (!animator) return;
+    // The forward blend follows the gear, scaled down by how much of the gear's speed is used.
+    const float blend = s.gear && s.speed > 0 ? s.gear->Vertical * (s.horizontal.magnitude() / s.speed) : 0.0f;
+    animator->SetFloat("Vertical", blend);
+    animator->SetBool("Grounded", grounded_);
 }
 
 void Animal::applyMotion(Vector3 velocity, engine::Quaternion rotation, float dt) {
@@ -430,7 +495,7 @@ void Animal::applyMotion(Vector3 velocity, engine::Quaternion rotation, float dt
     rb->setVelocity(velocity);
     rb->setAngularVelocity({});
     if (!(rb->constraints() & RigidbodyConstraints::FreezeRotationY) &&
-        engine::Quaternion::Angle(rb->rotation(), rotation) > 0.01f)
+        engine::Quaternion::Angle(rb->rotation(), rotation) > kTurnEpsilon)
         rb->setRotation(rotation);
 }
 

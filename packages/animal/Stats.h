@@ -9,6 +9,9 @@
 
 namespace animal {
 
+// The id of the stat that is an animal's health: its death when it runs out, the bars that show it.
+inline constexpr char kHealthStat[] = "Health";
+
 // One named value of an animal (its "Health" above all) with a maximum and an on/off switch.
 // A switched-off stat keeps its value and refuses changes. Owned by its Stats component; others hold
 // it through engine::Ref.
