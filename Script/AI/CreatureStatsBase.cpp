@@ -43,7 +43,7 @@ void CreatureStatsBase::Awake() {
         if (HealthStat) OldValue = HealthStat->MaxValue();
     }
     if (!isPlayer && !skinRender)
-        engine::Log::Error(sceneObject().name() + " has no skinRender; it is never culled");
+        engine::Log::Error(sceneObject().name() + " has no skinRender; it counts as never in view");
     if (NameText) NameText->text = DisplayName();
     showHealth();
     hideTime = engine::Random::Range(30.0f, 60.0f);
@@ -104,10 +104,7 @@ void CreatureStatsBase::OnAnimalDeath() {
     OnKillCounted(total);
 
     Invoke(&CreatureStatsBase::HideHealthBar, 1.2f);
-    if (auto* marker = sceneObject().GetComponentInChildren<hudnav::HUDNavigationElement>(true)) {
-        if (&marker->sceneObject() == &sceneObject()) marker->setEnabled(false);
-        else marker->sceneObject().SetActive(false);
-    }
+    hudnav::HUDNavigationElement::ShowMarkerOf(sceneObject(), false);
     IsDead = true;
 }
 
@@ -168,9 +165,11 @@ void CreatureStatsBase::setOtherScriptsEnabled(bool enabled) {
 }
 
 void CreatureStatsBase::FixedUpdate() {
-    if (isPlayer || !skinRender) return;
+    if (isPlayer) return;
     const float now = engine::Time::time();
-    IsVisible = skinRender->isVisible();
+    // Nothing draws a creature without a renderer: it is out of view, and so still switched off and
+    // handed back by the distance rule.
+    IsVisible = skinRender && skinRender->isVisible();
     if (IsVisible) {
         if (!IsActive && !IsDead) {
             IsActive = true;

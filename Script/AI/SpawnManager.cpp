@@ -215,8 +215,7 @@ void SpawnManager::SetEnemyState(engine::SceneObject& spawnAnimals, EnemyState& 
             stats->AutoHideTime = engine::Time::time();
         }
     }
-    if (auto* marker = spawnAnimals.GetComponentInChildren<hudnav::HUDNavigationElement>(true))
-        marker->sceneObject().SetActive(true);
+    hudnav::HUDNavigationElement::ShowMarkerOf(spawnAnimals, true);
     if (stats && stats->defaultLookRadius > 0) {
         for (auto* align : spawnAnimals.GetComponentsInChildren<animal::AttackAlignment>(true)) {
             align->LookRadius = s * stats->defaultLookRadius;

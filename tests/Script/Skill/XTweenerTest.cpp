@@ -122,4 +122,25 @@ TEST_F(XTweenerTest, position_tweens_move_the_anchored_position_and_alpha_tweens
     EXPECT_EQ(image.color.a, 0);
 }
 
+// A relative tween takes its offsets from where the object stood when it was switched on: the first
+// frame of its first play shows start + from, and it ends at start + to (once, not twice).
+TEST_F(XTweenerTest, a_relative_position_tween_ends_at_its_start_plus_to_on_its_first_play) {
+    auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
+    auto& card = SceneObject::Create("Card", &canvas.sceneObject());
+    card.SetActive(false);
+    auto& rect = card.AddComponent<UiRect>();
+    rect.setAnchoredPosition({100, 50});
+    auto& move = card.AddComponent<game::XTweenPosition>();
+    move.relativeToObject = true;
+    move.from = {0, 50, 0};
+    move.to = {0, 200, 0};
+    card.SetActive(true);
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 100));
+    Step();
+    EXPECT_NEAR(rect.anchoredPosition().y, 100 + 150.0f / 60, 0.01f);
+    Step(62);
+    EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 250));
+    EXPECT_FALSE(move.enabled());
+}
+
 }  // namespace
