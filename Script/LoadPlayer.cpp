@@ -29,7 +29,7 @@ void LoadPlayer::OnDestroy() {
 
 engine::SceneObject* LoadPlayer::ReloadPlayer() {
     auto& prefs = engine::Runtime::Current().prefs();
-    const int n = prefs.GetInt("CurrentPlayer", 0);
+    const int n = PlayerPrefsKey::CurrentPlayer();
     const int s = PlayerPrefsKey::SelectedSceneID;
     const std::string templatePath = "GameScene/Animal" + std::to_string(n);
     const engine::ObjectTemplate* prefab = engine::Templates::Find(templatePath);
@@ -40,7 +40,7 @@ engine::SceneObject* LoadPlayer::ReloadPlayer() {
     // The animal's Player registers itself as Player::Instance while it is created.
     engine::SceneObject& animalObj = engine::Instantiate(*prefab);
 
-    const std::string savedKey = "SceneSavePostion" + std::to_string(s);
+    const std::string savedKey = PlayerPrefsKey::SceneSavePositionKey(s);
     std::optional<engine::Vector3> position;
     if (prefs.HasKey(savedKey)) {
         position = PlayerPrefsKey::LoadVector3FromString(savedKey);

@@ -15,15 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
-#include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
 #include "packages/analytics/Sdk.h"
 #include "packages/hudnav/HUDNavigation.h"
 
 namespace game {
 namespace {
-engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-
 int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
 // Engine components (renderers, colliders, bodies, animators, sources) are not the object's scripts:
@@ -97,8 +94,7 @@ void CreatureStatsBase::OnAnimalDeath() {
     engine::Log::Info("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(KillLevelExperience());
 
-    const std::string killKey = "Game_Kill_" + CreatureName;
-    Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
+    PlayerPrefsKey::SetCreatureKills(CreatureName, SaturatingIncrement(PlayerPrefsKey::CreatureKills(CreatureName)));
     const int total = SaturatingIncrement(PlayerPrefsKey::KillEnemy());
     PlayerPrefsKey::SetKillEnemy(total);
     OnKillCounted(total);

@@ -12,12 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
-#include "engine/util/PreferenceStore.h"
 
 namespace game {
 namespace {
-engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-
 // The speed sets each kind of animal moves with, in the order they are written.
 std::vector<const char*> SpeedSetsOf(AnimalType type) {
     using Set = animal::SpeedSetName;
@@ -40,7 +37,7 @@ void Player::Awake() {
 void Player::Start() {
     CurrentLevel = PlayerPrefsKey::PlayerLevel();
     CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
-    skillExperience = Prefs().GetFloat("PlayerSkillExp", 0.0f);
+    skillExperience = PlayerPrefsKey::PlayerSkillExp();
 }
 
 void Player::UpdatePlayerAttribute() {
@@ -98,7 +95,7 @@ void Player::AddLevelExp(float value) {
 
 void Player::AddSkillExp(float value) {
     skillExperience += value;
-    Prefs().SetFloat("PlayerSkillExp", skillExperience);
+    PlayerPrefsKey::SetPlayerSkillExp(skillExperience);
 }
 
 void Player::AddMana(float value) { CurrentMana = std::min(CurrentMana + value, 100.0f); }
