@@ -1,22 +1,25 @@
 #pragma once
 #include <string>
+#include <tuple>
 
-#include "Script/Skill/XTweener.h"
+#include "Script/Skill/XValueTween.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
 // Animates the width of its object's UI rectangle (nothing without one).
-class XTweenWidth : public XTweener {
+class XTweenWidth : public XValueTween<XTweenWidth> {
 public:
     float from = 100, startWidth = 100, to = 100, endWidth = 100;
     std::string type;
     float value = 100;
 
-    void SetValue() override;
-    void ChangeValue(float factor) override;
     void ObjectType() override;
-    void SetStartValue() override;
-    void SetEndValue() override;
+
+private:
+    friend class XValueTween<XTweenWidth>;
+    auto Fields() { return std::tie(from, startWidth, to, endWidth, value); }
+    void ReadValue();
 };
 
 }  // namespace game

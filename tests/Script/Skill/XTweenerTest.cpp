@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <type_traits>
+
 #include "Script/Skill/XTweenAlpha.h"
+#include "Script/Skill/XTweenColor.h"
+#include "Script/Skill/XTweenFOV.h"
+#include "Script/Skill/XTweenHeight.h"
+#include "Script/Skill/XTweenRotation.h"
+#include "Script/Skill/XTweenSize.h"
+#include "Script/Skill/XTweenWidth.h"
 #include "Script/Skill/XTweenPosition.h"
 #include "Script/Skill/XTweenScale.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
@@ -141,6 +152,68 @@ TEST_F(XTweenerTest, a_relative_position_tween_ends_at_its_start_plus_to_on_its_
     Step(62);
     EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 250));
     EXPECT_FALSE(move.enabled());
+}
+
+// Every tween of one value goes from its `from` to its `to` on the property it names: half way after
+// half its duration, exactly `to` at its end.
+TEST_F(XTweenerTest, each_value_tween_moves_its_own_property_from_from_to_to) {
+    struct Case {
+        const char* kind;
+        std::function<void(SceneObject&)> add;
+        std::function<float(SceneObject&)> read;
+        float from, to;
+    };
+    auto tween = [](auto* kind, float from, float to) {
+        return [=](SceneObject& o) {
+            using T = std::remove_pointer_t<decltype(kind)>;
+            auto& t = o.AddComponent<T>();
+            if constexpr (std::is_same_v<decltype(t.from), float>) {
+                t.from = from;
+                t.to = to;
+            } else if constexpr (std::is_same_v<decltype(t.from), Color>) {
+                t.from = Color{from, 0, 0, 1};
+                t.to = Color{to, 0, 0, 1};
+            } else if constexpr (std::is_same_v<decltype(t.from), Vector2>) {
+                t.from = {from, from};
+                t.to = {to, to};
+            } else {
+                t.from = {from, from, from};
+                t.to = {to, to, to};
+            }
+        };
+    };
+    const Case cases[] = {
+        {"rotation", tween(static_cast<game::XTweenRotation*>(nullptr), 10, 50),
+         [](SceneObject& o) { return o.transform().eulerAngles().y; }, 10, 50},
+        {"size", tween(static_cast<game::XTweenSize*>(nullptr), 20, 60),
+         [](SceneObject& o) { return o.GetComponent<UiRect>()->rect().height; }, 20, 60},
+        {"width", tween(static_cast<game::XTweenWidth*>(nullptr), 20, 60),
+         [](SceneObject& o) { return o.GetComponent<UiRect>()->rect().width; }, 20, 60},
+        {"height", tween(static_cast<game::XTweenHeight*>(nullptr), 20, 60),
+         [](SceneObject& o) { return o.GetComponent<UiRect>()->rect().height; }, 20, 60},
+        {"alpha", tween(static_cast<game::XTweenAlpha*>(nullptr), 1, 0),
+         [](SceneObject& o) { return o.GetComponent<Image>()->color.a; }, 1, 0},
+        {"colour", tween(static_cast<game::XTweenColor*>(nullptr), 0, 1),
+         [](SceneObject& o) { return o.GetComponent<Image>()->color.r; }, 0, 1},
+        {"field of view", tween(static_cast<game::XTweenFOV*>(nullptr), 40, 80),
+         [](SceneObject& o) { return o.GetComponent<Camera>()->fieldOfView; }, 40, 80},
+    };
+    auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto& o = SceneObject::Create(c.kind, &canvas.sceneObject());
+        o.SetActive(false);
+        o.AddComponent<UiRect>().setSizeDelta({100, 100});
+        o.AddComponent<Image>();
+        o.AddComponent<Camera>();
+        c.add(o);
+        o.SetActive(true);
+        EXPECT_NEAR(c.read(o), c.from, 1e-3f);
+        Step(30);
+        EXPECT_NEAR(c.read(o), (c.from + c.to) / 2, std::fabs(c.to - c.from) * 0.03f);
+        Step(32);
+        EXPECT_NEAR(c.read(o), c.to, 1e-3f);
+    }
 }
 
 }  // namespace
