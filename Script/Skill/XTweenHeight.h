@@ -2,24 +2,19 @@
 #include <string>
 #include <tuple>
 
-#include "Script/Skill/XValueTween.h"
-#include "engine/core/Math.h"
+#include "Script/Skill/XRectSideTween.h"
 
 namespace game {
 
 // Animates the height of its object's UI rectangle (nothing without one).
-class XTweenHeight : public XValueTween<XTweenHeight> {
+class XTweenHeight : public XRectSideTween<XTweenHeight, engine::UiRect::Axis::Vertical> {
 public:
     float from = 100, startHeight = 100, to = 100, endHeight = 100;
     std::string type;
     float value = 100;
 
-    void ObjectType() override;
-
-private:
-    friend class XValueTween<XTweenHeight>;
+    // The fields the shared value operations work on, in their order.
     auto Fields() { return std::tie(from, startHeight, to, endHeight, value); }
-    void ReadValue();
 };
 
 }  // namespace game

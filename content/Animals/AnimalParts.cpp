@@ -1,5 +1,7 @@
 #include "content/Animals/AnimalParts.h"
 
+#include "Script/AI/AnimalStats.h"
+#include "packages/animal/Stats.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -30,6 +32,23 @@ int CreatureLayer() {
 void EnsureLayers() {
     if (engine::LayerMask::NameToLayer(kCreatureLayerName) < 0)
         engine::LayerMask::AddLayer(kCreatureLayer, kCreatureLayerName);
+}
+
+AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,
+                         float health, const std::string& graphPath) {
+    root.setLayer(layer);
+    root.setTag(tag);
+    AddBody(root, size);
+    auto& stats = root.AddComponent<animal::Stats>();
+    stats.AddStat(animal::kHealthStat, health);
+    return {stats, AddAnimator(root, graphPath)};
+}
+
+void MirrorHealth(animal::Stats& stats, game::AnimalStats& display) {
+    engine::Ref<game::AnimalStats> owner(&display);
+    stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
+        if (owner) owner->OnHealthChange();
+    });
 }
 
 void AddBody(engine::SceneObject& root, const BodySize& size) {

@@ -7,6 +7,12 @@
 #include "packages/animal/Animal.h"
 #include "packages/animal/AttackTrigger.h"
 
+namespace animal {
+class Stats;
+}  // namespace animal
+namespace game {
+class AnimalStats;
+}  // namespace game
 namespace engine {
 class Renderer;
 class Slider;
@@ -28,6 +34,17 @@ struct BodySize {
     float length = 1.4f;
     float height = 1.0f;
 };
+
+// What every animal starts from: its layer and tag, the dynamic body (AddBody), a full "Health" stat of
+// `health` and the animator with the graph at `graphPath` (AddAnimator).
+struct AnimalBase {
+    animal::Stats& stats;
+    engine::Animator& animator;
+};
+AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,
+                         float health, const std::string& graphPath);
+// Mirrors the "Health" stat of `stats` onto `display` (its OnHealthChange) while both live.
+void MirrorHealth(animal::Stats& stats, game::AnimalStats& display);
 
 // The dynamic body the animal controller drives: gravity off while alive, tilt axes frozen.
 void AddBody(engine::SceneObject& root, const BodySize& size);

@@ -64,12 +64,7 @@ const std::vector<CreatureKind>& Kinds() {
 }
 
 void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
-    root.setLayer(CreatureLayer());
-    root.setTag("Enemy");
-    AddBody(root, kind.size);
-    auto& stats = root.AddComponent<animal::Stats>();
-    stats.AddStat(animal::kHealthStat, kind.healthMax);
-    auto& animator = AddAnimator(root, "Animals/Graphs/Animal");
+    auto [stats, animator] = AddAnimalBase(root, CreatureLayer(), "Enemy", kind.size, kind.healthMax, "Animals/Graphs/Animal");
 
     auto& controller = root.AddComponent<animal::Animal>();
     controller.speedSets.push_back(MakeSpeedSet(animal::SpeedSetName::Ground, kind.gears, 1.5f, 200));
@@ -123,11 +118,7 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     s.skinRender = &look;
     s.defaultLookRadius = kind.lookRadius;
     s.defaultDistanceRadius = kind.distanceRadius;
-
-    engine::Ref<game::AnimalStats> owner(&s);
-    stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
-        if (owner) owner->OnHealthChange();
-    });
+    MirrorHealth(stats, s);
 }
 }  // namespace
 

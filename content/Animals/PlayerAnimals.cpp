@@ -101,12 +101,8 @@ engine::SceneObject& AddTrail(engine::SceneObject& root, const char* name, float
 }
 
 void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
-    root.setLayer(PlayerLayer());
-    root.setTag("Player");
-    AddBody(root, kind.size);
-    auto& stats = root.AddComponent<animal::Stats>();
-    stats.AddStat(animal::kHealthStat, 100);
-    auto& animator = AddAnimator(root, kind.graph);
+    // The player's health is pushed by Player from the saved progression; 100 until then.
+    auto [stats, animator] = AddAnimalBase(root, PlayerLayer(), "Player", kind.size, 100, kind.graph);
 
     auto& controller = root.AddComponent<animal::Animal>();
     for (auto& set : kind.sets) controller.speedSets.push_back(MakeSpeedSet(set.name, set.gears, set.position));
@@ -178,10 +174,8 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     s.Stats = &stats;
     s.skinRender = &look;
 
+    MirrorHealth(stats, s);
     engine::Ref<game::AnimalStats> owner(&s);
-    stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
-        if (owner) owner->OnHealthChange();
-    });
     controller.OnStateChange.AddListener(owner, [owner](int state) {
         if (owner && state == animal::StateID::Death) owner->OnAnimalDeath();
     });
