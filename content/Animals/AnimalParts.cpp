@@ -44,11 +44,21 @@ AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string
     return {stats, AddAnimator(root, graphPath)};
 }
 
-void MirrorHealth(animal::Stats& stats, game::AnimalStats& display) {
-    engine::Ref<game::AnimalStats> owner(&display);
-    stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
+game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& base, animal::Animal& controller,
+                                  engine::Renderer& look, const std::string& name) {
+    auto& s = root.AddComponent<game::AnimalStats>();
+    s.isAnimal = true;
+    s.CreatureName = name;
+    s.animator = &base.animator;
+    s.rigid = root.GetComponent<engine::Rigidbody>();
+    s.mAnimal = &controller;
+    s.Stats = &base.stats;
+    s.skinRender = &look;
+    engine::Ref<game::AnimalStats> owner(&s);
+    base.stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
         if (owner) owner->OnHealthChange();
     });
+    return s;
 }
 
 void AddBody(engine::SceneObject& root, const BodySize& size) {

@@ -43,8 +43,10 @@ struct AnimalBase {
 };
 AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,
                          float health, const std::string& graphPath);
-// Mirrors the "Health" stat of `stats` onto `display` (its OnHealthChange) while both live.
-void MirrorHealth(animal::Stats& stats, game::AnimalStats& display);
+// The statistics of an animal (not a fish) named `name`, wired to its base, controller and look, with
+// the "Health" stat mirrored onto them (their OnHealthChange) while both live.
+game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& base, animal::Animal& controller,
+                                  engine::Renderer& look, const std::string& name);
 
 // The dynamic body the animal controller drives: gravity off while alive, tilt axes frozen.
 void AddBody(engine::SceneObject& root, const BodySize& size);

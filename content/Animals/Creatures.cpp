@@ -64,7 +64,8 @@ const std::vector<CreatureKind>& Kinds() {
 }
 
 void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
-    auto [stats, animator] = AddAnimalBase(root, CreatureLayer(), "Enemy", kind.size, kind.healthMax, "Animals/Graphs/Animal");
+    const AnimalBase base = AddAnimalBase(root, CreatureLayer(), "Enemy", kind.size, kind.healthMax, "Animals/Graphs/Animal");
+    auto& animator = base.animator;
 
     auto& controller = root.AddComponent<animal::Animal>();
     controller.speedSets.push_back(MakeSpeedSet(animal::SpeedSetName::Ground, kind.gears, 1.5f, 200));
@@ -95,16 +96,10 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
 
-    auto& s = root.AddComponent<game::AnimalStats>();
+    auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Enemy;
-    s.isAnimal = true;
-    s.CreatureName = kind.name;
-    s.animator = &animator;
-    s.rigid = root.GetComponent<engine::Rigidbody>();
-    s.mAnimal = &controller;
     s.aiControl = &control;
     s.aiBrain = &brain;
-    s.Stats = &stats;
     s.aiAttack = &jaw;
     s.HealthMax = kind.healthMax;
     s.DefaultAttack = kind.defaultAttack;
@@ -115,10 +110,8 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     s.NameText = display.name;
     s.healthText = display.health;
     s.healthSlider = display.bar;
-    s.skinRender = &look;
     s.defaultLookRadius = kind.lookRadius;
     s.defaultDistanceRadius = kind.distanceRadius;
-    MirrorHealth(stats, s);
 }
 }  // namespace
 

@@ -102,7 +102,8 @@ engine::SceneObject& AddTrail(engine::SceneObject& root, const char* name, float
 
 void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     // The player's health is pushed by Player from the saved progression; 100 until then.
-    auto [stats, animator] = AddAnimalBase(root, PlayerLayer(), "Player", kind.size, 100, kind.graph);
+    const AnimalBase base = AddAnimalBase(root, PlayerLayer(), "Player", kind.size, 100, kind.graph);
+    auto& animator = base.animator;
 
     auto& controller = root.AddComponent<animal::Animal>();
     for (auto& set : kind.sets) controller.speedSets.push_back(MakeSpeedSet(set.name, set.gears, set.position));
@@ -117,7 +118,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     root.AddComponent<animal::AnimalInput>().animal = &controller;
     auto& receiver = root.AddComponent<animal::DamageReceiver>();
     receiver.animal = &controller;
-    receiver.stats = &stats;
+    receiver.stats = &base.stats;
 
     auto* attackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerAttack");
     auto* doubleAttackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack");
@@ -153,7 +154,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     // The player pushes its health first, so the statistics start from the pushed maximum.
     auto& p = root.AddComponent<game::Player>();
     p.mAnimal = &controller;
-    p.mStats = &stats;
+    p.mStats = &base.stats;
     p.attackVar = attackVar;
     p.doubleAttackVar = doubleAttackVar;
     p.animalType = kind.type;
@@ -163,18 +164,10 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     p.rigid = root.GetComponent<engine::Rigidbody>();
     p.effectManager = &effects;
 
-    auto& s = root.AddComponent<game::AnimalStats>();
+    auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Player;
     s.isPlayer = true;
-    s.isAnimal = true;
-    s.CreatureName = kind.name;
-    s.animator = &animator;
-    s.rigid = root.GetComponent<engine::Rigidbody>();
-    s.mAnimal = &controller;
-    s.Stats = &stats;
-    s.skinRender = &look;
 
-    MirrorHealth(stats, s);
     engine::Ref<game::AnimalStats> owner(&s);
     controller.OnStateChange.AddListener(owner, [owner](int state) {
         if (owner && state == animal::StateID::Death) owner->OnAnimalDeath();
