@@ -1,6 +1,9 @@
 #include "Script/AI/SpawnManager.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "Script/AI/AnimalStats.h"
 #include "engine/core/Runtime.h"

@@ -1,6 +1,7 @@
 #include "Script/Skill/XTweener.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

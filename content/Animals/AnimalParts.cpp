@@ -1,5 +1,7 @@
 #include "content/Animals/AnimalParts.h"
 
+#include <utility>
+
 #include "Script/AI/AnimalStats.h"
 #include "packages/animal/Stats.h"
 #include "engine/anim/Animator.h"

@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include <map>
+#include <utility>
 
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"

@@ -1,6 +1,7 @@
 #include "packages/loc/LanguageData.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace loc {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Script/support/RunState.h"
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace {
 
 class PlayerAnimal : public animal_test::AnimalWorld {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     // Opens the world and creates player animal n; its first run has happened when this returns.
     Player& Create(int n = 0, float x = 30, float z = 30) {
         if (!opened_) Open();

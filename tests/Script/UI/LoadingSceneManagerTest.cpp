@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Script/support/RunState.h"
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -30,6 +31,9 @@ std::atomic<bool> g_targetReady{true};
 
 class LoadingScene : public testing_support::EngineFixture {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     void SetUp() override {
         EngineFixture::SetUp();
         PlayerPrefsKey::IsShowAdsBefore = false;
