@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Script/support/RunState.h"
 #include <memory>
 
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/support/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

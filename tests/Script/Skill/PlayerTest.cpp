@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Script/support/RunState.h"
 #include <string>
 #include <vector>
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
+#include "Script/support/RunState.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/util/PreferenceStore.h"
 #include "packages/animal/AnimalWorld.h"

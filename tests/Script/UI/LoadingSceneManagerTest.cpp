@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Script/support/RunState.h"
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/UI/LoadingSceneManager.h"
+#include "Script/support/RunState.h"
 #include "content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
