@@ -39,6 +39,21 @@ protected:
         tween->to = {1, 1, 1};
     }
     float scale() const { return tip->transform().localScale().x; }
+    // A switched-off card on a canvas, its rectangle at (100, 50).
+    SceneObject& Card() {
+        auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
+        auto& card = SceneObject::Create("Card", &canvas.sceneObject());
+        card.SetActive(false);
+        card.AddComponent<UiRect>().setAnchoredPosition({100, 50});
+        return card;
+    }
+    game::XTweenPosition& RelativeMove(SceneObject& card, Vector3 from, Vector3 to) {
+        auto& move = card.AddComponent<game::XTweenPosition>();
+        move.relativeToObject = true;
+        move.from = from;
+        move.to = to;
+        return move;
+    }
 };
 
 TEST_F(XTweenerTest, a_once_tween_starts_at_once_ends_exactly_switches_off_and_replays) {
@@ -113,16 +128,10 @@ TEST_F(XTweenerTest, loop_restarts_and_ping_pong_comes_back) {
 }
 
 TEST_F(XTweenerTest, position_tweens_move_the_anchored_position_and_alpha_tweens_the_graphic) {
-    auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
-    auto& card = SceneObject::Create("Card", &canvas.sceneObject());
-    card.SetActive(false);
-    auto& rect = card.AddComponent<UiRect>();
-    rect.setAnchoredPosition({100, 50});
+    SceneObject& card = Card();
+    auto& rect = *card.GetComponent<UiRect>();
     auto& image = card.AddComponent<Image>();
-    auto& move = card.AddComponent<game::XTweenPosition>();
-    move.relativeToObject = true;
-    move.from = {0, 0, 0};
-    move.to = {0, 200, 0};
+    RelativeMove(card, {0, 0, 0}, {0, 200, 0});
     auto& fade = card.AddComponent<game::XTweenAlpha>();
     fade.from = 1;
     fade.to = 0;
@@ -136,15 +145,9 @@ TEST_F(XTweenerTest, position_tweens_move_the_anchored_position_and_alpha_tweens
 // A relative tween takes its offsets from where the object stood when it was switched on: the first
 // frame of its first play shows start + from, and it ends at start + to (once, not twice).
 TEST_F(XTweenerTest, a_relative_position_tween_ends_at_its_start_plus_to_on_its_first_play) {
-    auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
-    auto& card = SceneObject::Create("Card", &canvas.sceneObject());
-    card.SetActive(false);
-    auto& rect = card.AddComponent<UiRect>();
-    rect.setAnchoredPosition({100, 50});
-    auto& move = card.AddComponent<game::XTweenPosition>();
-    move.relativeToObject = true;
-    move.from = {0, 50, 0};
-    move.to = {0, 200, 0};
+    SceneObject& card = Card();
+    auto& rect = *card.GetComponent<UiRect>();
+    auto& move = RelativeMove(card, {0, 50, 0}, {0, 200, 0});
     card.SetActive(true);
     EXPECT_EQ(rect.anchoredPosition(), Vector2(100, 100));
     Step();
