@@ -8,7 +8,7 @@
 #include "Script/support/RunState.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/util/PreferenceStore.h"
-#include "packages/animal/AnimalWorld.h"
+#include "e2e/ContentWorld.h"
 
 using namespace engine;
 using game::AnimalType;
@@ -17,7 +17,7 @@ using game::PlayerPrefsKey;
 
 namespace {
 
-class PlayerAnimal : public animal_test::AnimalWorld {
+class PlayerAnimal : public animal_test::ContentWorld {
 protected:
     // Run-time state the tests change is put back when each ends.
     game_test::RunStateGuard runState_;
@@ -200,7 +200,7 @@ TEST_F(PlayerAnimal, special_actions_reach_the_controller) {
     EXPECT_EQ(a.CurrentSpeedIndex(), 3);
     p.SetAnimalSprint(true);
     EXPECT_TRUE(a.Sprint());
-    EXPECT_TRUE(Logged(LogLevel::Info, "========SetAnimalSprint = True"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "========SetAnimalSprint = True"));
     // The rush pushes the animal off the ground.
     Step(60);
     const float before = p.transform().position().y;
