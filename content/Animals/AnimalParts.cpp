@@ -63,77 +63,11 @@ game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& b
     return s;
 }
 
-void AddBody(engine::SceneObject& root, const BodySize& size) {
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.setMass(1);
-    body.setUseGravity(false);
-    body.setConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.setDirection(2);
-    capsule.setRadius(size.radius);
-    capsule.setHeight(size.length);
-    // A hair above the origin, so the body rests just over the ground the controller keeps it on.
-    capsule.setCenter({0, size.radius + 0.05f, 0});
-}
-
 engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material) {
-    auto& body = engine::SceneObject::Create("Body", &root);
-    body.setLayer(root.layer());
-    auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
-    renderer.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
-    renderer.setLocalBounds({{0, size.height * 0.5f, 0}, {size.radius, size.height * 0.5f, size.length * 0.5f}});
+    engine::SkinnedMeshRenderer& renderer = animal::AddLook(root, size);
     if (auto* m = engine::Resources::Load<engine::Material>(material)) renderer.setSharedMaterial(m);
     else engine::Log::Error("Animal template " + root.name() + ": missing material \"" + material + "\"");
     return renderer;
-}
-
-engine::Animator& AddAnimator(engine::SceneObject& root, const std::string& graphPath) {
-    auto& animator = root.AddComponent<engine::Animator>();
-    if (auto* graph = engine::Resources::Load<engine::AnimatorGraph>(graphPath))
-        animator.setRuntimeAnimatorController(graph);
-    else engine::Log::Error("Animal template " + root.name() + ": missing animator graph \"" + graphPath + "\"");
-    return animator;
-}
-
-animal::AttackTrigger& AddAttackTrigger(engine::SceneObject& root, const std::string& name, int index,
-                                        const BodySize& size, int hitLayers) {
-    auto& object = engine::SceneObject::Create(name, &root);
-    object.setLayer(root.layer());
-    object.transform().setLocalPosition({0, size.radius + 0.05f, size.length * 0.5f + size.radius * 0.5f});
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.setIsTrigger(true);
-    sphere.setRadius(size.radius + 0.4f);
-    auto& trigger = object.AddComponent<animal::AttackTrigger>();
-    trigger.Index = index;
-    trigger.hitLayers = hitLayers;
-    trigger.Trigger = &sphere;
-    trigger.setEnabled(false);
-    sphere.setEnabled(false);
-    return trigger;
-}
-
-animal::SpeedSet MakeSpeedSet(const std::string& name, const std::vector<float>& verticals, float position,
-                              float rotation) {
-    animal::SpeedSet set{.name = name, .Speeds = {}};
-    static const char* kGearNames[] = {"Walk", "Trot", "Run", "Gallop"};
-    for (std::size_t i = 0; i < verticals.size(); ++i)
-        set.Speeds.push_back(
-            {.name = i < 4 ? kGearNames[i] : "Gear", .Vertical = verticals[i], .position = position, .rotation = rotation});
-    return set;
-}
-
-animal::Mode MakeAttackMode(std::vector<animal::Ability> abilities) {
-    return animal::Mode{.ID = animal::ModeID::Attack1, .Name = "Attack1", .Abilities = std::move(abilities)};
-}
-
-animal::Mode MakeActionMode() {
-    // Actions strike nothing: no attack trigger, no hit window.
-    return animal::Mode{.ID = animal::ModeID::Action,
-                        .Name = "Action",
-                        .Abilities = {
-                            {.Index = 20, .Name = "Howl", .Duration = 1.5f, .AttackTrigger = 0, .HitStart = 0, .HitEnd = 0},
-                            {.Index = 30, .Name = "SprayWater", .Duration = 1.5f, .AttackTrigger = 0, .HitStart = 0, .HitEnd = 0},
-                        }};
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {

@@ -6,9 +6,6 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "packages/animal/AIBrain.h"
-#include "packages/animal/AIControl.h"
-#include "packages/animal/AttackAlignment.h"
 #include "packages/animal/Stats.h"
 #include "packages/hudnav/HUDNavigation.h"
 
@@ -75,21 +72,8 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     }));
     controller.animator = &animator;
 
-    auto& control = root.AddComponent<animal::AIControl>();
-    control.animal = &controller;
-    control.stoppingDistance = kind.size.length * 0.5f + 0.9f;
-    auto& brain = root.AddComponent<animal::AIBrain>();
-    brain.animal = &controller;
-    brain.control = &control;
-    brain.aggressive = kind.aggressive;
-    brain.attackRange = control.stoppingDistance + 0.6f;
-
-    auto& jaw = AddAttackTrigger(root, "Jaw", 1, kind.size, 1 << PlayerLayer());
-    auto& alignment = root.AddComponent<animal::AttackAlignment>();
-    alignment.animal = &controller;
-    alignment.LookRadius = kind.lookRadius;
-    alignment.DistanceRadius = kind.distanceRadius;
-    alignment.alignLayers = 1 << PlayerLayer();
+    const animal::CreatureAI ai = AddCreatureAI(root, controller, kind.size, kind.aggressive, 1 << PlayerLayer(),
+                                                kind.lookRadius, kind.distanceRadius);
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
     FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
@@ -98,9 +82,9 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
 
     auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Enemy;
-    s.aiControl = &control;
-    s.aiBrain = &brain;
-    s.aiAttack = &jaw;
+    s.aiControl = &ai.control;
+    s.aiBrain = &ai.brain;
+    s.aiAttack = &ai.jaw;
     s.HealthMax = kind.healthMax;
     s.DefaultAttack = kind.defaultAttack;
     s.SkillExperience = kind.skillExperience;

@@ -5,17 +5,11 @@
 #include "Script/Skill/Player.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Animals/AnimalTemplates.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/util/Log.h"
-#include "packages/animal/AnimalInput.h"
-#include "packages/animal/AttackAlignment.h"
-#include "packages/animal/DamageReceiver.h"
 #include "packages/animal/EffectManager.h"
-#include "packages/animal/Footsteps.h"
-#include "packages/animal/Pickables.h"
 #include "packages/animal/Stats.h"
 
 namespace content {
@@ -115,39 +109,18 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     }));
     controller.modes.push_back(MakeActionMode());
     controller.animator = &animator;
-    root.AddComponent<animal::AnimalInput>().animal = &controller;
-    auto& receiver = root.AddComponent<animal::DamageReceiver>();
-    receiver.animal = &controller;
-    receiver.stats = &base.stats;
-
     auto* attackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerAttack");
     auto* doubleAttackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack");
     if (!attackVar || !doubleAttackVar)
         engine::Log::Error("Animal template " + root.name() + ": missing Animals/PlayerAttack or PlayerDoubleAttack");
-    const int creatures = 1 << CreatureLayer();
-    auto& jaw = AddAttackTrigger(root, "Jaw", 1, kind.size, creatures);
-    jaw.statModifier.Value = animal::FloatReference(attackVar);
-    auto& claws = AddAttackTrigger(root, "Claws", 2, kind.size, creatures);
-    claws.statModifier.Value = animal::FloatReference(doubleAttackVar);
-    auto& alignment = root.AddComponent<animal::AttackAlignment>();
-    alignment.animal = &controller;
-    alignment.LookRadius = 3;
-    alignment.DistanceRadius = kind.size.length * 0.5f + 0.8f;
-    alignment.alignLayers = creatures;
-    root.AddComponent<animal::Picker>();
+    animal::AddPlayerControls(root, controller, base.stats, kind.size, 1 << CreatureLayer(), attackVar, doubleAttackVar);
 
     auto& effects = root.AddComponent<animal::EffectManager>();
     if (kind.flyTrails) {
         effects.Effects.push_back({0, "TrailLeft", &AddTrail(root, "TrailLeft", -kind.size.length)});
         effects.Effects.push_back({1, "TrailRight", &AddTrail(root, "TrailRight", kind.size.length)});
     }
-    auto& stepSource = root.AddComponent<engine::AudioSource>();
-    stepSource.playOnAwake = false;
-    auto& steps = root.AddComponent<animal::Footsteps>();
-    steps.animal = &controller;
-    steps.source = &stepSource;
-    for (const char* clip : {"Animals/Audio/Step1", "Animals/Audio/Step2", "Animals/Audio/Step3"})
-        if (auto* c = engine::Resources::Load<engine::AudioClip>(clip)) steps.clips.emplace_back(c);
+    AddFootsteps(root, controller);
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
 
