@@ -2,6 +2,7 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
+    RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
     RegisterScenes();
 }
