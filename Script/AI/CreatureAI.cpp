@@ -50,16 +50,16 @@ void CreatureAI::OnEnable() {
 bool CreatureAI::ready() {
     if (!manager)
         if (engine::Camera* cam = engine::Camera::main()) manager = cam->sceneObject().GetComponent<ManagerAI>();
-    const char* missing = !manager ? "a ManagerAI on the main camera"
-                          : !anm   ? "an animator"
-                          : !body  ? "a rigid body"
-                          : (rend.empty() || !rend[0]) ? "a skinned renderer"
+    const char* missing = !manager ? "ManagerAI on the main camera"
+                          : !anm   ? "animator"
+                          : !body  ? "rigid body"
+                          : (rend.empty() || !rend[0]) ? "skinned renderer"
                                                        : nullptr;
     if (!missing) return true;
     if (!missingLogged_) {
         missingLogged_ = true;
-        engine::Log::Error("CreatureAI: creature '" + sceneObject().name() + "' has no " + missing +
-                           " and is switched off");
+        engine::Log::Error("CreatureAI: creature '" + sceneObject().name() + "' is switched off: it has no " +
+                           missing);
     }
     setEnabled(false);
     return false;
