@@ -73,7 +73,10 @@ void CreatureAI::SetScale(float resize) {
     if (self.childCount() > 1) engine::Log::Info(" == " + self.child(1).name());
     if (self.childCount() > 1 && self.child(1).childCount() > 0)
         withersSize = Vector3::Distance(transform().position(), self.child(1).child(0).transform().position());
-    if (!rend.empty() && rend[0]) boxscale = rend[0]->bounds().extents;
+    // Measured in the body's own frame: a world box of a creature that wakes turned sideways would
+    // swap its length and its width.
+    if (!rend.empty() && rend[0])
+        boxscale = Vector3::Scale(rend[0]->localBounds().extents, rend[0]->transform().lossyScale());
 }
 
 void CreatureAI::SetAI(bool useAI) {

@@ -169,9 +169,13 @@ TEST_F(CreatureAIStatus, the_manager_turns_layer_numbers_into_masks_and_caches_t
     EXPECT_EQ(m.tres, 129);
 }
 
+// Its half length is its own, whichever way it faces when it wakes.
 TEST_F(CreatureAIStatus, a_creature_measures_itself_when_it_wakes) {
     Place("A", 128, 128, 0, {}, 1.5f);
+    Place("Sideways", 60, 128, 90);
     Build();
+    EXPECT_NEAR(Creature("Sideways").boxscale.z, 6.5f, 1e-3);
+    EXPECT_NEAR(Creature("Sideways").boxscale.x, 1.6f, 1e-3);
     CreatureAI& a = Creature("A");
     EXPECT_FLOAT_EQ(a.Size, 1.5f);
     EXPECT_NEAR(a.withersSize, 6, 1e-3);        // the back bone 4 units up, scaled
