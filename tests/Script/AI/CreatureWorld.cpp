@@ -43,6 +43,7 @@ void CreatureWorld::Build() {
             h[static_cast<std::size_t>(z * kResolution + x)] =
                 heightAt(x * kSize / (kResolution - 1), z * kSize / (kResolution - 1)) / kHeightRange;
     terrain_->SetHeights(std::move(h));
+    if (paint) paint(*terrain_);
 
     engine::Scenes::Register({kSceneName, [this](engine::Scene&) {
         using engine::SceneObject;

@@ -32,6 +32,8 @@ protected:
         float minX, minZ, maxX, maxZ, waterLevel;
     };
     std::vector<Lake> lakes;
+    // Grass: called on the terrain data before the scene is built.
+    std::function<void(engine::TerrainData&)> paint;
     engine::Vector3 cameraAt{128, 60, -40};
     engine::Vector3 cameraLooksAt{128, 10, 128};
     std::function<void(game::ManagerAI&)> setupManager;
