@@ -41,6 +41,9 @@ void CreatureAI::OnEnable() {
     SetScale(transform().localScale().x);
     loop = engine::Random::Range(0, kTickSteps);
     if (sceneObject().childCount() > 0) specie = sceneObject().child(0).name();
+    // The heading the body is turned to starts as the one it has, so a creature does not first swing
+    // round to face north when it sets off.
+    if (anm) anm->SetFloat(CreatureParam::Turn, transform().eulerAngles().y);
     if (HeadPos && HeadPos->childCount() > 0) {
         jawRest_ = HeadPos->child(0).transform().localRotation();
         jawRestKnown_ = true;

@@ -58,8 +58,8 @@ void SpinosaurusAI::Start() {
 }
 
 void SpinosaurusAI::FixedUpdate() {
+    if (!ready()) return;
     StatusUpdate();
-    if (!isActiveAndEnabled() || !body || !anm) return;
     if (!IsActive || AnimSpeed == 0) {
         body->Sleep();
         return;
@@ -206,10 +206,9 @@ void SpinosaurusAI::applyAnimationState() {
 }
 
 void SpinosaurusAI::LateUpdate() {
-    if (!IsActive || !anm) return;
+    if (!IsActive || !ready()) return;
     TakeDamageAnim(engine::Quaternion::Euler(lastHit, 0, 0));
     GetGroundPos(IkType::LgBiped);
-    if (!isActiveAndEnabled()) return;
     if (UseAI && Health != 0) {
         AICore(1, 0, 0, 0, 0, 0, 0);
     } else {

@@ -29,12 +29,12 @@ constexpr const char* kMaterial = "Animals/Materials/Bear";
 constexpr Vector3 kBoundsCentre{0, 3.2f, 0};
 constexpr Vector3 kBoundsExtents{1.6f, 3.2f, 6.5f};
 constexpr Vector3 kSpine{0, 4, 0};  // the back: withers height 4
-constexpr float kBodyRadius = 1.6f, kBodyLength = 8;
+constexpr float kBodyRadius = 1.4f, kBodyLength = 7;
 constexpr Vector3 kNeck{0, 0.8f, 3.5f};   // from the spine
 constexpr Vector3 kHead{0, 0.6f, 2.2f};   // from the neck
 constexpr float kHeadRadius = 0.9f;
 constexpr Vector3 kJaw{0, -0.5f, 1.0f};   // from the head
-constexpr float kJawRadius = 0.6f;
+constexpr float kJawRadius = 0.8f;
 constexpr Vector3 kMouth{0, 0, 0.8f};     // from the jaw
 constexpr Vector3 kTail{0, -0.3f, -5.5f}; // from the spine
 constexpr float kTailRadius = 0.7f, kTailLength = 5;
