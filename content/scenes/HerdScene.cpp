@@ -1,6 +1,7 @@
 #include "content/scenes/HerdScene.h"
 
 #include <any>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ constexpr float kMeadowRadius = 70;
 constexpr int kDetailResolution = 256;
 // High enough to see the whole valley, so that no creature of the herd goes dormant.
 constexpr Vector3 kCameraAt{512, 640, 512};
-constexpr float kCameraFieldOfView = 80;
+constexpr float kCameraFieldOfView = 90;
 // Walls along the map's edges keep the creatures on the terrain.
 constexpr float kWallHeight = 200, kWallThickness = 4;
 // Rivals go for their enemies within this many units.
@@ -78,7 +79,7 @@ struct PathStep {
     int priority = 0;
 };
 
-// One creature of the herd. Enemies and friends are other members' indices.
+// One creature of the herd. Enemies and friends are other members, by name.
 struct HerdMember {
     const char* name;
     Vector2 at;
@@ -86,10 +87,10 @@ struct HerdMember {
     float scale = 1;
     bool herbivorous = false;
     bool canAttack = true;
-    float water = 100, food = 100, stamina = 100;
+    float health = 100, water = 100, food = 100, stamina = 100;
     std::vector<PathStep> path;
-    std::vector<int> enemies;
-    std::vector<int> friends;
+    std::vector<std::string> enemies;
+    std::vector<std::string> friends;
 };
 
 const std::vector<HerdMember>& herd() {
@@ -100,16 +101,18 @@ const std::vector<HerdMember>& herd() {
         {.name = "Spinosaurus 2", .at = {385, 440}, .yaw = 90, .water = 20},
         {.name = "Spinosaurus 3", .at = {420, 395}, .yaw = 200, .scale = 0.95f, .food = 30},
         {.name = "Spinosaurus 4", .at = {370, 400}, .yaw = 300, .stamina = 20},
+        // A fallen one by the ridge: food for the hungry meat eaters until it is removed.
+        {.name = "Carcass", .at = {450, 440}, .yaw = 70, .scale = 0.9f, .health = 0},
         // Rivals in the den: they go for the pack's members that come near.
-        {.name = "Rival 1", .at = {560, 640}, .yaw = 180, .scale = 1.05f, .enemies = {1, 2}},
-        {.name = "Rival 2", .at = {575, 625}, .yaw = 220, .scale = 0.9f, .food = 20, .enemies = {3}},
+        {.name = "Rival 1", .at = {560, 640}, .yaw = 180, .scale = 1.05f, .enemies = {"Spinosaurus 2", "Spinosaurus 3"}},
+        {.name = "Rival 2", .at = {575, 625}, .yaw = 220, .scale = 0.9f, .stamina = 30, .enemies = {"Spinosaurus 4"}},
         // Grazers in the meadow; they eat where they stand and keep together.
         {.name = "Grazer 1", .at = {600, 430}, .yaw = 10, .scale = 0.6f, .herbivorous = true, .canAttack = false,
          .food = 40, .path = {{.waypoint = 1, .action = AI::TargetAction::Eat, .priority = 30}}},
         {.name = "Grazer 2", .at = {615, 445}, .yaw = 120, .scale = 0.6f, .herbivorous = true, .canAttack = false,
-         .food = 25, .friends = {6}},
+         .food = 25, .friends = {"Grazer 1"}},
         {.name = "Grazer 3", .at = {585, 415}, .yaw = 250, .scale = 0.55f, .herbivorous = true, .canAttack = false,
-         .water = 35, .friends = {6}},
+         .water = 35, .friends = {"Grazer 1"}},
     };
     return members;
 }
@@ -194,7 +197,7 @@ void buildHerd(engine::Scene& scene) {
         engine::Log::Error("HerdScene: missing template \"" + std::string(kSpinosaurusTemplate) + "\"");
         return;
     }
-    std::vector<AI*> made;
+    std::map<std::string, AI*> made;
     for (const HerdMember& m : herd()) {
         // Creatures are roots: a contact knows a creature by the tag of the touched object's root.
         auto& c = engine::Instantiate(*species, Vector3{m.at.x, groundAt(terrain, m.at), m.at.y},
@@ -204,23 +207,29 @@ void buildHerd(engine::Scene& scene) {
         auto* ai = c.GetComponent<AI>();
         ai->Herbivorous = m.herbivorous;
         ai->CanAttack = m.canAttack;
+        ai->Health = m.health;
+        ai->IsDead = m.health == 0;  // lying dead from the start
         ai->Water = m.water;
         ai->Food = m.food;
         ai->Stamina = m.stamina;
         ai->waterY = kWaterLevel;
         for (const PathStep& s : m.path)
             ai->PathEditor.emplace_back(*points[static_cast<std::size_t>(s.waypoint)], s.how, s.action, s.priority);
-        made.push_back(ai);
+        made[m.name] = ai;
     }
-    for (std::size_t i = 0; i < herd().size(); ++i) {
-        const HerdMember& m = herd()[i];
-        for (int e : m.enemies)
-            made[i]->TargetEditor.push_back({._TargetObject = made[static_cast<std::size_t>(e)]->sceneObject(),
-                                             ._TargetType = AI::TargetType::Enemy,
-                                             .MaxRange = kRivalRange});
-        for (int f : m.friends)
-            made[i]->TargetEditor.push_back({._TargetObject = made[static_cast<std::size_t>(f)]->sceneObject(),
-                                             ._TargetType = AI::TargetType::Friend});
+    auto member = [&](const std::string& name) -> engine::Ref<SceneObject> {
+        auto it = made.find(name);
+        if (it != made.end()) return it->second->sceneObject();
+        engine::Log::Error("HerdScene: no herd member named \"" + name + "\"");
+        return {};
+    };
+    for (const HerdMember& m : herd()) {
+        AI* ai = made[m.name];
+        for (const std::string& e : m.enemies)
+            ai->TargetEditor.push_back(
+                {._TargetObject = member(e), ._TargetType = AI::TargetType::Enemy, .MaxRange = kRivalRange});
+        for (const std::string& f : m.friends)
+            ai->TargetEditor.push_back({._TargetObject = member(f), ._TargetType = AI::TargetType::Friend});
     }
 }
 

@@ -94,7 +94,10 @@ TEST_F(HerdScene, the_herd_lives_five_minutes_on_the_ground_drinking_eating_and_
             t.lastFood = c->Food;
             t.lastHealth = c->Health;
 
-            const bool pursuing = c->Health > 0 && c->IsActive && !CreatureAI::IsZero(c->posTGT) && travelling(c->behavior);
+            // At its waypoint a creature stays to do what the waypoint asks (drink, eat, sleep).
+            const bool atWaypoint = c->behavior == B::ToWaypoint && c->distTGT <= 3 * c->actionDist;
+            const bool pursuing = c->Health > 0 && c->IsActive && !CreatureAI::IsZero(c->posTGT) &&
+                                  travelling(c->behavior) && !atWaypoint;
             if (!pursuing || engine::Vector3::Distance(p, t.windowStart) > 3) {
                 t.windowStart = p;
                 t.windowStarted = now;
