@@ -22,7 +22,6 @@ constexpr int kTickSteps = 50;
 constexpr float kDormantDistance = 100;
 // Frames of the animation frame counter: 0..kFrames.
 constexpr float kFrames = 15;
-constexpr float kStatMax = 100;
 // Per-tick changes of the vital statistics.
 constexpr float kDrainWhileMoving = 0.01f;
 constexpr float kSwimmerRefill = 1;
@@ -33,8 +32,14 @@ constexpr float kHealthDrift = 0.1f;
 // "Turn" wraps into [0, 360); a value below 0 becomes this.
 constexpr float kTurnBelowZero = 359.9999f;
 
-float clampStat(float v) { return engine::Mathf::Clamp(v, 0.0f, kStatMax); }
 }  // namespace
+
+float CreatureAI::DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
 
 void CreatureAI::OnEnable() {
     if (engine::Camera* cam = engine::Camera::main()) manager = cam->sceneObject().GetComponent<ManagerAI>();
@@ -135,31 +140,31 @@ void CreatureAI::StatusUpdate() {
 void CreatureAI::vitalTick() {
     const bool moving = anm->GetInteger(CreatureParam::Move) != 0;
     if (CanSwim) {
-        if (moving) Food = clampStat(Food - kDrainWhileMoving);
+        if (moving) Food = ClampStat(Food - kDrainWhileMoving);
         if (IsOnWater || IsInWater) {
-            Water = clampStat(Water + kSwimmerRefill);
-            Stamina = clampStat(Stamina + kSwimmerRefill);
+            Water = ClampStat(Water + kSwimmerRefill);
+            Stamina = ClampStat(Stamina + kSwimmerRefill);
         } else if (CanWalk) {
-            Water = clampStat(Water - kSwimmerDryDrain);
-            Stamina = clampStat(Stamina - kSwimmerDryDrain);
+            Water = ClampStat(Water - kSwimmerDryDrain);
+            Stamina = ClampStat(Stamina - kSwimmerDryDrain);
         } else {
-            Water = clampStat(Water - kStrandedLoss);
-            Stamina = clampStat(Stamina - kStrandedLoss);
-            Health = clampStat(Health - kStrandedLoss);
+            Water = ClampStat(Water - kStrandedLoss);
+            Stamina = ClampStat(Stamina - kStrandedLoss);
+            Health = ClampStat(Health - kStrandedLoss);
         }
     } else {
         if (moving) {
-            Food = clampStat(Food - kDrainWhileMoving);
-            Water = clampStat(Water - kDrainWhileMoving);
-            Stamina = clampStat(Stamina - kDrainWhileMoving);
+            Food = ClampStat(Food - kDrainWhileMoving);
+            Water = ClampStat(Water - kDrainWhileMoving);
+            Stamina = ClampStat(Stamina - kDrainWhileMoving);
         }
         if (IsInWater) {
-            Stamina = clampStat(Stamina - kWrongElementLoss);
-            Health = clampStat(Health - kWrongElementLoss);
+            Stamina = ClampStat(Stamina - kWrongElementLoss);
+            Health = ClampStat(Health - kWrongElementLoss);
         }
     }
     const bool fed = Water != 0 && Stamina != 0 && Food != 0;
-    Health = clampStat(Health + (fed ? kHealthDrift : -kHealthDrift));
+    Health = ClampStat(Health + (fed ? kHealthDrift : -kHealthDrift));
 }
 
 void CreatureAI::deathStep() {

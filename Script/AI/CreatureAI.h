@@ -179,6 +179,10 @@ public:
 
     // True when v counts as zero (squared length below 1e-10).
     static bool IsZero(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
+    // The signed turn from heading a to heading b, degrees wrapped into (-180, 180].
+    static float DeltaAngle(float a, float b);
+    // A vital statistic kept within 0..100.
+    static float ClampStat(float v) { return engine::Mathf::Clamp(v, 0.0f, 100.0f); }
 
     // --- life cycle (CreatureAI.cpp) ---
     void OnEnable() override;

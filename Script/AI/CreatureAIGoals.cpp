@@ -24,12 +24,6 @@ constexpr float kFightRange = 50;
 constexpr float kEscapedRange = 100;
 constexpr int kContestRoll = 10;
 
-float deltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
 CreatureAI* creatureOf(const engine::Ref<engine::SceneObject>& obj) {
     return obj ? obj->GetComponent<CreatureAI>() : nullptr;
@@ -103,7 +97,7 @@ void CreatureAI::ExecuteBehavior(int idle1, int idle2, int idle3, int idle4, int
     distTGT = Vector3::Distance(p, posTGT);
     angTGT = engine::Quaternion::LookRotation(posTGT - p);
     if (HeadPos) actionDist = Vector3::Distance(p, HeadPos->transform().position());
-    delta = deltaAngle(angTGT.eulerAngles().y, transform().eulerAngles().y);
+    delta = CreatureAI::DeltaAngle(angTGT.eulerAngles().y, transform().eulerAngles().y);
 
     const Idles a{idle1, idle2, idle3, idle4, eat, drink, sleep};
     bool reset = false;

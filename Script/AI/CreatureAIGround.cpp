@@ -193,7 +193,7 @@ void CreatureAI::ManageCollision(const engine::Collision& col,
                 if (sources.size() > 1 && sources[1])
                     sources[1]->PlayOneShot(hitSound, engine::Random::Range(kHitVolumeMin, kHitVolumeMax));
                 const float loss = (kind != HitKind::Bite && Herbivorous) ? d * kPlantEaterBlowShare : d;
-                Health = engine::Mathf::Clamp(Health - loss, 0.0f, 100.0f);
+                Health = ClampStat(Health - loss);
             }
         }
 

@@ -36,14 +36,7 @@ constexpr float kAvoidGiveUp = 180;
 constexpr float kStrikeReach = 1.25f, kEngageReach = 2, kSwimEngageReach = 1.5f, kChargeReach = 5;
 constexpr int kRareIdleChance = 100;
 
-float deltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
-float stat(float v) { return engine::Mathf::Clamp(v, 0.0f, 100.0f); }
 }  // namespace
 
 float CreatureAI::targetPitch() const {
@@ -140,7 +133,7 @@ void CreatureAI::AnmSleep(int sleep) {
     setAttackOff();
     anm->SetInteger(P::Move, kStand);
     if (!CanFly || IsOnGround) {
-        Stamina = stat(Stamina + kStaminaPerSleep);
+        Stamina = CreatureAI::ClampStat(Stamina + kStaminaPerSleep);
         const bool sitting = CurrAnm.IsName(specie + "|SitIdle");
         if (sitting && !(rndMove >= 91 && rndMove <= 95)) anm->SetInteger(P::Idle, rndMove >= kRunIdleRoll ? 1 : 0);
         else anm->SetInteger(P::Idle, sleep);
@@ -163,8 +156,8 @@ void CreatureAI::AnmEat(int moveRoll, int eat, int idleRoll, int idle1, int idle
         else if (moveRoll > 50) anm->SetInteger(P::Idle, eat);
         else if (moveRoll >= 11) {
             anm->SetInteger(P::Idle, 0);
-            Food = stat(Food + kFoodPerBite);
-            if (Water < kThirstyWhileEating) Water = stat(Water + kWaterPerBite);
+            Food = CreatureAI::ClampStat(Food + kFoodPerBite);
+            if (Water < kThirstyWhileEating) Water = CreatureAI::ClampStat(Water + kWaterPerBite);
         } else {
             AnmIdles(idleRoll, idle1, idle2, idle3, idle4);
         }
@@ -182,14 +175,14 @@ void CreatureAI::AnmDrink(int drink) {
         return;
     }
     anm->SetInteger(P::Idle, drink);
-    Water = stat(Water + kWaterPerSip);
+    Water = CreatureAI::ClampStat(Water + kWaterPerSip);
 }
 
 void CreatureAI::AnmTurn(vect type, float angspeed) {
     const float yaw = angTGT.eulerAngles().y;
     auto turnTowards = [&](float heading, float t) {
         const float turn = anm->GetFloat(P::Turn);
-        anm->SetFloat(P::Turn, turn + t * deltaAngle(turn, heading));
+        anm->SetFloat(P::Turn, turn + t * CreatureAI::DeltaAngle(turn, heading));
     };
     if (avoidTime > 0) {
         const float t = Clamp01(4 * angspeed);

@@ -176,6 +176,8 @@ TEST_F(CreatureAIStatus, a_creature_measures_itself_when_it_wakes) {
     Build();
     EXPECT_NEAR(Creature("Sideways").boxscale.z, 6.5f, 1e-3);
     EXPECT_NEAR(Creature("Sideways").boxscale.x, 1.6f, 1e-3);
+    // The heading it is turned to starts as its own, so it does not swing round when it sets off.
+    EXPECT_NEAR(Creature("Sideways").anm->GetFloat("Turn"), 90, 0.5f);
     CreatureAI& a = Creature("A");
     EXPECT_FLOAT_EQ(a.Size, 1.5f);
     EXPECT_NEAR(a.withersSize, 6, 1e-3);        // the back bone 4 units up, scaled
