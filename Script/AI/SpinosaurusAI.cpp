@@ -101,7 +101,7 @@ void SpinosaurusAI::push(Vector3 direction, float strength) {
 
 void SpinosaurusAI::applyAnimationState() {
     const engine::AnimatorStateInfo& c = CurrAnm;
-    const float t = c.normalizedTime;
+    // Settling into an idle, standing and dying move nothing; only dying sounds.
     if (isAny(NextAnm, kIdle1A, kIdle2A) || isAny(c, kIdle1A, kIdle2A, kDie1, kDie2)) {
         if (IsDead) return;
         if (is(c, kDie1)) {
@@ -113,6 +113,11 @@ void SpinosaurusAI::applyAnimationState() {
         }
         return;
     }
+    if (!applyLocomotion(c)) applyStance(c);
+}
+
+bool SpinosaurusAI::applyLocomotion(const engine::AnimatorStateInfo& c) {
+    const float t = c.normalizedTime;
     const bool stepping = isAny(c, kStep1P, kStep2P, kToIdle1C, kToIdle2B, kToIdle2D, kToEatA, kToEatC);
     if ((stepping || isAny(c, kStepAtk1, kStepAtk2)) && t > kStepHalf) {
         PlaySound(kStep, 9);
@@ -171,7 +176,14 @@ void SpinosaurusAI::applyAnimationState() {
         PlaySound(kAtk, 1);
         PlaySound(kStep, 3);
         PlaySound(kBiteCue, 6);
-    } else if (is(c, kEatA)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SpinosaurusAI::applyStance(const engine::AnimatorStateInfo& c) {
+    if (is(c, kEatA)) {
         IsConstrained = true;
         PlaySound(kFood, 4);
         PlaySound(kBiteCue, 5);

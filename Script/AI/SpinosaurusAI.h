@@ -47,6 +47,11 @@ private:
     void handleContact(const engine::Collision& col);
     // Reads the animator state back into forces, turns, flags and sound cues.
     void applyAnimationState();
+    // The moving states (steps, walks, runs, strafes, standing attacks): turn, force and cues; false
+    // when the state is none of them.
+    bool applyLocomotion(const engine::AnimatorStateInfo& c);
+    // The standing states: eating, sleeping, idles and rising again set flags and play cues.
+    void applyStance(const engine::AnimatorStateInfo& c);
     void turnToHeading();
     void push(engine::Vector3 direction, float strength);
 };
