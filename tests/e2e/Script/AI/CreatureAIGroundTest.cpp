@@ -278,3 +278,31 @@ TEST_F(CreatureAIGround, a_swimmer_at_the_water_surface_stays_there) {
 }
 
 }  // namespace
+
+namespace {
+
+using creature_test::CreatureWorld;
+using game::CreatureAI;
+
+class CreatureAIRecoil : public CreatureWorld {};
+
+// After a hit the jaw opens by the frames of recovery left and closes as they run out.
+TEST_F(CreatureAIRecoil, the_jaw_opens_by_the_recovery_left_and_closes_again) {
+    Place("A", 128, 128);
+    Build();
+    CreatureAI& a = Creature("A");
+    Hold(a);
+    engine::Transform& jaw = a.HeadPos->child(0).transform();
+    const engine::Quaternion rest = jaw.localRotation();
+    a.lastHit = 50;
+    a.TakeDamageAnim(engine::Quaternion::Euler(a.lastHit, 0, 0));
+    EXPECT_NEAR(engine::Quaternion::Angle(rest, jaw.localRotation()), 50, 0.1f);
+    EXPECT_EQ(a.lastHit, 49);
+    for (int i = 0; i < 49; ++i) a.TakeDamageAnim(engine::Quaternion::Euler(a.lastHit, 0, 0));
+    EXPECT_EQ(a.lastHit, 0);
+    EXPECT_NEAR(engine::Quaternion::Angle(rest, jaw.localRotation()), 0, 0.1f);
+    a.TakeDamageAnim(engine::Quaternion::identity());  // nothing left to play
+    EXPECT_EQ(a.lastHit, 0);
+}
+
+}  // namespace
