@@ -1,22 +1,22 @@
 // Cost of the behaviour-AI creatures in the herd map: the map's own herd topped up to N creatures of
 // the species (spread over the valley, all registered with the scene's ManagerAI and all in the
 // camera's view, so none is dormant). BM_HerdFrame: one frame at 60 frames per second (physics at 50
-// steps per second, so most frames hold one physics step). BM_HerdPhysicsStep: one physics step, that
-// is every creature's physics-step work (status, forces, animation read-back) and the physics world's
-// step with its contact callbacks (the creatures' collision handling).
+// steps per second, so most frames hold one physics step). BM_HerdPhysicsStep: one physics step of
+// those frames, timed inside the running game: every creature's physics-step work (status, forces,
+// animation read-back) and the physics world's step with its contact callbacks (the creatures'
+// collision handling).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "Script/AI/CreatureAI.h"
-#include "Script/AI/SpinosaurusAI.h"
 #include "content/Animals/Spinosaurus.h"
 #include "content/Content.h"
 #include "content/scenes/HerdScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
@@ -28,6 +28,23 @@ namespace {
 constexpr float kSpreadMin = 150, kSpreadMax = 870;
 constexpr int kSettleFrames = 300;
 constexpr float kDropHeight = 80;
+
+using Clock = std::chrono::steady_clock;
+
+// Marks the start of each physics step: the first behaviour enabled, so its physics-step callback
+// runs before every creature's.
+class StepTimer : public engine::Behaviour {
+public:
+    Clock::time_point started;
+    double lastStepSeconds = 0;
+    int steps = 0;
+    void FixedUpdate() override { started = Clock::now(); }
+    // Called after the physics world's step and its contact callbacks.
+    void Finished() {
+        lastStepSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+        ++steps;
+    }
+};
 
 struct HerdWorld {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "animalgame-bench-herd";
@@ -44,6 +61,7 @@ struct HerdWorld {
         const std::string name = "Bench/Herd" + std::to_string(creatures);
         engine::Scenes::Register({name,
                                   [herd, creatures](engine::Scene& scene) {
+                                      engine::SceneObject::Create("StepTimer").AddComponent<StepTimer>();
                                       herd.build(scene);
                                       topUp(creatures);
                                   },
@@ -93,15 +111,18 @@ BENCHMARK(BM_HerdFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_HerdPhysicsStep(benchmark::State& state) {
     HerdWorld w(static_cast<int>(state.range(0)));
-    auto creatures = engine::FindObjectsOfType<game::SpinosaurusAI>();
-    engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+    StepTimer* timer = engine::FindObjectOfType<StepTimer>();
+    // The physics world's own hook was added when the world was made, so this one runs after it.
+    const int hook = w.rt->AddPhaseHook(engine::Phase::PhysicsWorld, [timer](float) { timer->Finished(); });
     for (auto _ : state) {
-        for (auto* c : creatures) c->FixedUpdate();
-        world.Step(0.02f);
+        const int before = timer->steps;
+        while (timer->steps == before) w.rt->Step();
+        state.SetIterationTime(timer->lastStepSeconds);
     }
+    w.rt->RemovePhaseHook(hook);
     state.counters["active"] = HerdWorld::active();
 }
-BENCHMARK(BM_HerdPhysicsStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HerdPhysicsStep)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
