@@ -4,7 +4,6 @@
 
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/SpinosaurusAI.h"
-#include "content/Animals/AnimalParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
