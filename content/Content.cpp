@@ -3,6 +3,7 @@
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
     RegisterEffectTemplates();
+    RegisterSkillEffectTemplates();
     RegisterScenes();
 }
 

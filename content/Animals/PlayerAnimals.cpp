@@ -5,6 +5,8 @@
 #include "Script/Skill/Player.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "Script/Skill/PlayerSkills.h"
+#include "content/Skills/SkillContent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -129,6 +131,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     p.CanSetSpeed = kind.canSetSpeed;
     p.rigid = root.GetComponent<engine::Rigidbody>();
     p.effectManager = &effects;
+    p.mSkill = &AddPlayerSkills(root, kind.name, kind.size.height * 0.6f, kind.size.length * 0.5f + kind.size.radius);
 
     auto& s = root.AddComponent<game::AnimalStats>();
     s.AnimalStateType = game::AnimalStateType::Player;
