@@ -3,6 +3,8 @@
 
 #include "Script/Skill/PlayerSkills.h"
 #include "Script/Skill/ScriptableSkill.h"
+#include "Script/Skill/Skillbar.h"
+#include "Script/Skill/SkillbarHotKeys.h"
 #include "content/Skills/SkillContent.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Resources.h"
@@ -33,6 +35,9 @@ game::PlayerSkills& AddPlayerSkills(engine::SceneObject& root, const std::string
 
     auto& skills = root.AddComponent<game::PlayerSkills>();
     skills.effectMount = mount;
+    auto& bar = root.AddComponent<game::Skillbar>();
+    bar.skills = skills;
+    root.AddComponent<game::SkillbarHotKeys>().skillbar = bar;
     const AnimalSkillSet* set = nullptr;
     for (const auto& s : SkillSets())
         if (animalName == s.animal) set = &s;
