@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/terrain/Terrain.h"
@@ -122,7 +123,7 @@ protected:
         root.AddComponent<HitCounter>();
         auto& look = engine::SceneObject::Create("Body", &root);
         look.AddComponent<engine::MeshFilter>().setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
-        look.AddComponent<engine::MeshRenderer>();
+        look.AddComponent<engine::MeshRenderer>().setSharedMaterial(&engine::Material::Create("Fur"));
         return root;
     }
 
