@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/DoubleClaw.h"
+#include "Script/Skill/Player.h"
+#include "Script/Skill/PlayerSkills.h"
+#include "Script/Skill/ScriptableSkill.h"
+#include "content/Content.h"
+#include "e2e/GameFlowFixture.h"
+#include "engine/input/InputScript.h"
+#include "engine/util/PreferenceStore.h"
+
+using game::Player;
+using game::PlayerPrefsKey;
+
+namespace {
+
+class SkillsInGame : public e2e::GameFlow {
+protected:
+    game::PlayerSkills& skills() { return *Player::Instance->mSkill; }
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (auto& l : logLines)
+            if (l.level != engine::LogLevel::Info) out.push_back(l.text);
+        return out;
+    }
+};
+
+// The wolf starts the game scene with its claw learned. Pressing 1 in an input script casts the skill
+// of the bar's first slot: after its cast time the claw effect appears on the animal and the skill
+// cools down; pressing 1 again while it cools down casts nothing.
+TEST_F(SkillsInGame, a_hot_key_from_an_input_script_casts_the_slot_skill) {
+    PlayIntoGame();
+    ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
+    ASSERT_EQ(skills().skills[0].name, "DoubleClaw");
+    ASSERT_EQ(skills().skills[0].level, 1);
+    auto run = engine::InputScript::Run(engine::InputScript::Parse("key 1 down\nwait 0.2\nkey 1 up").steps);
+    ASSERT_TRUE(Play([&] { return Player::player->GetComponentInChildren<game::DoubleClaw>() != nullptr; }, 120));
+    EXPECT_GT(skills().skills[0].CooldownRemaining(), 0);
+    const float cooldownEnd = skills().skills[0].cooldownEnd;
+    auto again = engine::InputScript::Run(engine::InputScript::Parse("key 1 down\nwait 0.2\nkey 1 up").steps);
+    Play([] { return false; }, 60);
+    EXPECT_EQ(skills().skills[0].cooldownEnd, cooldownEnd);
+    EXPECT_EQ(skills().current, -1);
+}
+
+// Every player animal, at the top player level: each of its skills is upgraded to its maximum level
+// and cast in the running game scene with nothing logged as wrong; after a restart the levels are back.
+TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
+    for (int animal = 0; animal < 4; ++animal) {
+        SCOPED_TRACE("animal " + std::to_string(animal));
+        rt().prefs().SetInt("CurrentPlayer", animal);
+        PlayerPrefsKey::SetPlayerLevel(50);
+        PlayerPrefsKey::_sceneToLoad = "StartScene";
+        PlayIntoGame();
+        ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
+        ASSERT_GE(skills().skills.size(), 4u);
+        EXPECT_EQ(skills().skills[Player::ReviveSkillIndex].name, "Teleport");
+        logLines.clear();
+        for (int i = 0; i < static_cast<int>(skills().skills.size()); ++i) {
+            const std::string name = skills().skills[static_cast<std::size_t>(i)].name;
+            while (skills().Upgrade(i)) {
+            }
+            EXPECT_EQ(skills().skills[static_cast<std::size_t>(i)].level, skills().skills[static_cast<std::size_t>(i)].maxLevel())
+                << name;
+            skills().StartCast(i);
+            ASSERT_TRUE(Play([&] { return skills().current == -1; }, 600)) << name;
+            const game::Skill& cast = skills().skills[static_cast<std::size_t>(i)];
+            if (cast.cooldown() > 0) EXPECT_GT(cast.CooldownRemaining(), 0) << name;  // a passive has none
+            Play([] { return false; }, 240);  // the effect runs its course (a teleport takes 3 s)
+        }
+        EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
+        std::vector<int> levels;
+        for (auto& s : skills().skills) levels.push_back(s.level);
+        ASSERT_TRUE(rt().prefs().Save());
+
+        Restart();
+        content::RegisterAll();
+        PlayerPrefsKey::_sceneToLoad = "StartScene";
+        PlayIntoGame();
+        ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
+        std::vector<int> after;
+        for (auto& s : skills().skills) after.push_back(s.level);
+        EXPECT_EQ(after, levels);
+    }
+}
+
+}  // namespace
