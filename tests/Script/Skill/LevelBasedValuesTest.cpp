@@ -106,6 +106,29 @@ TEST_F(ExperienceTrack, a_kill_pays_the_balanced_reward_and_an_enemy_without_a_l
     EXPECT_EQ(xp.current(), 23);
 }
 
+class Ring : public engine::Behaviour, public game::ICombatBonus {
+public:
+    int GetDamageBonus() override { return 3; }
+    int GetDefenseBonus() override { return 1; }
+};
+
+TEST_F(ExperienceTrack, combat_adds_the_bonuses_of_its_object_and_children_to_its_base_values_at_its_level) {
+    auto& fighter = SceneObject::Create("Fighter");
+    fighter.SetActive(false);
+    auto& level = fighter.AddComponent<Level>();
+    level.max = 5;
+    level.current = 3;
+    SceneObject::Create("Hand", &fighter).AddComponent<Ring>();
+    fighter.AddComponent<Ring>();
+    auto& combat = fighter.AddComponent<game::Combat>();
+    combat.level = &level;
+    combat.baseDamage = {10, 2};
+    fighter.SetActive(true);
+    EXPECT_EQ(combat.bonusComponents.size(), 2u);
+    EXPECT_EQ(combat.damage(), 10 + 2 * 2 + 3 + 3);
+    EXPECT_EQ(combat.defense(), 1 + 1 + 1);
+}
+
 TEST(LevelComponent, content_values_are_kept_within_one_and_the_maximum) {
     Level level;
     level.max = 4;

@@ -302,6 +302,31 @@ TEST_F(SkillKinds, claw_arrows_and_jet_appear_where_their_kind_puts_them_with_th
     EXPECT_EQ(FindObjectOfType<game::Jet>(), nullptr);
 }
 
+TEST_F(SkillKinds, an_aura_contact_leaves_its_splashes_facing_into_the_surface_for_their_time) {
+    Templates::Register("SkillTest/Splash", [](SceneObject&) {});
+    auto& auraObj = SceneObject::Create("Aura");
+    auto& aura = auraObj.AddComponent<game::BuffSkillEffect>();
+    aura.EffectOnCollision = {Templates::Find("SkillTest/Splash"), Templates::Find("SkillTest/Splash")};
+    aura.CollisionEffectDestroyTimeDelay = 2;
+    ContactPoint contact;
+    contact.point = {10, 5, 10};
+    contact.normal = {0, 0, -1};
+    aura.OnContact(contact, nullptr);
+    aura.CollisionEffectInWorldSpace = false;
+    aura.OnContact(contact, nullptr);
+    std::vector<SceneObject*> splashes;
+    for (auto* root : rt().AllRoots())
+        if (root->name() == "Splash(Clone)") splashes.push_back(root);
+    ASSERT_EQ(splashes.size(), 2u);  // the first contact's, in the world
+    EXPECT_EQ(auraObj.childCount(), 2);  // the second contact's follow the aura
+    EXPECT_EQ(splashes[0]->transform().position(), contact.point);
+    EXPECT_NEAR(Vector3::Distance(splashes[0]->transform().forward(), {0, 0, 1}), 0, 1e-4f);
+    Advance(1.9f);
+    EXPECT_EQ(auraObj.childCount(), 2);
+    Advance(0.2f);
+    EXPECT_EQ(auraObj.childCount(), 0);
+}
+
 TEST_F(SkillKinds, missing_templates_and_a_dead_caster_are_logged_and_do_nothing) {
     auto& frost = AddSkill<game::FrozenSkill>("Frost");
     auto& home = AddSkill<game::TeleportSkill>("Home");
