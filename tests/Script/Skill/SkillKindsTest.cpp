@@ -106,6 +106,7 @@ TEST_F(SkillKinds, a_freeze_holds_the_creatures_in_its_area_once_each_and_lets_g
     frost.releaseTime = {4, 0};
     MakePlayer({"Frost"});
     SceneObject& held = MakeCreature("Held", {33, kGround, 30});
+    held.SetParent(&SceneObject::Create("EnemyPool"));  // pooled creatures live under their pool
     SceneObject& two = MakeCreature("TwoColliders", {30, kGround, 33}, true);
     SceneObject& already = MakeCreature("Already", {27, kGround, 30});
     SceneObject& far = MakeCreature("Far", {45, kGround, 30});
@@ -196,6 +197,19 @@ TEST_F(SkillKinds, a_teleport_lands_on_the_terrain_at_home_after_its_delay_and_a
     EXPECT_NEAR(at.z, 30, 0.05f);
     EXPECT_NEAR(at.y, kGround, 0.05f);
     EXPECT_EQ(FindObjectOfType<game::Teleport>(), nullptr);
+}
+
+TEST_F(SkillKinds, a_cancelled_teleport_leaves_a_stopped_animal_stopped) {
+    auto& home = AddSkill<game::TeleportSkill>("Home");
+    home.effect = "SkillTest/Teleport";
+    MakePlayer({"Home"});
+    Step();
+    player().mAnimal->setEnabled(false);
+    home.Apply(Caster(), 1, {});
+    home.Apply(Caster(), 1, {});
+    Step();
+    EXPECT_FALSE(player().mAnimal->enabled());
+    EXPECT_EQ(FindObjectsOfType<game::Teleport>().size(), 1u);
 }
 
 TEST_F(SkillKinds, after_a_revive_on_the_spot_the_teleport_stays_put_and_the_next_one_goes_home) {
