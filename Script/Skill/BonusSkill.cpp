@@ -1,6 +1,6 @@
 #include "Script/Skill/BonusSkill.h"
 
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "engine/util/Format.h"
 #include "engine/util/NumberText.h"
 
@@ -25,16 +25,16 @@ std::string BonusSkill::ToolTip(int level, bool showRequirements) const {
 
 void BonusSkill::FromJson(const nlohmann::json& j) {
     ScriptableSkill::FromJson(j);
-    using skill_json::Read;
-    Read(j, "bonusHealthMax", bonusHealthMax);
-    Read(j, "bonusManaMax", bonusManaMax);
-    Read(j, "bonusDamage", bonusDamage);
-    Read(j, "bonusDefense", bonusDefense);
-    Read(j, "bonusBlockChance", bonusBlockChance);
-    Read(j, "bonusCriticalChance", bonusCriticalChance);
-    Read(j, "bonusHealthPercentPerSecond", bonusHealthPercentPerSecond);
-    Read(j, "bonusManaPercentPerSecond", bonusManaPercentPerSecond);
-    Read(j, "bonusSpeed", bonusSpeed);
+    const engine::JsonFields fields(j);
+    bonusHealthMax = ReadLevelBased(fields, "bonusHealthMax", bonusHealthMax);
+    bonusManaMax = ReadLevelBased(fields, "bonusManaMax", bonusManaMax);
+    bonusDamage = ReadLevelBased(fields, "bonusDamage", bonusDamage);
+    bonusDefense = ReadLevelBased(fields, "bonusDefense", bonusDefense);
+    bonusBlockChance = ReadLevelBased(fields, "bonusBlockChance", bonusBlockChance);
+    bonusCriticalChance = ReadLevelBased(fields, "bonusCriticalChance", bonusCriticalChance);
+    bonusHealthPercentPerSecond = ReadLevelBased(fields, "bonusHealthPercentPerSecond", bonusHealthPercentPerSecond);
+    bonusManaPercentPerSecond = ReadLevelBased(fields, "bonusManaPercentPerSecond", bonusManaPercentPerSecond);
+    bonusSpeed = ReadLevelBased(fields, "bonusSpeed", bonusSpeed);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "Script/Skill/Buff.h"
 #include "Script/Skill/BuffSkillEffect.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "Script/Skill/Skills.h"
 #include "Script/Skill/Utils.h"
 #include "engine/core/Runtime.h"
@@ -51,8 +51,9 @@ std::string BuffSkill::ToolTip(int level, bool showRequirements) const {
 
 void BuffSkill::FromJson(const nlohmann::json& j) {
     BonusSkill::FromJson(j);
-    skill_json::Read(j, "buffTime", buffTime);
-    skill_json::Read(j, "effect", effect);
+    const engine::JsonFields fields(j);
+    buffTime = ReadLevelBased(fields, "buffTime", buffTime);
+    effect = fields.String("effect", effect);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "Script/Skill/DamageSkill.h"
 
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ std::string DamageSkill::ToolTip(int level, bool showRequirements) const {
 
 void DamageSkill::FromJson(const nlohmann::json& j) {
     ScriptableSkill::FromJson(j);
-    skill_json::Read(j, "damage", damage);
+    damage = ReadLevelBased(engine::JsonFields(j), "damage", damage);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "Script/Skill/DoubleClaw.h"
 #include "Script/Skill/Player.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/util/Log.h"
@@ -28,7 +28,7 @@ void DoubleClawSkill::Apply(engine::SceneObject& caster, int level, engine::Vect
 
 void DoubleClawSkill::FromJson(const nlohmann::json& j) {
     DamageSkill::FromJson(j);
-    skill_json::Read(j, "doubleClaw", doubleClaw);
+    doubleClaw = engine::JsonFields(j).String("doubleClaw", doubleClaw);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "Script/Skill/FrozenSkill.h"
 
 #include "Script/Skill/Frozen.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "Script/Skill/Skills.h"
 #include "engine/core/Runtime.h"
 
@@ -22,7 +22,7 @@ void FrozenSkill::Apply(engine::SceneObject& caster, int level, engine::Vector3)
 
 void FrozenSkill::FromJson(const nlohmann::json& j) {
     DamageSkill::FromJson(j);
-    skill_json::Read(j, "frozen", frozen);
+    frozen = engine::JsonFields(j).String("frozen", frozen);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "Script/Skill/IceArrowsSkill.h"
 
 #include "Script/Skill/IceArrows.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -21,8 +21,9 @@ void IceArrowsSkill::Apply(engine::SceneObject& caster, int level, engine::Vecto
 
 void IceArrowsSkill::FromJson(const nlohmann::json& j) {
     DamageSkill::FromJson(j);
-    skill_json::Read(j, "iceArrows", iceArrows);
-    skill_json::Read(j, "localPosition", localPosition);
+    const engine::JsonFields fields(j);
+    iceArrows = fields.String("iceArrows", iceArrows);
+    localPosition = fields.Vec3("localPosition", localPosition);
 }
 
 }  // namespace game

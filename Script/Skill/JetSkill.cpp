@@ -1,7 +1,7 @@
 #include "Script/Skill/JetSkill.h"
 
 #include "Script/Skill/Jet.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "Script/Skill/Skills.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Log.h"
@@ -27,7 +27,7 @@ void JetSkill::Apply(engine::SceneObject& caster, int level, engine::Vector3) {
 
 void JetSkill::FromJson(const nlohmann::json& j) {
     DamageSkill::FromJson(j);
-    skill_json::Read(j, "jet", jet);
+    jet = engine::JsonFields(j).String("jet", jet);
 }
 
 }  // namespace game

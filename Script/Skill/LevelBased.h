@@ -1,6 +1,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+
+namespace engine {
+class JsonFields;
+}
 
 namespace game {
 
@@ -28,5 +33,11 @@ struct LevelBasedFloat {
     // Returns baseValue + bonusPerLevel x (level - 1).
     float Get(int level) const { return baseValue + bonusPerLevel * static_cast<float>(level - 1); }
 };
+
+// Read from a data asset as {"baseValue": b, "bonusPerLevel": p}; a missing key or part keeps the
+// fallback's, a bad one is refused (engine::JsonFieldError naming it).
+LevelBasedInt ReadLevelBased(const engine::JsonFields& fields, std::string_view key, LevelBasedInt fallback);
+LevelBasedLong ReadLevelBased(const engine::JsonFields& fields, std::string_view key, LevelBasedLong fallback);
+LevelBasedFloat ReadLevelBased(const engine::JsonFields& fields, std::string_view key, LevelBasedFloat fallback);
 
 }  // namespace game

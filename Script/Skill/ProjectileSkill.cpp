@@ -1,7 +1,7 @@
 #include "Script/Skill/ProjectileSkill.h"
 
 #include "Script/Skill/Projectile.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "Script/Skill/Skills.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Log.h"
@@ -33,7 +33,7 @@ void ProjectileSkill::Apply(engine::SceneObject& caster, int level, engine::Vect
 
 void ProjectileSkill::FromJson(const nlohmann::json& j) {
     DamageSkill::FromJson(j);
-    skill_json::Read(j, "projectile", projectile);
+    projectile = engine::JsonFields(j).String("projectile", projectile);
 }
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "Script/Skill/ProjectileSkill.h"
 #include "Script/Skill/SelfBuffSkill.h"
 #include "Script/Skill/ShieldSkill.h"
-#include "Script/Skill/SkillJsonFields.h"
 #include "Script/Skill/SprintSkill.h"
 #include "Script/Skill/TeleportSkill.h"
 #include "Script/Skill/Utils.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 
@@ -120,31 +120,26 @@ void ScriptableSkill::DesignEvent(std::string_view eventName) {
 }
 
 void ScriptableSkill::FromJson(const nlohmann::json& j) {
-    using skill_json::Read;
-    Read(j, "toolTip", toolTip);
-    std::string path;
-    Read(j, "image", path);
-    if (!path.empty()) {
+    const engine::JsonFields fields(j);
+    toolTip = fields.String("toolTip", toolTip);
+    if (const std::string path = fields.String("image"); !path.empty()) {
         image = engine::Resources::Load<engine::Sprite>(path);
         if (!image) engine::Log::Warning("ScriptableSkill: no sprite \"" + path + "\"");
     }
-    Read(j, "learnDefault", learnDefault);
-    Read(j, "showCastBar", showCastBar);
-    Read(j, "requiresWeapon", requiresWeapon);
-    Read(j, "predecessor", predecessor);
-    Read(j, "predecessorLevel", predecessorLevel);
-    Read(j, "requiredLevel", requiredLevel);
-    Read(j, "requiredSkillExperience", requiredSkillExperience);
-    Read(j, "maxLevel", maxLevel);
-    if (maxLevel < 0) throw SkillFieldError("\"maxLevel\" must not be negative");
-    Read(j, "manaCosts", manaCosts);
-    Read(j, "castTime", castTime);
-    Read(j, "cooldown", cooldown);
-    Read(j, "castRange", castRange);
-    Read(j, "releaseTime", releaseTime);
-    path.clear();
-    Read(j, "castSound", path);
-    if (!path.empty()) {
+    learnDefault = fields.Bool("learnDefault", learnDefault);
+    showCastBar = fields.Bool("showCastBar", showCastBar);
+    requiresWeapon = fields.Bool("requiresWeapon", requiresWeapon);
+    predecessor = fields.String("predecessor", predecessor);
+    predecessorLevel = fields.Int("predecessorLevel", predecessorLevel);
+    requiredLevel = ReadLevelBased(fields, "requiredLevel", requiredLevel);
+    requiredSkillExperience = ReadLevelBased(fields, "requiredSkillExperience", requiredSkillExperience);
+    maxLevel = fields.Int("maxLevel", maxLevel, 0);
+    manaCosts = ReadLevelBased(fields, "manaCosts", manaCosts);
+    castTime = ReadLevelBased(fields, "castTime", castTime);
+    cooldown = ReadLevelBased(fields, "cooldown", cooldown);
+    castRange = ReadLevelBased(fields, "castRange", castRange);
+    releaseTime = ReadLevelBased(fields, "releaseTime", releaseTime);
+    if (const std::string path = fields.String("castSound"); !path.empty()) {
         castSound = engine::Resources::Load<engine::AudioClip>(path);
         if (!castSound) engine::Log::Warning("ScriptableSkill: no audio clip \"" + path + "\"");
     }

@@ -1,7 +1,7 @@
 #include "Script/Skill/TeleportSkill.h"
 
 #include "Script/Skill/Player.h"
-#include "Script/Skill/SkillJsonFields.h"
+#include "engine/util/JsonFields.h"
 #include "Script/Skill/Teleport.h"
 #include "engine/core/Runtime.h"
 
@@ -29,7 +29,7 @@ void TeleportSkill::Apply(engine::SceneObject& caster, int, engine::Vector3) {
 
 void TeleportSkill::FromJson(const nlohmann::json& j) {
     ScriptableSkill::FromJson(j);
-    skill_json::Read(j, "effect", effect);
+    effect = engine::JsonFields(j).String("effect", effect);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ protected:
     std::vector<std::string> problems() const {
         std::vector<std::string> out;
         for (auto& l : logLines)
-            if (l.level != engine::LogLevel::Info) out.push_back(l.text);
+            if (l.level == engine::LogLevel::Warning || l.level == engine::LogLevel::Error) out.push_back(l.text);
         return out;
     }
 };

@@ -27,6 +27,7 @@ protected:
 TEST_F(SkillData, assets_under_the_skills_folder_are_found_by_name_with_their_fields) {
     WriteAsset("Skills/Claws/DoubleClaw", R"({"type": "DoubleClawSkill", "learnDefault": true, "maxLevel": 5,
         "predecessor": "Bite", "predecessorLevel": 2, "requiredLevel": {"baseValue": 3, "bonusPerLevel": 2},
+        "requiredSkillExperience": {"baseValue": 5000000000, "bonusPerLevel": 100},
         "cooldown": {"baseValue": 4, "bonusPerLevel": -0.25}, "damage": {"baseValue": 20, "bonusPerLevel": 6},
         "doubleClaw": "Effect/Skill/DoubleClaw"})");
     WriteAsset("Skills/Teleport", R"({"type": "TeleportSkill", "effect": "Effect/Skill/TeleportEffect"})");
@@ -37,6 +38,7 @@ TEST_F(SkillData, assets_under_the_skills_folder_are_found_by_name_with_their_fi
     EXPECT_EQ(claw->predecessor, "Bite");
     EXPECT_EQ(claw->predecessorLevel, 2);
     EXPECT_EQ(claw->requiredLevel.Get(2), 5);
+    EXPECT_EQ(claw->requiredSkillExperience.Get(2), 5'000'000'100LL);  // 64-bit
     EXPECT_FLOAT_EQ(claw->cooldown.Get(3), 3.5f);
     EXPECT_EQ(claw->damage.Get(2), 26);
     EXPECT_EQ(claw->doubleClaw, "Effect/Skill/DoubleClaw");
@@ -53,10 +55,12 @@ TEST_F(SkillData, a_bad_field_is_refused_naming_its_key_and_the_asset_is_left_ou
         const char* named;
     };
     const Case cases[] = {
-        {R"({"type": "PassiveSkill", "maxLevel": "five"})", "\"maxLevel\" must be an integer"},
-        {R"({"type": "PassiveSkill", "maxLevel": 3000000000})", "\"maxLevel\" is out of range"},
-        {R"({"type": "PassiveSkill", "castTime": {"baseValue": 1e300}})", "\"castTime.baseValue\" must be a finite float"},
-        {R"({"type": "PassiveSkill", "bonusSpeed": 1.5})", "\"bonusSpeed\" must be {"},
+        {R"({"type": "PassiveSkill", "maxLevel": "five"})", "\"maxLevel\" must be a whole number"},
+        {R"({"type": "PassiveSkill", "maxLevel": 3000000000})", "\"maxLevel\" is out of the int range"},
+        {R"({"type": "PassiveSkill", "castTime": {"baseValue": 1e300}})", "castTime: \"baseValue\" must be a finite number"},
+        {R"({"type": "PassiveSkill", "bonusSpeed": 1.5})", "\"bonusSpeed\" must be an object"},
+        {R"({"type": "PassiveSkill", "requiredSkillExperience": {"bonusPerLevel": 0.5}})",
+         "requiredSkillExperience: \"bonusPerLevel\" must be a whole number"},
         {R"({"type": "PassiveSkill", "learnDefault": 1})", "\"learnDefault\" must be true or false"},
         {R"({"type": "IceArrowsSkill", "localPosition": [0, 1]})", "\"localPosition\" must be [x, y, z]"},
     };

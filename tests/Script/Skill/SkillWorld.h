@@ -3,6 +3,7 @@
 // with its skills and effect mount, and creatures on the creature layer that count the hits they take.
 // Skill assets are made in code under "Skills/"; the content folder is empty, so only they exist.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ protected:
         EngineFixture::SetUp();
         options.contentDir = dataDir / "content";
         std::filesystem::create_directories(options.contentDir / "Resources");
+        std::filesystem::create_directories(options.contentDir / "config");
+        std::ofstream(options.contentDir / "config" / "app.json") << "{}";
         Restart();
         game::RegisterAssetTypes();
         game::PlayerPrefsKey::isHomePostion = true;
