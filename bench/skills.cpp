@@ -13,6 +13,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Frozen.h"
 #include "Script/Skill/Player.h"
+#include "Script/Skill/Projectile.h"
 #include "Script/Skill/ProjectileSkill.h"
 #include "Script/Skill/ScriptableSkill.h"
 #include "content/Content.h"
@@ -108,6 +109,11 @@ void frames(benchmark::State& state, bool skills) {
     }
     state.counters["creatures"] = placed;
     state.counters["freezes"] = static_cast<double>(engine::FindObjectsOfType<game::Frozen>().size());
+    state.counters["projectiles"] = static_cast<double>(engine::FindObjectsOfType<game::Projectile>().size());
+    int held = 0;
+    for (auto& c : creatures)
+        if (c && c->aiControl && c->aiControl->isFrozen) ++held;
+    state.counters["frozen"] = held;
 }
 
 void BM_GameSceneFrame_500Creatures_NoSkills(benchmark::State& state) { frames(state, false); }
