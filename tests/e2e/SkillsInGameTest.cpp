@@ -11,6 +11,8 @@
 #include "e2e/GameFlowFixture.h"
 #include "engine/input/InputScript.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/analytics/Sdk.h"
+#include <set>
 
 using game::Player;
 using game::PlayerPrefsKey;
@@ -49,7 +51,11 @@ TEST_F(SkillsInGame, a_hot_key_from_an_input_script_casts_the_slot_skill) {
 // Every player animal, at the top player level: each of its skills is upgraded to its maximum level
 // and cast in the running game scene with nothing logged as wrong; after a restart the levels are back.
 TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
+    std::set<std::string> design;
     for (int animal = 0; animal < 4; ++animal) {
+        const int token = analytics::Sdk::Events().AddListener([&](const analytics::EventRecord& e) {
+            if (e.kind == analytics::EventKind::Design) design.insert(e.fields.value("event", std::string()));
+        });
         SCOPED_TRACE("animal " + std::to_string(animal));
         rt().prefs().SetInt("CurrentPlayer", animal);
         PlayerPrefsKey::SetPlayerLevel(50);
@@ -75,6 +81,7 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
         std::vector<int> levels;
         for (auto& s : skills().skills) levels.push_back(s.level);
         ASSERT_TRUE(rt().prefs().Save());
+        analytics::Sdk::Events().RemoveListener(token);
 
         Restart();
         content::RegisterAll();
@@ -85,6 +92,10 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
         for (auto& s : skills().skills) after.push_back(s.level);
         EXPECT_EQ(after, levels);
     }
+    for (const char* e : {"skill:use:DoubleClaw", "skill:use:Sprint", "skill:use:Frozen", "skill:use:Teleport",
+                          "skill:use:Shield", "skill:use:IceArrows", "skill:upgradeSkill:DoubleClaw",
+                          "skill:upgradeSkill:WindShot"})
+        EXPECT_EQ(design.count(e), 1u) << e;
 }
 
 }  // namespace
