@@ -7,11 +7,13 @@
 #include "Script/Skill/Player.h"
 #include "Script/Skill/PlayerSkills.h"
 #include "Script/Skill/ScriptableSkill.h"
+#include "Script/Skill/SkillRecord.h"
 #include "content/Content.h"
 #include "e2e/GameFlowFixture.h"
 #include "engine/input/InputScript.h"
 #include "engine/util/PreferenceStore.h"
 #include "packages/analytics/Sdk.h"
+#include <map>
 #include <set>
 
 using game::Player;
@@ -49,17 +51,19 @@ TEST_F(SkillsInGame, a_hot_key_from_an_input_script_casts_the_slot_skill) {
 }
 
 // Every player animal, at the top player level: each of its skills is upgraded to its maximum level
-// and cast in the running game scene with nothing logged as wrong; after a restart the levels are back.
+// and cast in the running game scene with nothing logged as wrong. Each animal's save keeps the
+// others' records; after a restart the last animal's levels are back.
 TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
     std::set<std::string> design;
+    const int token = analytics::Sdk::Events().AddListener([&](const analytics::EventRecord& e) {
+        if (e.kind == analytics::EventKind::Design) design.insert(e.fields.value("event", std::string()));
+    });
+    std::map<std::string, int> maxLevels;
+    std::vector<int> lastLevels;
     for (int animal = 0; animal < 4; ++animal) {
-        const int token = analytics::Sdk::Events().AddListener([&](const analytics::EventRecord& e) {
-            if (e.kind == analytics::EventKind::Design) design.insert(e.fields.value("event", std::string()));
-        });
         SCOPED_TRACE("animal " + std::to_string(animal));
         rt().prefs().SetInt("CurrentPlayer", animal);
         PlayerPrefsKey::SetPlayerLevel(50);
-        PlayerPrefsKey::_sceneToLoad = "StartScene";
         PlayIntoGame();
         ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
         ASSERT_GE(skills().skills.size(), 4u);
@@ -69,33 +73,40 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
             const std::string name = skills().skills[static_cast<std::size_t>(i)].name;
             while (skills().Upgrade(i)) {
             }
-            EXPECT_EQ(skills().skills[static_cast<std::size_t>(i)].level, skills().skills[static_cast<std::size_t>(i)].maxLevel())
-                << name;
+            const game::Skill& upgraded = skills().skills[static_cast<std::size_t>(i)];
+            EXPECT_EQ(upgraded.level, upgraded.maxLevel()) << name;
+            maxLevels[name] = upgraded.maxLevel();
             skills().StartCast(i);
             ASSERT_TRUE(Play([&] { return skills().current == -1; }, 600)) << name;
             const game::Skill& cast = skills().skills[static_cast<std::size_t>(i)];
             if (cast.cooldown() > 0) EXPECT_GT(cast.CooldownRemaining(), 0) << name;  // a passive has none
-            Play([] { return false; }, 240);  // the effect runs its course (a teleport takes 3 s)
         }
+        Play([] { return false; }, 200);  // the effects run their course (a teleport takes 3 s)
         EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
-        std::vector<int> levels;
-        for (auto& s : skills().skills) levels.push_back(s.level);
-        ASSERT_TRUE(rt().prefs().Save());
-        analytics::Sdk::Events().RemoveListener(token);
-
-        Restart();
-        content::RegisterAll();
-        PlayerPrefsKey::_sceneToLoad = "StartScene";
-        PlayIntoGame();
-        ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
-        std::vector<int> after;
-        for (auto& s : skills().skills) after.push_back(s.level);
-        EXPECT_EQ(after, levels);
+        lastLevels.clear();
+        for (auto& s : skills().skills) lastLevels.push_back(s.level);
     }
+    analytics::Sdk::Events().RemoveListener(token);
     for (const char* e : {"skill:use:DoubleClaw", "skill:use:Sprint", "skill:use:Frozen", "skill:use:Teleport",
                           "skill:use:Shield", "skill:use:IceArrows", "skill:upgradeSkill:DoubleClaw",
                           "skill:upgradeSkill:WindShot"})
         EXPECT_EQ(design.count(e), 1u) << e;
+
+    // Every skill of every animal is saved at its maximum level.
+    std::map<std::string, int> saved;
+    for (int i = 0; rt().prefs().HasKey(PlayerPrefsKey::SkillRecordKey(i)); ++i)
+        if (auto r = game::SkillRecord::Parse(rt().prefs().GetString(PlayerPrefsKey::SkillRecordKey(i)))) saved[r->name] = r->level;
+    EXPECT_EQ(saved, maxLevels);
+
+    ASSERT_TRUE(rt().prefs().Save());
+    Restart();
+    content::RegisterAll();
+    PlayerPrefsKey::_sceneToLoad = "StartScene";
+    PlayIntoGame();
+    ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
+    std::vector<int> after;
+    for (auto& s : skills().skills) after.push_back(s.level);
+    EXPECT_EQ(after, lastLevels);
 }
 
 }  // namespace
