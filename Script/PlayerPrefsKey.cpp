@@ -149,7 +149,7 @@ void PlayerPrefsKey::Start() {
     if (!DefaultAttackVar) engine::Log::Error("PlayerPrefsKey: DefaultAttackVar is not set; base attack falls back to 10");
 }
 
-std::string PlayerPrefsKey::SkillRecordKey(int i) { return indexed("PlayerSkill", i); }
+std::string PlayerPrefsKey::SkillRecordKey(int i) { return indexed(SkillRecordPrefix, i); }
 
 void PlayerPrefsKey::SaveSkills(const PlayerSkills& skills) {
     // Every animal saves under the same keys: what another animal learned must survive this save.

@@ -105,7 +105,8 @@ public:
     // Returns the vector stored under key; the zero vector when the text is not exactly three numbers.
     static engine::Vector3 LoadVector3FromString(std::string_view key);
 
-    // The key of saved skill record i: "PlayerSkill" + i.
+    // Saved skill record i lives under SkillRecordPrefix + i.
+    static constexpr std::string_view SkillRecordPrefix = "PlayerSkill";
     static std::string SkillRecordKey(int i);
     // Saves the player's skill list, skill i under SkillRecordKey(i) (the empty string for an unlearned
     // skill). Records of skills this list does not carry (another animal's) are kept after it.
