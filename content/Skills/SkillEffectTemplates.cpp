@@ -110,9 +110,12 @@ void RegisterSkillEffectTemplates() {
         frozen.Effect = engine::Templates::Find("Effect/Skill/FrostOverlay");
     });
     engine::Templates::Register("Effect/Skill/IceArrows", [](SceneObject& root) {
-        addLook(root, {.mesh = engine::PrimitiveType::Capsule, .scale = {0.3f, 0.3f, 3}, .particleRate = 50});
+        // The volley takes the caster's rotation, so a child ahead of it lands in front of the animal.
+        auto& volley = SceneObject::Create("Volley", &root);
+        volley.transform().setLocalPosition({0, 0, 3});
+        addLook(volley, {.mesh = engine::PrimitiveType::Capsule, .scale = {0.3f, 0.3f, 3}, .particleRate = 50});
+        addHitVolume(volley, 1.5f);
         addSound(root, "Audio/Skill/Frost");
-        addHitVolume(root, 1.5f);
         root.AddComponent<game::IceArrows>().destroyAfter = 1.5f;
     });
     engine::Templates::Register("Effect/Skill/WaterJet", [](SceneObject& root) {

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "Script/AI/AnimalStats.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/DamageSkill.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "packages/animal/AIBrain.h"
 #include "Script/Skill/DoubleClaw.h"
 #include "Script/Skill/Player.h"
 #include "Script/Skill/PlayerSkills.h"
@@ -107,6 +111,32 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
     std::vector<int> after;
     for (auto& s : skills().skills) after.push_back(s.level);
     EXPECT_EQ(after, lastLevels);
+}
+
+// The eagle's wind shot flies from its effect mount along its heading and strikes a deer standing in
+// its way once, with the skill's damage at its level.
+TEST_F(SkillsInGame, a_shot_strikes_a_creature_in_its_way_once_with_the_skill_damage) {
+    rt().prefs().SetInt("CurrentPlayer", 3);
+    PlayIntoGame();
+    ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
+    engine::SceneObject& eagle = *Player::player;
+    const int shot = skills().GetSkillIndexByName("WindShot");
+    ASSERT_GE(shot, 0);
+    const engine::ObjectTemplate* deerTemplate = engine::Templates::Find("Enemy/Deer");
+    ASSERT_NE(deerTemplate, nullptr);
+    const engine::Vector3 ahead = eagle.transform().position() + eagle.transform().forward() * 8;
+    engine::SceneObject& deer = engine::Instantiate(*deerTemplate, ahead, eagle.transform().rotation());
+    auto* stats = deer.GetComponent<game::AnimalStats>();
+    ASSERT_NE(stats, nullptr);
+    if (auto* brain = deer.GetComponent<animal::AIBrain>()) brain->setEnabled(false);  // it stands still
+    Step(2);
+    const float before = stats->currentHealth;
+    const int damage = dynamic_cast<game::DamageSkill&>(skills().skills[static_cast<std::size_t>(shot)].data())
+                           .damage.Get(skills().skills[static_cast<std::size_t>(shot)].level);
+    skills().StartCast(shot);
+    EXPECT_TRUE(Play([&] { return stats->currentHealth < before; }, 120));
+    Play([] { return false; }, 120);
+    EXPECT_FLOAT_EQ(stats->currentHealth, before - static_cast<float>(damage));
 }
 
 }  // namespace
