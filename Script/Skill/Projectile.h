@@ -4,6 +4,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
+namespace engine {
+class ObjectTemplate;
+}
+
 namespace game {
 
 // A shot that flies along `direction` at `speed`, passing through its caster, until destroyAfter
@@ -16,6 +20,8 @@ public:
     float speed = 1;
     // Where it heads, relative to itself: each step it moves toward its position + direction.
     engine::Vector3 direction;
+    // A hit splash; carried, not read.
+    const engine::ObjectTemplate* collisionEffect = nullptr;
 
     void Start() override;
     void FixedUpdate() override;

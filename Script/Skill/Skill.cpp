@@ -15,7 +15,13 @@ float Skill::castTime() const { return data().castTime.Get(level); }
 float Skill::cooldown() const { return data().cooldown.Get(level); }
 float Skill::castRange() const { return data().castRange.Get(level); }
 int Skill::manaCosts() const { return data().manaCosts.Get(level); }
+engine::Sprite* Skill::image() const { return data().image.get(); }
+bool Skill::learnDefault() const { return data().learnDefault; }
+bool Skill::showCastBar() const { return data().showCastBar; }
+bool Skill::requiresWeapon() const { return data().requiresWeapon; }
 int Skill::maxLevel() const { return data().maxLevel; }
+const std::string& Skill::predecessor() const { return data().predecessor; }
+int Skill::predecessorLevel() const { return data().predecessorLevel; }
 
 int Skill::upgradeRequiredLevel() const {
     const auto& r = data().requiredLevel;

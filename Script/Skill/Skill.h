@@ -6,6 +6,7 @@
 
 namespace engine {
 class SceneObject;
+class Sprite;
 }
 
 namespace game {
@@ -34,7 +35,14 @@ struct Skill {
     float cooldown() const;
     float castRange() const;
     int manaCosts() const;
+    engine::Sprite* image() const;
+    bool learnDefault() const;
+    bool showCastBar() const;
+    bool requiresWeapon() const;
     int maxLevel() const;
+    // The name of the skill to learn first (empty: none), and to which level.
+    const std::string& predecessor() const;
+    int predecessorLevel() const;
     // The player level needed for the next level.
     int upgradeRequiredLevel() const;
     std::int64_t upgradeRequiredSkillExperience() const;
