@@ -66,7 +66,7 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
     std::vector<int> lastLevels;
     for (int animal = 0; animal < 4; ++animal) {
         SCOPED_TRACE("animal " + std::to_string(animal));
-        rt().prefs().SetInt("CurrentPlayer", animal);
+        rt().prefs().SetInt(PlayerPrefsKey::Key::CurrentPlayer, animal);
         PlayerPrefsKey::SetPlayerLevel(50);
         PlayIntoGame();
         ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
@@ -116,7 +116,7 @@ TEST_F(SkillsInGame, every_skill_of_every_animal_upgrades_casts_and_is_saved) {
 // The eagle's wind shot flies from its effect mount along its heading and strikes a deer standing in
 // its way once, with the skill's damage at its level.
 TEST_F(SkillsInGame, a_shot_strikes_a_creature_in_its_way_once_with_the_skill_damage) {
-    rt().prefs().SetInt("CurrentPlayer", 3);
+    rt().prefs().SetInt(PlayerPrefsKey::Key::CurrentPlayer, 3);
     PlayIntoGame();
     ASSERT_TRUE(Player::Instance && Player::Instance->mSkill);
     engine::SceneObject& eagle = *Player::player;
