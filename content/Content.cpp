@@ -2,8 +2,10 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/Quests/QuestContent.h"
+#include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -21,8 +23,10 @@ void RegisterAll() {
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
+    RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
     RegisterQuestTemplates();
+    RegisterSkillEffectTemplates();
     RegisterScenes();
 }
 

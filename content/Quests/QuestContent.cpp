@@ -15,6 +15,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
@@ -106,6 +107,7 @@ void buildPanel(SceneObject& root) {
 
     // The offer's heading and body texts are copied from these under "Texts".
     auto& texts = child(root, "Texts", {1100, 80}, {0, 420});
+    texts.AddComponent<engine::VerticalLayoutGroup>();
     if (const auto* heading = engine::Templates::Find("UI/QuestHeading")) {
         SceneObject& h = engine::Instantiate(*heading, &texts);
         h.SetActive(false);
