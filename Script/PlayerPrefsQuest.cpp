@@ -1,6 +1,7 @@
 #include "Script/PlayerPrefsQuest.h"
 
 #include <charconv>
+#include <set>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -17,14 +18,22 @@ bool ParseInt(std::string_view text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+// The bad saved values reported in this run: the state codes are read on every quest message, and one
+// error per key and value says it.
+struct Reported {
+    std::set<std::string> lines;
+};
+bool FirstReport(const std::string& line) { return engine::Runtime::Current().Service<Reported>().lines.insert(line).second; }
 }  // namespace
 
 int PlayerPrefsQuest::CurrentQuestIndex() {
     const std::string key(CurrentQuestIndexKey);
     const int value = Prefs().GetInt(key, DefaultCurrentQuestIndex);
     if (value >= 0) return value;
-    engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) +
-                       "; the cursor starts from " + std::to_string(DefaultCurrentQuestIndex));
+    if (const std::string line = "PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) +
+                                 "; the cursor starts from " + std::to_string(DefaultCurrentQuestIndex);
+        FirstReport(line))
+        engine::Log::Error(line);
     return DefaultCurrentQuestIndex;
 }
 
@@ -76,8 +85,10 @@ quest::QuestState PlayerPrefsQuest::GetQuestState(int questIndex) {
         default:
             // The game writes only 0 to 3; any other code keeps the quest out of play as the saves
             // always read it, and says so.
-            engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(code) +
-                               ", not a state code; the quest reads as disabled");
+            if (const std::string line = "PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(code) +
+                                         ", not a state code; the quest reads as disabled";
+                FirstReport(line))
+                engine::Log::Error(line);
             return quest::QuestState::Disabled;
     }
 }
@@ -98,7 +109,9 @@ int PlayerPrefsQuest::GetQuestProgress(int questIndex) {
     const std::string key = ProgressKey(questIndex);
     const int value = Prefs().GetInt(key, 0);
     if (value >= 0) return value;
-    engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) + "; the counter starts from 0");
+    if (const std::string line = "PlayerPrefsQuest: saved \"" + key + "\" is " + std::to_string(value) + "; the counter starts from 0";
+        FirstReport(line))
+        engine::Log::Error(line);
     return 0;
 }
 
