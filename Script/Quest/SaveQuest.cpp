@@ -70,6 +70,8 @@ void SaveQuest::Start() {
     for (int& q : slots) {
         if (q >= 0 && q < count) continue;
         engine::Log::Info("Invalid quest index in PlayerPrefs: " + std::to_string(q) + ". Resetting to 0.");
+        engine::Log::Error("SaveQuest: saved \"" + std::string(PlayerPrefsQuest::ActiveQuestListKey) + "\" holds quest " +
+                           std::to_string(q) + ", outside the " + std::to_string(count) + " quests; the slot shows quest 0");
         q = 0;
     }
     PlayerPrefsQuest::currentQuestListIndex = slots;

@@ -80,6 +80,7 @@ TEST_F(SaveQuestTest, malformed_or_out_of_range_slot_values_read_as_defaults_nam
         Reopen();
         EXPECT_EQ(PlayerPrefsQuest::currentQuestListIndex, c.slots);
         EXPECT_TRUE(LoggedContaining(c.logged));
+        EXPECT_TRUE(LoggedContaining("\"Game_Quest_Active\""));
         EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active", "?"), c.saved);
         rt().prefs().DeleteAll();
     }
