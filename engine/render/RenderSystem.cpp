@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -17,13 +18,13 @@ void removeFrom(std::vector<Ref<T>>& list, T& item) {
 }  // namespace
 
 RenderSystem::RenderSystem() : runtime_(Runtime::Current()) {
-    visibilityHook_ = runtime_.AddPhaseHook(Phase::Visibility, [this](float) { UpdateVisibility(); });
-    particleHook_ = runtime_.AddPhaseHook(Phase::Animate, [this](float dt) { SimulateParticles(dt); });
+    visibilityHook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Visibility, [this](float) { UpdateVisibility(); });
+    particleHook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Animate, [this](float dt) { SimulateParticles(dt); });
 }
 
 RenderSystem::~RenderSystem() {
-    runtime_.RemovePhaseHook(visibilityHook_);
-    runtime_.RemovePhaseHook(particleHook_);
+    RuntimeInternal::RemovePhaseHook(runtime_, visibilityHook_);
+    RuntimeInternal::RemovePhaseHook(runtime_, particleHook_);
 }
 
 RenderSystem& RenderSystem::Get() { return Runtime::Current().Service<RenderSystem>(); }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -52,13 +53,13 @@ UiEvents::UiEvents() : runtime_(&Runtime::Current()) {
         Vector3 c = rect->LocalToWorld({r.center().x, r.center().y, 0});
         return Vector2{c.x, c.y};
     });
-    inputHook_ = runtime_->AddPhaseHook(Phase::Input, [this](float) { Process(); });
-    drawHook_ = runtime_->AddPhaseHook(Phase::Visibility, [this](float) { RebuildLayouts(); });
+    inputHook_ = RuntimeInternal::AddPhaseHook(*runtime_, Phase::Input, [this](float) { Process(); });
+    drawHook_ = RuntimeInternal::AddPhaseHook(*runtime_, Phase::Visibility, [this](float) { RebuildLayouts(); });
 }
 
 UiEvents::~UiEvents() {
-    runtime_->RemovePhaseHook(inputHook_);
-    runtime_->RemovePhaseHook(drawHook_);
+    RuntimeInternal::RemovePhaseHook(*runtime_, inputHook_);
+    RuntimeInternal::RemovePhaseHook(*runtime_, drawHook_);
 }
 
 UiEvents& UiEvents::current() { return Runtime::Current().Service<UiEvents>(); }
