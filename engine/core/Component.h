@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +38,11 @@ public:
     // game scripts, including game classes derived from an engine component. An engine class marks
     // itself with `using EngineComponent = ItsOwnName;` (see IsEngineComponent).
     bool isEngineComponent() const { return engineComponent_; }
+
+    // Components come from pools by size (ComponentPool.cpp), so behaviours made one after another lie
+    // next to each other and the frame loop walks memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 private:
     friend class SceneObject;
