@@ -29,6 +29,7 @@ std::unique_ptr<SceneObject> RootList::take(SceneObject& root) {
 }
 
 std::uint64_t SceneObject::parentChanges() { return g_parentChanges; }
+void SceneObject::countParentChange() { ++g_parentChanges; }
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
 

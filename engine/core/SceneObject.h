@@ -120,6 +120,7 @@ private:
     friend class Transform;
     friend class ObjectTemplate;
     explicit SceneObject(std::string name);
+    static void countParentChange();
     void attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> detach(SceneObject& child);
     template <class T>

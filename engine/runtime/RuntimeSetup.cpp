@@ -94,6 +94,7 @@ SceneObject& Runtime::Instantiate(const ObjectTemplate& source, SceneObject* par
     bool live;
     if (parent) {
         obj.parent_ = parent;
+        SceneObject::countParentChange();
         parent->children_.push_back(std::move(owned));
         live = parent->live_;
     } else {

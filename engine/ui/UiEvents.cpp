@@ -66,7 +66,7 @@ UiEvents& UiEvents::current() { return Runtime::Current().Service<UiEvents>(); }
 
 bool UiEvents::handlerActive(const Component& c) {
     if (c.destroyRequested()) return false;
-    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->isActiveAndEnabled();
+    if (const Behaviour* b = c.asBehaviour()) return b->isActiveAndEnabled();
     return c.sceneObject().activeInHierarchy();
 }
 
@@ -128,8 +128,9 @@ std::vector<RaycastResult> UiEvents::raycast(Vector2 screenPosition) const {
     std::vector<Hit> hits;
     for (auto& ref : canvases_) {
         Canvas* canvas = ref.get();
-        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-        if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        // Cheap tests first: most canvases in a crowd are world canvases over creatures.
+        if (!canvas || canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         int depth = 0;
         SceneObject& top = canvas->sceneObject();
         bool topBlocks = !top.parent() || CanvasGroup::AllowsRaycasts(*top.parent());
@@ -206,10 +207,12 @@ void UiEvents::deselectIfChanged(SceneObject* pressed) {
 void UiEvents::Process() {
     RebuildLayouts();
     // A new screen size or scale moves every rectangle of a canvas.
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
     for (auto& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c || !c->isRootCanvas()) continue;
-        Vector3 key{static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), c->scaleFactor()};
+        Vector3 key{width, height, c->scaleFactor()};
         auto [it, fresh] = canvasState_.try_emplace(c, key);
         if (fresh || it->second != key) {
             it->second = key;
