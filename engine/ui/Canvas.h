@@ -16,7 +16,7 @@ class UiRect;
 // enabled. A canvas below another canvas is part of that canvas's tree.
 class Canvas : public Behaviour {
 public:
-    using EngineComponent = Canvas;
+    using EngineComponent = Canvas;  // an engine component, not a game script
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     Canvas();
@@ -60,7 +60,7 @@ private:
 // Sets the scale factor of the canvas on its object from the screen size.
 class CanvasScaler : public Behaviour {
 public:
-    using EngineComponent = CanvasScaler;
+    using EngineComponent = CanvasScaler;  // an engine component, not a game script
     void Awake() override;
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -82,7 +82,7 @@ public:
 // and combine their flags, unless a group ignores the groups above it.
 class CanvasGroup : public Behaviour {
 public:
-    using EngineComponent = CanvasGroup;
+    using EngineComponent = CanvasGroup;  // an engine component, not a game script
     float alpha() const { return alpha_; }
     // Alpha clamped to 0..1.
     void setAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
