@@ -117,14 +117,15 @@ template <Behaviour::Callback C, class F>
 void Runtime::dispatch(const char* name, F&& call) {
     auto& slots = dispatch_[C].slots;
     const std::size_t n = slots.size();
-    // Behaviours live all over the heap: fetch the first two cache lines of the one a few calls ahead
-    // (its vtable pointer, and where a derived class's members start).
+    // Fetch the first two cache lines of the behaviour a few calls ahead (its vtable pointer, and where
+    // a derived class's members start): the loop is bound by memory, not by the calls.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(slots[i + kAhead].behaviour);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            if (const auto* ahead = reinterpret_cast<const char*>(slots[i + kAhead].behaviour)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
         }
         const DispatchSlot slot = slots[i];
         if (!slot.ready) continue;

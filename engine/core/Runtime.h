@@ -30,9 +30,9 @@ struct RuntimeOptions {
     int maxPhysicsStepsPerFrame = 8;
 };
 
-// Points in the frame where engine subsystems plug in their work (physics, animation, drawing ...).
-// Only engine subsystems add work there (engine/core/RuntimeInternal.h).
-enum class Phase { Input, PhysicsWorld, Animate, Visibility, Draw, EndFrame, COUNT };
+// Points in the frame where engine subsystems plug in their work (listed in RuntimeInternal.h).
+enum class Phase : int;
+inline constexpr int kPhaseCount = 6;
 
 namespace detail {
 int NextServiceSlot();
@@ -196,7 +196,7 @@ private:
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     int nextRoutineId_ = 1;
     std::vector<PendingDestroy> destroys_;
-    std::vector<Hook> hooks_[static_cast<int>(Phase::COUNT)];
+    std::vector<Hook> hooks_[kPhaseCount];
     int nextHookToken_ = 1;
 
     std::vector<void*> services_;              // by service slot

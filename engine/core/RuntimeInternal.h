@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Points in the frame where engine subsystems plug in their work (physics, animation, drawing ...).
+enum class Phase : int { Input, PhysicsWorld, Animate, Visibility, Draw, EndFrame, COUNT };
+static_assert(static_cast<int>(Phase::COUNT) == kPhaseCount);
+
 // The runtime's hooks for engine subsystems (physics, animation, input, drawing, UI): game code does
 // not include this header.
 class RuntimeInternal {

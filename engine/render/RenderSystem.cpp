@@ -48,10 +48,32 @@ std::vector<Camera*> RenderSystem::cameras() const {
 }
 
 void RenderSystem::AddRenderer(Renderer& renderer) {
-    removeFrom(renderers_, renderer);
+    RemoveRenderer(renderer);
+    renderer.renderSlot_ = static_cast<int>(renderers_.size());
     renderers_.emplace_back(&renderer);
 }
-void RenderSystem::RemoveRenderer(Renderer& renderer) { removeFrom(renderers_, renderer); }
+
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+    const auto slot = static_cast<std::size_t>(renderer.renderSlot_);
+    if (renderer.renderSlot_ >= 0 && slot < renderers_.size() && renderers_[slot].get() == &renderer) {
+        renderers_[slot].reset();
+        rendererHoles_ = true;
+    }
+    renderer.renderSlot_ = -1;
+}
+
+void RenderSystem::closeRendererHoles() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < renderers_.size(); ++r) {
+        Renderer* renderer = renderers_[r].get();
+        if (!renderer) continue;
+        renderer->renderSlot_ = static_cast<int>(w);
+        if (w != r) renderers_[w] = std::move(renderers_[r]);
+        ++w;
+    }
+    renderers_.resize(w);
+    rendererHoles_ = false;
+}
 
 void RenderSystem::AddParticleSystem(ParticleSystem& system) {
     removeFrom(particles_, system);
@@ -63,10 +85,12 @@ void RenderSystem::UpdateVisibility() {
     std::vector<std::array<Plane, 6>> frusta;
     for (Camera* c : cameras()) frusta.push_back(c->CalculateFrustumPlanes());
 
-    // Callbacks may create or destroy renderers and cameras: walk a copy and re-check each entry.
-    auto snapshot = renderers_;
-    for (auto& ref : snapshot) {
-        Renderer* r = ref.get();
+    // Callbacks may create or remove renderers: ones added now wait for the next pass, removed ones
+    // leave a hole (RemoveRenderer), so the indices hold while the pass runs.
+    const std::size_t n = renderers_.size();
+    std::vector<Ref<Behaviour>> targets;
+    for (std::size_t i = 0; i < n; ++i) {
+        Renderer* r = renderers_[i].get();
         if (!r) continue;
         bool visible = false;
         if (r->isActiveAndEnabled()) {
@@ -76,9 +100,9 @@ void RenderSystem::UpdateVisibility() {
         if (visible == r->visible_) continue;
         r->visible_ = visible;
 
-        std::vector<Ref<Behaviour>> targets;
+        targets.clear();
         for (auto& c : r->sceneObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+            if (Behaviour* b = c->asBehaviour()) targets.emplace_back(b);
         for (auto& t : targets) {
             Behaviour* b = t.get();
             if (!b || !b->isActiveAndEnabled()) continue;
@@ -86,7 +110,7 @@ void RenderSystem::UpdateVisibility() {
             else runtime_.Guard("OnBecameInvisible", *b, [b] { b->OnBecameInvisible(); });
         }
     }
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return r.expired(); });
+    if (rendererHoles_) closeRendererHoles();
 }
 
 void RenderSystem::SimulateParticles(float dt) {

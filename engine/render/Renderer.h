@@ -57,6 +57,7 @@ private:
     std::vector<std::unique_ptr<Material>> instances_;
     bool visible_ = false;
     bool registered_ = false;
+    int renderSlot_ = -1;  // index in the render system's list while registered
 };
 
 // Draws the mesh of the MeshFilter on the same object.
