@@ -1,7 +1,7 @@
 // Headless cost of the game scene: a frame at the default population and at 500, 1,000 and 2,000
-// creatures (the cost per creature should stay flat), the
-// worker-thread preparation of the world, and the time from a load request to the game scene's
-// first frame (the first load of a run, with the full bar, and a later one by the quick path).
+// creatures (the cost per creature should stay flat), the worker-thread preparation of the world, and
+// the time from a load request to the game scene's first frame (the first load of a run, with the full
+// bar, and a later one by the quick path).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
