@@ -151,6 +151,10 @@ void SceneManager::activate(const SceneDefinition& def, std::any prepared) {
         if (def.build) def.build(scene);
     } catch (const std::exception& e) {
         Log::Error("Building scene '" + def.name + "' failed: " + e.what());
+        buildFailures_.push_back(def.name + ": " + e.what());
+    } catch (...) {
+        Log::Error("Building scene '" + def.name + "' failed");
+        buildFailures_.push_back(def.name);
     }
     building_ = nullptr;
     // Objects wake only once the whole scene exists, so creation callbacks can find each other.
