@@ -384,7 +384,7 @@ void PreferenceStore::LoadRows() {
         std::string odd;
         bool notFinite = false;
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
-            odd = std::string("its type code is ") + StorageName(sqlite3_column_type(s, 1)) + ", not a number";
+            odd = std::string("its type code is ") + StorageName(sqlite3_column_type(s, 1)) + ", not an integer";
         } else {
             const sqlite3_int64 type = sqlite3_column_int64(s, 1);
             switch (type) {

@@ -103,7 +103,7 @@ TEST_F(GameRun, a_second_copy_on_one_data_folder_refuses_to_start_naming_the_fol
     EXPECT_EQ(third.code, 0) << third.err;
 }
 
-// Two unpaced runs with one seed and one script give the same summary and the same store, even
+// Unpaced runs with one seed and one script give the same summary and the same store, even
 // with the machine busy (they run side by side with busy threads).
 TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly) {
     std::atomic<bool> busy{true};
@@ -114,7 +114,7 @@ TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly) {
             while (busy) x = x + 1;
         });
     std::vector<std::unique_ptr<GameProcess>> runs;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         runs.push_back(std::make_unique<GameProcess>(Demo("40", dir_.path / ("data" + std::to_string(i))), dir_.path));
     std::vector<RunResult> results;
     for (auto& r : runs) {
@@ -127,10 +127,12 @@ TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(Contains(r.summary(), "progress saved")) << r.summary();
     }
-    EXPECT_EQ(results[0].summary(), results[1].summary());
     const auto rows = StoreRows(dir_.path / "data0" / "prefs.sqlite");
     EXPECT_FALSE(rows.empty());
-    EXPECT_EQ(rows, StoreRows(dir_.path / "data1" / "prefs.sqlite"));
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(results[0].summary(), results[i].summary());
+        EXPECT_EQ(rows, StoreRows(dir_.path / ("data" + std::to_string(i)) / "prefs.sqlite"));
+    }
 }
 
 // Each bad option is refused before anything runs, naming the option; each bad script file names

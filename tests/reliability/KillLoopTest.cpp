@@ -112,7 +112,7 @@ TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_i
         if (atWrite) {
             // Several writes in, so that kills also land in the middle of a run's later saves.
             const int skip = std::uniform_int_distribution<int>(0, 6)(gen);
-            for (int i = 0; i <= skip && (hitWrite = AwaitStoreWrite(watch, 8s)); ++i) {
+            for (int i = 0; i <= skip && (hitWrite = AwaitStoreWrite(watch, 4s)); ++i) {
             }
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(gen)));
         } else {

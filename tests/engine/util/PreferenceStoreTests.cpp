@@ -383,7 +383,7 @@ TEST_F(PreferenceStoreTest, entries_the_store_cannot_hold_stay_on_disk_until_the
         {"Music", "1, x'00ff'", "it is stored as a float but holds a blob"},
         {"UserName", "2, 12", "it is stored as a string but holds an integer"},
         {"Future", "7, 'new kind'", "its type code 7 is unknown"},
-        {"Weird", "'abc', 1", "its type code is text, not a number"},
+        {"Weird", "'abc', 1", "its type code is text, not an integer"},
     };
     for (const auto& c : cases)
         Sql(std::string("INSERT INTO prefs (key, type, value) VALUES ('") + c.key + "', " + c.row + ")");
