@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/App.h"
 #include "engine/app/AppAutosave.h"
 #include "engine/scene/Scenes.h"

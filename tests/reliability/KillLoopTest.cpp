@@ -74,7 +74,7 @@ Progress ReadStore(const fs::path& file, std::vector<std::string>& problems) {
     return p;
 }
 
-// Waits up to timeout for a write to the store's files; false when none came.
+// Waits up to timeout for an event on the store's files (a write, or an open); false when none came.
 bool AwaitStoreWrite(int inotifyFd, std::chrono::milliseconds timeout) {
     const auto due = std::chrono::steady_clock::now() + timeout;
     alignas(inotify_event) char buf[4096];
@@ -101,22 +101,27 @@ TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_i
     while (kills < wanted) {
         ++runs;
         SCOPED_TRACE("run " + std::to_string(runs));
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         fs::create_directories(data);
         ::inotify_add_watch(watch, data.c_str(), IN_MODIFY | IN_CREATE);
+        ::inotify_add_watch(opens, data.c_str(), IN_OPEN | IN_CREATE);
         GameProcess game({"--headless", "--seconds", "100000", "--seed", std::to_string(runs), "--script",
                           DemoScript().string(), "--data-dir", data.string()},
                          dir.path);
         const bool atWrite = runs % 2 == 0;
         bool hitWrite = false;
-        if (atWrite) {
+        // Timed from the store's opening at start, so that a slow build (the sanitizer one) is killed
+        // in play too, not only while it loads.
+        const bool opened = AwaitStoreWrite(opens, 8s);
+        ::close(opens);
+        if (atWrite && opened) {
             // Several writes in, so that kills also land in the middle of a run's later saves.
             const int skip = std::uniform_int_distribution<int>(0, 6)(gen);
             for (int i = 0; i <= skip && (hitWrite = AwaitStoreWrite(watch, 4s)); ++i) {
             }
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(gen)));
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 900)(gen)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1000)(gen)));
         }
         ::close(watch);
         if (game.Ended()) {
@@ -181,12 +186,14 @@ TEST(KillLoop, a_store_killed_mid_save_holds_exactly_one_completed_save) {
             }
         }
         ::close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 30000)(gen)));
+        // One save in, so that every round adds a generation; then a kill at any point of the next ones.
+        int acked = generation, g = 0;
+        if (::read(pipeFds[0], &g, sizeof g) == sizeof g) acked = g;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(gen)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-        int acked = generation, g = 0;
         while (::read(pipeFds[0], &g, sizeof g) == sizeof g) acked = g;
         ::close(pipeFds[0]);
 
@@ -203,7 +210,7 @@ TEST(KillLoop, a_store_killed_mid_save_holds_exactly_one_completed_save) {
         if (stored > 0) ASSERT_EQ(store.GetString("text"), std::string(3000, static_cast<char>('a' + stored % 26)));
         generation = stored;
     }
-    EXPECT_GT(generation, kKills);
+    EXPECT_GE(generation, kKills);
 }
 
 }  // namespace
