@@ -2,7 +2,9 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -20,7 +22,9 @@ void RegisterAll() {
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
+    RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
+    RegisterSkillEffectTemplates();
     RegisterScenes();
 }
 

@@ -199,7 +199,7 @@ TEST_F(GameRun, a_run_that_could_not_do_its_job_says_so_and_exits_non_zero) {
     std::ofstream(good / "Resources" / "Variables" / "DefaultAttack.json") << R"({"type": 5, "value": 10})";
     const RunResult asset = Run({"--frames", "300", "--content-dir", good.string(), "--data-dir",
                                  (dir_.path / "asset-data").string()});
-    if (Contains(asset.err, "Building scene")) {
+    if (Contains(asset.err, "building the scene")) {
         EXPECT_EQ(asset.code, 1) << asset.err;
         EXPECT_TRUE(Contains(asset.summary(), "FAILED: scene")) << asset.summary();
     } else {
