@@ -1,6 +1,7 @@
 #include "engine/app/AppAutosave.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/util/PreferenceStore.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ AppAutosave::AppAutosave(Runtime& runtime, std::function<void()> onWriting, std:
       lastUnscaled_(runtime.time().unscaledTime),
       lastWall_(std::chrono::steady_clock::now()) {
     // End of frame: no behaviour is half-way through a change then.
-    hook_ = runtime_.AddPhaseHook(Phase::EndFrame, [this](float) { OnFrameEnd(); });
+    hook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::EndFrame, [this](float) { OnFrameEnd(); });
     pauseListener_ = runtime_.onPause.AddListener([this](bool paused) {
         if (paused) SaveNow();
     });
@@ -22,7 +23,7 @@ AppAutosave::AppAutosave(Runtime& runtime, std::function<void()> onWriting, std:
 }
 
 AppAutosave::~AppAutosave() {
-    runtime_.RemovePhaseHook(hook_);
+    RuntimeInternal::RemovePhaseHook(runtime_, hook_);
     runtime_.onPause.RemoveListener(pauseListener_);
     runtime_.onFocus.RemoveListener(focusListener_);
 }
