@@ -96,6 +96,7 @@ void CreatureStatsBase::OnAnimalDeath() {
                                      "AnimalDeath");
     engine::Log::Info("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+    OnDropLoot();
 
     const std::string killKey = "Game_Kill_" + CreatureName;
     Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));

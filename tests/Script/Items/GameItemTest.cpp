@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "Script/Items/GameItem.h"
+#include "Script/Items/ItemsFixture.h"
+
+using game::GameItem;
+using game::ItemEffectType;
+using game::ItemQuality;
+using game::ItemType;
+
+namespace {
+
+using GameItemTest = items_test::ItemsFixture;
+
+// The type's defaults scaled by quality in single precision, prices rounded halves to even.
+TEST_F(GameItemTest, the_four_argument_constructor_scales_type_defaults_by_quality) {
+    GameItem bag(1, "bag", ItemType::CoinBag, ItemQuality::Rare);
+    EXPECT_EQ(bag.effectType, ItemEffectType::AddCoins);
+    EXPECT_FLOAT_EQ(bag.effectValue, 300);
+    EXPECT_EQ(bag.buyPrice, 150);
+    EXPECT_EQ(bag.sellPrice, 75);
+    GameItem reset(2, "reset", ItemType::SkillResetCard, ItemQuality::Uncommon);
+    EXPECT_EQ(reset.buyPrice, 180);
+    EXPECT_EQ(reset.gemPrice, 6);
+    EXPECT_EQ(reset.description, "");
+    GameItem plain;
+    EXPECT_EQ(plain.itemName, "Unknown Item");
+    EXPECT_EQ(plain.maxStack, 99);
+    EXPECT_FLOAT_EQ(plain.dropRate, 0.1f);
+}
+
+TEST_F(GameItemTest, stack_helpers_clone_and_quality_colours) {
+    GameItem item;
+    item.quantity = 95;
+    EXPECT_EQ(item.AddQuantity(10), 4);
+    EXPECT_EQ(item.quantity, 99);
+    EXPECT_EQ(item.RemoveQuantity(200), 99);
+    EXPECT_TRUE(item.IsEmpty());
+    item.isStackable = false;
+    EXPECT_EQ(item.AddQuantity(1), 0);
+
+    item.quantity = 5;
+    auto copy = item.Clone();
+    copy->quantity = 1;
+    EXPECT_EQ(item.quantity, 5);
+
+    item.quality = static_cast<ItemQuality>(7);
+    EXPECT_EQ(item.GetQualityColor(), (engine::Color{1, 1, 1, 1}));
+    item.quality = ItemQuality::Epic;
+    EXPECT_EQ(item.GetQualityColor(), (engine::Color{0.6f, 0.2f, 0.8f, 1}));
+}
+
+// Each effect type applied once by one use. Effects that cannot take place (no player's animal, or
+// no behaviour in this game) report false and keep the unit, so nothing is used up for nothing.
+TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_keeps_the_unit_when_it_cannot) {
+    struct Case {
+        ItemEffectType effect;
+        float value;
+        bool withPlayer;
+        bool used;
+        int coinGain;
+        float expGain;
+        float healthGain;
+    };
+    const Case cases[] = {
+        {ItemEffectType::AddCoins, 2.5f, false, true, 2, 0, 0},
+        {ItemEffectType::AddCoins, 3.5f, false, true, 4, 0, 0},
+        {ItemEffectType::AddCoins, 100, false, true, 100, 0, 0},
+        {ItemEffectType::AddExp, 100, true, true, 0, 100, 0},
+        {ItemEffectType::AddExp, 100, false, false, 0, 0, 0},
+        {ItemEffectType::AddHealth, 30, true, true, 0, 0, 30},
+        {ItemEffectType::AddHealth, 500, true, true, 0, 0, 50},  // capped at the maximum
+        {ItemEffectType::AddHealth, 30, false, false, 0, 0, 0},
+        {ItemEffectType::ResetSkillCooldown, 1, true, false, 0, 0, 0},
+        {ItemEffectType::BoostExpMultiplier, 2, true, false, 0, 0, 0},
+        {ItemEffectType::BoostCoinMultiplier, 2, true, false, 0, 0, 0},
+        {ItemEffectType::BoostSpeed, 1.5f, true, false, 0, 0, 0},
+        {ItemEffectType::BoostAttack, 1.5f, true, false, 0, 0, 0},
+        {ItemEffectType::UnlockFeature, 1, true, false, 0, 0, 0},
+        {ItemEffectType::None, 0, true, false, 0, 0, 0},
+    };
+    game::Player& player = PlayerAt(1);
+    animal::Stat& health = *player.mStats->Stat_Get("Health");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.effect));
+        health.SetMaxValue(100);
+        health.SetValue(50);
+        player.CurrentExp = 0;
+        const int coins = game::PlayerPrefsKey::GetGameCoins();
+        GameItem item;
+        item.effectType = c.effect;
+        item.effectValue = c.value;
+        item.quantity = 2;
+        engine::Ref<game::Player> keep = game::Player::Instance;
+        if (!c.withPlayer) game::Player::Instance = nullptr;
+        EXPECT_EQ(item.Use(), c.used);
+        game::Player::Instance = keep;
+        EXPECT_EQ(item.quantity, c.used ? 1 : 2);
+        EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins() - coins, c.coinGain);
+        EXPECT_FLOAT_EQ(player.CurrentExp, c.expGain);
+        EXPECT_FLOAT_EQ(health.Value(), 50 + c.healthGain);
+    }
+}
+
+TEST_F(GameItemTest, an_empty_or_unusable_record_is_refused_and_a_lasting_one_keeps_its_units) {
+    GameItem item;
+    item.effectType = ItemEffectType::AddCoins;
+    item.effectValue = 10;
+    item.quantity = 0;
+    const int coins = game::PlayerPrefsKey::GetGameCoins();
+    EXPECT_FALSE(item.Use());
+    item.quantity = 1;
+    item.isUsable = false;
+    EXPECT_FALSE(item.Use());
+    EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins(), coins);
+    item.isUsable = true;
+    item.isConsumable = false;
+    EXPECT_TRUE(item.Use());
+    EXPECT_EQ(item.quantity, 1);
+    EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins(), coins + 10);
+}
+
+}  // namespace
