@@ -212,6 +212,9 @@ bool DailyRewardSystem::ClaimTodayReward() {
     int days = ConsecutiveDays() + 1;
     if (days >= maxConsecutiveDays) days = 0;
     SetConsecutiveDays(days);
+    // The inventory already flushed the payment; the claimed day goes to disk with it, so a crash
+    // before the next save cannot pay the same day twice.
+    Prefs().Save();
     if (OnConsecutiveDaysUpdated.HasListeners()) OnConsecutiveDaysUpdated.Invoke(days);
     if (OnDailyRewardClaimed.HasListeners()) OnDailyRewardClaimed.Invoke(reward, days);
     engine::Log::Info(engine::Format("成功领取第{0}天奖励: {1}", days, reward.rewardName));
