@@ -4,6 +4,7 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/Scenes.h"
+#include "content/UI/ItemPanels.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
     RegisterEffectTemplates();
+    RegisterItemPanelTemplates();
     RegisterScenes();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 
@@ -57,6 +58,17 @@ const std::vector<ItemTemplateRow>& ItemManager::BuiltInItems() {
          .buyPrice = 500, .sellPrice = 250},
     };
     return rows;
+}
+
+std::string ItemManager::DisplayName(const GameItem& item) {
+    std::string text;
+    return loc::Localization::GetTranslation("Item_" + std::to_string(item.id), text) ? text : item.itemName;
+}
+
+std::string ItemManager::DisplayDescription(const GameItem& item) {
+    std::string text;
+    return loc::Localization::GetTranslation("Item_" + std::to_string(item.id) + "_Desc", text) ? text
+                                                                                              : item.description;
 }
 
 void ItemManager::Awake() {

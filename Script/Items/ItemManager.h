@@ -35,6 +35,10 @@ public:
 
     // The eighteen built-in items, in database order.
     static const std::vector<ItemTemplateRow>& BuiltInItems();
+    // The item's name and description in the current language (terms "Item_<id>" and
+    // "Item_<id>_Desc"), or the record's own text when the term is missing.
+    static std::string DisplayName(const GameItem& item);
+    static std::string DisplayDescription(const GameItem& item);
     // Resource folder of the item icons ("<folder>/<id>"); a missing picture leaves the icon empty.
     std::string iconFolder = "Items/Icons";
 

@@ -145,14 +145,12 @@ void ShopUI::InitializeItemShop() {
 
 void ShopUI::fillView(engine::SceneObject& view, const GameItem& item) const {
     view.setName("ShopItem_" + std::to_string(item.id));
-    if (auto* name = view.FindChild("Name"); name && name->GetComponent<engine::Text>()) {
-        std::string text;
-        name->GetComponent<engine::Text>()->text =
-            loc::Localization::GetTranslation("Item_" + std::to_string(item.id), text) ? text : item.itemName;
-    }
+    if (auto* name = view.FindChild("Name"); name && name->GetComponent<engine::Text>())
+        name->GetComponent<engine::Text>()->text = ItemManager::DisplayName(item);
     if (auto* price = view.FindChild("Price"); price && price->GetComponent<engine::Text>()) {
         const ShopPrice p = ShopPrice::Of(item);
-        price->GetComponent<engine::Text>()->text = std::to_string(p.amount) + (p.gems ? " gems" : " coins");
+        price->GetComponent<engine::Text>()->text =
+            std::to_string(p.amount) + " " + loc::Localization::GetTranslation(p.gems ? "Items_Gems" : "Items_Coins");
     }
     if (auto* icon = view.FindChild("Icon"); icon && icon->GetComponent<engine::Image>())
         icon->GetComponent<engine::Image>()->setSprite(item.icon.get());

@@ -6,6 +6,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/UI/ItemPanels.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -152,6 +153,9 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     auto& skyManager = skyObj.AddComponent<sky::SkyManager>();
     skyManager.weatherPresets = {addPreset("Sunny", 0.1f, 0, 0), addPreset("Cloudy", 0.7f, 0, 0.1f),
                                  addPreset("Rain", 0.95f, 1, 0.3f)};
+
+    // The sign-in, bag and shop panels of the HUD.
+    AddItemPanels();
 
     auto& hudNav = SceneObject::Create("HUDNavigation").AddComponent<hudnav::HUDNavigationSystem>();
 
