@@ -11,6 +11,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Format.h"
+#include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
 
@@ -18,29 +19,16 @@ namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
 
-// A field of the saved bag that cannot be read; the message names it ("items[2].quantity ...").
+// A part of the saved bag that cannot be read; the message names it ("items[2] must be an object").
 class SavedFieldError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a whole number from min to max at json[key]; anything else is a SavedFieldError naming it.
-int ReadInt(const nlohmann::json& json, const std::string& where, const char* key, long long min, long long max) {
-    const std::string name = where + "." + key;
-    auto it = json.find(key);
-    if (it == json.end()) throw SavedFieldError(name + " is missing");
-    long long v = 0;
-    if (it->is_number_integer()) {
-        v = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)
-                ? LLONG_MAX
-                : it->get<long long>();
-    } else {
-        throw SavedFieldError(name + " must be a whole number");
-    }
-    if (v < min || v > max)
-        throw SavedFieldError(name + " must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                              " (is " + it->dump() + ")");
-    return static_cast<int>(v);
+// A whole number from min to max that must be there.
+int RequiredInt(const engine::JsonFields& fields, std::string_view key, int min, int max) {
+    if (!fields.Has(key)) fields.Fail(key, "is missing");
+    return fields.Int(key, 0, min, max);
 }
 
 std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
@@ -331,10 +319,11 @@ void EnhancedInventory::LoadInventory() {
         const std::string where = "items[" + std::to_string(i) + "]";
         try {
             if (!list[i].is_object()) throw SavedFieldError(where + " must be an object");
-            const int id = ReadInt(list[i], where, "id", INT_MIN, INT_MAX);
+            const engine::JsonFields fields(list[i], where);
+            const int id = RequiredInt(fields, "id", INT_MIN, INT_MAX);
             const GameItem* item = db->GetItemTemplate(id);
-            if (!item) throw SavedFieldError(where + ".id " + std::to_string(id) + " is no item");
-            const int quantity = ReadInt(list[i], where, "quantity", 1, INT_MAX);
+            if (!item) fields.Fail("id", std::to_string(id) + " is no item");
+            const int quantity = RequiredInt(fields, "quantity", 1, INT_MAX);
             if (StackCount() >= slots)
                 throw SavedFieldError(where + " is more stacks than the " + std::to_string(slots) + " slots");
             auto stack = item->Clone();
@@ -342,7 +331,7 @@ void EnhancedInventory::LoadInventory() {
             if (quantity > item->maxStack) {
                 stack->quantity = std::max(1, item->maxStack);
                 damaged = true;
-                engine::Log::Error("加载背包数据失败: " + quoted(kInventoryKey) + " " + where + ".quantity " +
+                engine::Log::Error("加载背包数据失败: " + quoted(kInventoryKey) + " " + where + ": \"quantity\" " +
                                    std::to_string(quantity) + " is more than the stack limit " +
                                    std::to_string(item->maxStack) + "; kept " + std::to_string(stack->quantity));
             }
