@@ -62,7 +62,8 @@ public:
     // Takes up to `quantity` units of itemId, from the last stack backwards; returns the units taken.
     int RemoveItem(int itemId, int quantity);
     // Uses `quantity` units from the first stack of itemId; false, changing nothing, when that stack
-    // is missing, unusable or too small, or when its effect cannot take place.
+    // is missing, unusable or too small, or when its effect cannot take place (should that happen
+    // part-way, the units already used stay used and the result is false).
     bool UseItem(int itemId, int quantity);
     // The first stack of itemId, or nullptr.
     GameItem* GetItem(int itemId) const;

@@ -63,6 +63,11 @@ TEST_F(ItemsFlow, a_kill_in_the_game_scene_drops_into_the_bag_which_is_in_the_st
     victim->Damage(victim->currentHealth + 1000);
     EXPECT_TRUE(victim->IsDead);
     EXPECT_EQ(dropped, 1);
+    // The drop's tip board came from the effect pool under the HUD anchor.
+    int tips = 0;
+    for (auto& c : game::SpawnManager::Instance->OtherUIPos->children())
+        if (c->name().rfind("ItemDrop", 0) == 0 && c->activeSelf()) ++tips;
+    EXPECT_GE(tips, 1);
     Play([] { return false; }, 10);
 
     rt().onPause.Invoke(true);  // the app's end of a run
