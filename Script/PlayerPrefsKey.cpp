@@ -5,7 +5,10 @@
 #include <iterator>
 #include <vector>
 
+#include "Script/Skill/PlayerSkills.h"
+#include "Script/Skill/SkillRecord.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 #include "engine/util/PreferenceStore.h"
@@ -156,6 +159,28 @@ void PlayerPrefsKey::Start() {
     if (instance != this) return;
     if (!DefaultHealthVar) engine::Log::Error("PlayerPrefsKey: DefaultHealthVar is not set; base health falls back to 100");
     if (!DefaultAttackVar) engine::Log::Error("PlayerPrefsKey: DefaultAttackVar is not set; base attack falls back to 10");
+}
+
+std::string PlayerPrefsKey::SkillRecordKey(int i) { return indexed(Key::PlayerSkill, i); }
+
+void PlayerPrefsKey::SaveSkills(const PlayerSkills& skills) {
+    // Every animal saves under the same keys: what another animal learned must survive this save.
+    std::vector<std::string> carried;
+    int saved = 0;
+    for (; Prefs().HasKey(SkillRecordKey(saved)); ++saved) {
+        std::string text = Prefs().GetString(SkillRecordKey(saved), "");
+        const auto record = SkillRecord::Parse(text);
+        if (!record || skills.GetSkillIndexByName(record->name) >= 0) continue;
+        const bool seen = std::any_of(carried.begin(), carried.end(), [&](const std::string& t) {
+            return SkillRecord::Parse(t)->name == record->name;
+        });
+        if (!seen) carried.push_back(std::move(text));
+    }
+    const float now = engine::Time::time();
+    int i = 0;
+    for (const Skill& skill : skills.skills) Prefs().SetString(SkillRecordKey(i++), SkillRecord::Format(skill, now));
+    for (const std::string& text : carried) Prefs().SetString(SkillRecordKey(i++), text);
+    for (; i < saved; ++i) Prefs().DeleteKey(SkillRecordKey(i));
 }
 
 }  // namespace game

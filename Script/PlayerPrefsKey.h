@@ -10,6 +10,8 @@
 
 namespace game {
 
+class PlayerSkills;
+
 // The one way into the saved progress and settings: every static reads or writes the preference
 // store directly (no cache) and computes the progression values from it. The component itself only
 // supplies the base health and attack from content and lives across scene loads.
@@ -40,6 +42,8 @@ public:
         static constexpr char SceneSavePosition[] = "SceneSavePostion";
         // + creature name
         static constexpr char CreatureKill[] = "Game_Kill_";
+        // + index in the skill list
+        static constexpr char PlayerSkill[] = "PlayerSkill";
     };
 
     // Base health and base attack (content assets).
@@ -140,6 +144,12 @@ public:
     static void SaveVector3AsString(std::string_view key, engine::Vector3 value);
     // Returns the vector stored under key; the zero vector when the text is not exactly three numbers.
     static engine::Vector3 LoadVector3FromString(std::string_view key);
+
+    // The key of saved skill record i.
+    static std::string SkillRecordKey(int i);
+    // Saves the player's skill list, skill i under SkillRecordKey(i) (the empty string for an unlearned
+    // skill). Records of skills this list does not carry (another animal's) are kept after it.
+    static void SaveSkills(const PlayerSkills& skills);
 
     void Awake() override;
     void Start() override;

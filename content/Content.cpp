@@ -3,6 +3,7 @@
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "content/UI/ItemPanels.h"
 #include "engine/anim/AnimatorGraph.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
     RegisterEffectTemplates();
+    RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterScenes();
 }

@@ -4,6 +4,7 @@
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "engine/util/NumberText.h"
 #include "packages/animal/Stats.h"
 
@@ -95,8 +96,19 @@ bool GameItem::ApplyEffect() {
             if (!player) return false;
             player->AddMana(effectValue);
             return true;
-        // Skill cooldowns live with the player's skills, which this build does not have yet; the boosts
-        // and the unlock have no behaviour. Reporting false keeps the unit.
+        case ItemEffectType::ResetSkillCooldown: {
+            PlayerSkills* skills = player ? player->mSkill.get() : nullptr;
+            if (!skills) return false;
+            // The list holds value records: each is read, changed and written back at its index, so
+            // names, levels and cast ends stay as they were.
+            for (std::size_t i = 0; i < skills->skills.size(); ++i) {
+                Skill skill = skills->skills[i];
+                skill.cooldownEnd = 0;
+                skills->skills[i] = skill;
+            }
+            return true;
+        }
+        // The boosts and the unlock have no behaviour in this game; reporting false keeps the unit.
         default:
             return false;
     }

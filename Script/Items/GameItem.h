@@ -101,7 +101,7 @@ public:
 
     // Applies the effect once and, for a consumable, takes one unit. Returns false, changing nothing,
     // when the record is unusable or empty, or when the effect cannot take place (no player's animal,
-    // or an effect the game has no behaviour for), so an item is never used up for nothing.
+    // or skills, or an effect the game has no behaviour for), so an item is never used up for nothing.
     virtual bool Use();
     // Applies the effect once; returns whether it took place.
     virtual bool ApplyEffect();

@@ -9,6 +9,7 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
@@ -113,6 +114,8 @@ void Player::AddLevel() {
 
 void Player::Revive() {
     if (animalType == AnimalType::Aquatic) {
+        // The revive skill is cast once SetAnimalState has restored the animal: a cast that ends while
+        // the animal is still dead is dropped, and the way home with it.
         PlayerPrefsKey::isHomePostion = true;
         Invoke(&Player::SetAnimalState, 3.0f);
         return;
@@ -123,7 +126,17 @@ void Player::Revive() {
         mAnimal->State_Force(animal::StateID::Idle);
     }
     PlayerPrefsKey::isHomePostion = false;
+    castReviveSkill();
     restoreHealthAndModes();
+}
+
+void Player::castReviveSkill() {
+    if (!mSkill || static_cast<int>(mSkill->skills.size()) <= ReviveSkillIndex) {
+        engine::Log::Error("Player: " + sceneObject().name() + " has no skill " + std::to_string(ReviveSkillIndex) +
+                           " to cast on revive");
+        return;
+    }
+    mSkill->StartCast(ReviveSkillIndex);
 }
 
 void Player::SetAnimalState() {
@@ -133,6 +146,7 @@ void Player::SetAnimalState() {
         mAnimal->State_Force(animal::StateID::Idle);
     }
     restoreHealthAndModes();
+    if (animalType == AnimalType::Aquatic) castReviveSkill();
 }
 
 void Player::restoreHealthAndModes() {

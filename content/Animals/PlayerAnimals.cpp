@@ -3,8 +3,10 @@
 
 #include "Script/AI/AnimalStats.h"
 #include "Script/Skill/Player.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
@@ -136,6 +138,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     p.CanSetSpeed = kind.canSetSpeed;
     p.rigid = root.GetComponent<engine::Rigidbody>();
     p.effectManager = &effects;
+    p.mSkill = &AddPlayerSkills(root, kind.name, kind.size.height * 0.6f, kind.size.length * 0.5f + kind.size.radius);
 
     auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Player;

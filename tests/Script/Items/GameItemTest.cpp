@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Script/Items/GameItem.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "Script/Items/ItemsFixture.h"
 
 using game::GameItem;
@@ -71,7 +74,7 @@ TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_keeps_the_unit_when
         {ItemEffectType::AddHealth, 30, true, true, 0, 0, 30},
         {ItemEffectType::AddHealth, 500, true, true, 0, 0, 50},  // capped at the maximum
         {ItemEffectType::AddHealth, 30, false, false, 0, 0, 0},
-        {ItemEffectType::ResetSkillCooldown, 1, true, false, 0, 0, 0},
+        {ItemEffectType::ResetSkillCooldown, 1, true, false, 0, 0, 0},  // this animal has no skills
         {ItemEffectType::BoostExpMultiplier, 2, true, false, 0, 0, 0},
         {ItemEffectType::BoostCoinMultiplier, 2, true, false, 0, 0, 0},
         {ItemEffectType::BoostSpeed, 1.5f, true, false, 0, 0, 0},
@@ -99,6 +102,36 @@ TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_keeps_the_unit_when
         EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins() - coins, c.coinGain);
         EXPECT_FLOAT_EQ(player.CurrentExp, c.expGain);
         EXPECT_FLOAT_EQ(health.Value(), 50 + c.healthGain);
+    }
+}
+
+// A skill reset card clears every skill's cooldown end and keeps its name, level and cast end; an
+// animal without skills keeps the card.
+TEST_F(GameItemTest, a_skill_reset_clears_only_the_cooldown_ends) {
+    game::Player& player = PlayerAt(1);
+    GameItem card;
+    card.effectType = ItemEffectType::ResetSkillCooldown;
+    card.quantity = 2;
+    EXPECT_FALSE(card.Use());
+    auto& skills = player.sceneObject().AddComponent<game::PlayerSkills>();
+    player.mSkill = skills;
+    skills.skills.clear();
+    for (int i = 0; i < 3; ++i) {
+        game::Skill s;
+        s.name = "Skill" + std::to_string(i);
+        s.level = i + 1;
+        s.castTimeEnd = 10.0f + static_cast<float>(i);
+        s.cooldownEnd = 50.0f + static_cast<float>(i);
+        skills.skills.push_back(s);
+    }
+    EXPECT_TRUE(card.Use());
+    EXPECT_EQ(card.quantity, 1);
+    for (int i = 0; i < 3; ++i) {
+        const game::Skill& s = skills.skills[static_cast<std::size_t>(i)];
+        EXPECT_EQ(s.name, "Skill" + std::to_string(i));
+        EXPECT_EQ(s.level, i + 1);
+        EXPECT_FLOAT_EQ(s.castTimeEnd, 10.0f + static_cast<float>(i));
+        EXPECT_FLOAT_EQ(s.cooldownEnd, 0);
     }
 }
 
