@@ -2,6 +2,7 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
     RegisterAnimalTemplates();
+    RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();

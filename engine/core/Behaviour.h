@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Component.h"
@@ -85,6 +87,32 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The frame callbacks the runtime calls on every active behaviour that overrides them.
+    enum Callback : std::uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kCallbackCount };
+    // Whether T overrides a frame callback, read from where name lookup finds it: a class that does not
+    // declare it finds Behaviour's own. When that cannot be told (an inaccessible or overloaded
+    // declaration) the callback counts as overridden.
+    template <class T, Callback C>
+    static constexpr bool Overrides() {
+        if constexpr (C == kFixedUpdate) {
+            if constexpr (requires { &T::FixedUpdate; })
+                return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+        } else if constexpr (C == kUpdate) {
+            if constexpr (requires { &T::Update; })
+                return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        } else {
+            if constexpr (requires { &T::LateUpdate; })
+                return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        }
+        return true;
+    }
+    template <class T>
+    static constexpr std::uint8_t CallbacksOf() {
+        return static_cast<std::uint8_t>((Overrides<T, kFixedUpdate>() ? 1u << kFixedUpdate : 0u) |
+                                         (Overrides<T, kUpdate>() ? 1u << kUpdate : 0u) |
+                                         (Overrides<T, kLateUpdate>() ? 1u << kLateUpdate : 0u));
+    }
+
 private:
     friend class SceneObject;
     friend class Runtime;
@@ -100,7 +128,11 @@ private:
 
     bool enabled_ = true;
     bool started_ = false;
-    int activeIndex_ = -1;  // slot in the runtime's active list while enabled and active
+    bool registered_ = false;  // enabled and active: in the runtime's dispatch lists
+    bool hasTimers_ = false;    // may have timers or routines with the runtime (cleared once they end)
+    bool hasRoutines_ = false;
+    std::uint8_t callbacks_ = (1u << kCallbackCount) - 1;  // set from the type by AddComponent
+    int dispatchIndex_[kCallbackCount] = {-1, -1, -1};   // slot in each dispatch list while registered
 };
 
 }  // namespace engine
