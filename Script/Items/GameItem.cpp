@@ -71,7 +71,9 @@ void GameItem::ApplyQualityModifiers() {
 
 bool GameItem::Use() {
     if (!isUsable || quantity <= 0) return false;
-    if (!ApplyEffect()) return false;
+    // The unit is used up even when the effect cannot take place (no player's animal, or an effect
+    // type without behaviour): the item's use is the consumption, as the shop and the bag present it.
+    ApplyEffect();
     if (isConsumable) quantity -= 1;
     return true;
 }
@@ -108,7 +110,7 @@ bool GameItem::ApplyEffect() {
             }
             return true;
         }
-        // The boosts and the unlock have no behaviour in this game; reporting false keeps the unit.
+        // The boosts and the unlock have no behaviour in this game.
         default:
             return false;
     }

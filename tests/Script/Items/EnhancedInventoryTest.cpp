@@ -96,14 +96,16 @@ TEST_F(InventoryTest, removal_takes_from_the_last_stack_and_use_takes_from_the_f
     EXPECT_EQ(Saved(), SavedText({{1001, 2}}));
 }
 
-// An experience potion needs the player's animal: without one it is kept, not spent for nothing.
-TEST_F(InventoryTest, an_item_whose_effect_cannot_apply_is_kept_and_a_gem_is_not_usable) {
-    EnhancedInventory& bag = Bag(SavedText({{1001, 1}, {3001, 1}, {2001, 1}}));
-    EXPECT_FALSE(bag.UseItem(1001, 1));
+// An experience potion used without the player's animal is spent and changes nothing, as is a boost,
+// which has no behaviour; a gem is not usable at all.
+TEST_F(InventoryTest, an_item_whose_effect_cannot_apply_is_still_used_up_and_a_gem_is_not_usable) {
+    EnhancedInventory& bag = Bag(SavedText({{1001, 2}, {3001, 1}, {2001, 1}}));
+    EXPECT_TRUE(bag.UseItem(1001, 1));
     EXPECT_FALSE(bag.UseItem(3001, 1));
-    EXPECT_FALSE(bag.UseItem(2001, 1));
+    EXPECT_TRUE(bag.UseItem(2001, 1));
     EXPECT_EQ(bag.GetItemCount(1001), 1);
-    EXPECT_EQ(bag.GetItemCount(2001), 1);
+    EXPECT_EQ(bag.GetItemCount(3001), 1);
+    EXPECT_EQ(bag.GetItemCount(2001), 0);
     game::Player& player = PlayerAt(1);
     const float exp = player.CurrentExp;
     EXPECT_TRUE(bag.UseItem(1001, 1));

@@ -54,33 +54,32 @@ TEST_F(GameItemTest, stack_helpers_clone_and_quality_colours) {
 }
 
 // Each effect type applied once by one use. Effects that cannot take place (no player's animal, or
-// no behaviour in this game) report false and keep the unit, so nothing is used up for nothing.
-TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_keeps_the_unit_when_it_cannot) {
+// no behaviour in this game) change nothing, and the unit is still used up.
+TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_uses_up_the_unit_even_when_it_cannot) {
     struct Case {
         ItemEffectType effect;
         float value;
         bool withPlayer;
-        bool used;
         int coinGain;
         float expGain;
         float healthGain;
     };
     const Case cases[] = {
-        {ItemEffectType::AddCoins, 2.5f, false, true, 2, 0, 0},
-        {ItemEffectType::AddCoins, 3.5f, false, true, 4, 0, 0},
-        {ItemEffectType::AddCoins, 100, false, true, 100, 0, 0},
-        {ItemEffectType::AddExp, 100, true, true, 0, 100, 0},
-        {ItemEffectType::AddExp, 100, false, false, 0, 0, 0},
-        {ItemEffectType::AddHealth, 30, true, true, 0, 0, 30},
-        {ItemEffectType::AddHealth, 500, true, true, 0, 0, 50},  // capped at the maximum
-        {ItemEffectType::AddHealth, 30, false, false, 0, 0, 0},
-        {ItemEffectType::ResetSkillCooldown, 1, true, false, 0, 0, 0},  // this animal has no skills
-        {ItemEffectType::BoostExpMultiplier, 2, true, false, 0, 0, 0},
-        {ItemEffectType::BoostCoinMultiplier, 2, true, false, 0, 0, 0},
-        {ItemEffectType::BoostSpeed, 1.5f, true, false, 0, 0, 0},
-        {ItemEffectType::BoostAttack, 1.5f, true, false, 0, 0, 0},
-        {ItemEffectType::UnlockFeature, 1, true, false, 0, 0, 0},
-        {ItemEffectType::None, 0, true, false, 0, 0, 0},
+        {ItemEffectType::AddCoins, 2.5f, false, 2, 0, 0},
+        {ItemEffectType::AddCoins, 3.5f, false, 4, 0, 0},
+        {ItemEffectType::AddCoins, 100, false, 100, 0, 0},
+        {ItemEffectType::AddExp, 100, true, 0, 100, 0},
+        {ItemEffectType::AddExp, 100, false, 0, 0, 0},
+        {ItemEffectType::AddHealth, 30, true, 0, 0, 30},
+        {ItemEffectType::AddHealth, 500, true, 0, 0, 50},  // capped at the maximum
+        {ItemEffectType::AddHealth, 30, false, 0, 0, 0},
+        {ItemEffectType::ResetSkillCooldown, 1, true, 0, 0, 0},  // this animal has no skills
+        {ItemEffectType::BoostExpMultiplier, 2, true, 0, 0, 0},
+        {ItemEffectType::BoostCoinMultiplier, 2, true, 0, 0, 0},
+        {ItemEffectType::BoostSpeed, 1.5f, true, 0, 0, 0},
+        {ItemEffectType::BoostAttack, 1.5f, true, 0, 0, 0},
+        {ItemEffectType::UnlockFeature, 1, true, 0, 0, 0},
+        {ItemEffectType::None, 0, true, 0, 0, 0},
     };
     game::Player& player = PlayerAt(1);
     animal::Stat& health = *player.mStats->Stat_Get("Health");
@@ -96,23 +95,24 @@ TEST_F(GameItemTest, a_use_applies_each_effect_type_once_and_keeps_the_unit_when
         item.quantity = 2;
         engine::Ref<game::Player> keep = game::Player::Instance;
         if (!c.withPlayer) game::Player::Instance = nullptr;
-        EXPECT_EQ(item.Use(), c.used);
+        EXPECT_TRUE(item.Use());
         game::Player::Instance = keep;
-        EXPECT_EQ(item.quantity, c.used ? 1 : 2);
+        EXPECT_EQ(item.quantity, 1);
         EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins() - coins, c.coinGain);
         EXPECT_FLOAT_EQ(player.CurrentExp, c.expGain);
         EXPECT_FLOAT_EQ(health.Value(), 50 + c.healthGain);
     }
 }
 
-// A skill reset card clears every skill's cooldown end and keeps its name, level and cast end; an
-// animal without skills keeps the card.
+// A skill reset card clears every skill's cooldown end and keeps its name, level and cast end; on an
+// animal without skills it is used up and changes nothing.
 TEST_F(GameItemTest, a_skill_reset_clears_only_the_cooldown_ends) {
     game::Player& player = PlayerAt(1);
     GameItem card;
     card.effectType = ItemEffectType::ResetSkillCooldown;
-    card.quantity = 2;
-    EXPECT_FALSE(card.Use());
+    card.quantity = 3;
+    EXPECT_TRUE(card.Use());
+    EXPECT_EQ(card.quantity, 2);
     auto& skills = player.sceneObject().AddComponent<game::PlayerSkills>();
     player.mSkill = skills;
     skills.skills.clear();
