@@ -97,6 +97,7 @@ void CreatureStatsBase::OnAnimalDeath() {
                                      "AnimalDeath");
     engine::Log::Debug("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(KillLevelExperience());
+    OnDropLoot();
 
     if (auto* events = sceneObject().GetComponent<quest::QuestMessageEvents>(); events && !events->messages.empty()) {
         events->SendMessages();

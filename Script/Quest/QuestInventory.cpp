@@ -4,6 +4,7 @@
 
 #include "Script/AI/SpawnManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "engine/core/Runtime.h"
@@ -73,6 +74,9 @@ void QuestInventory::exp(const quest::MessageArgs& args) {
     if (Player::Instance) Player::Instance->AddLevelExp(given);
     else engine::Log::Warning("QuestInventory: no player's animal for the experience reward");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(given);
+    if (ItemDropSystem::Instance)
+        ItemDropSystem::Instance->ProcessQuestReward(Player::player ? Player::player->transform().position()
+                                                                    : engine::Vector3{});
 }
 
 void QuestInventory::maxTime(const quest::MessageArgs& args) {

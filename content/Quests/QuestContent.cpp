@@ -195,7 +195,7 @@ void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
     panel.SetActive(false);
     panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
 
-    auto& open = button(canvas, "QuestButton", {140, 140}, {860, 400}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
+    auto& open = button(canvas, "QuestButton", {140, 140}, {860, 280}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
     engine::Ref<SceneObject> panelRef(panel);
     open.onClick.AddListener(panelRef, [panelRef] {
         if (panelRef) panelRef->SetActive(true);

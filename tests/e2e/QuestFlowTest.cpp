@@ -4,6 +4,7 @@
 
 #include "Script/AI/AnimalStats.h"
 #include "Script/AI/SpawnManager.h"
+#include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/PlayerPrefsQuest.h"
 #include "Script/Quest/SaveQuest.h"
@@ -18,6 +19,7 @@
 #include "packages/animal/Animal.h"
 #include "packages/pool/SpawnPool.h"
 #include "packages/quest/QuestJournal.h"
+#include "packages/quest/MessageSystem.h"
 #include "packages/quest/QuestMachine.h"
 
 using game::PlayerPrefsKey;
@@ -123,6 +125,24 @@ TEST_F(QuestFlow, a_quest_goes_from_offer_to_claim_through_the_panel) {
     EXPECT_TRUE(engine::FindObject("CanvasMain/QuestPanel/Slot0/Ongoing"));
     // The deer quest asked for 8 deer, half a second apart.
     EXPECT_TRUE(Play([&] { return type("Deer").CurrentNumber >= 8; }, 60 * 10));
+}
+
+// An experience reward pays half as much again, shows it, and rolls the quest-reward table (which
+// always yields) at the player's animal: once per message.
+TEST_F(QuestFlow, an_experience_reward_pays_and_drops_a_quest_reward_at_the_players_animal) {
+    PlayIntoGame();
+    ASSERT_TRUE(game::ItemDropSystem::Instance);
+    std::vector<engine::Vector3> drops;
+    const int token = game::ItemDropSystem::OnItemDropped.AddListener(
+        [&](const game::GameItem&, engine::Vector3 at) { drops.push_back(at); });
+    const float exp = game::Player::Instance->CurrentExp;
+    quest::MessageSystem::SendMessage(nullptr, nullptr, "Reward", "Exp", {40});
+    game::ItemDropSystem::OnItemDropped.RemoveListener(token);
+    EXPECT_FLOAT_EQ(game::Player::Instance->CurrentExp, exp + 60);
+    ASSERT_EQ(drops.size(), 1u);
+    const engine::Vector3 here = game::Player::player->transform().position();
+    EXPECT_FLOAT_EQ(drops[0].x, here.x);
+    EXPECT_FLOAT_EQ(drops[0].z, here.z);
 }
 
 // A pooled creature that is eaten counts for an eating quest and goes back to the pool; the player's
