@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Component.h"
@@ -53,6 +54,13 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
+    // Bits of PhysicsCallbacks: the physics callbacks this behaviour's class overrides (all, for one
+    // not added through AddComponent). The physics world builds no event for a callback nobody hears.
+    unsigned physicsCallbacks() const { return physicsCallbacks_; }
+    struct PhysicsCallbacks {
+        static constexpr unsigned Trigger = 1;    // OnTriggerEnter, OnTriggerStay or OnTriggerExit
+        static constexpr unsigned Collision = 2;  // OnCollisionEnter, OnCollisionStay or OnCollisionExit
+    };
     // Visibility of this object's renderers to any enabled camera.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
@@ -98,9 +106,23 @@ private:
     void cancelTimers(const InvokeKey* key);
     bool isInvoking(const InvokeKey* key) const;
 
+    // Which physics callbacks T overrides: a member not overridden still names Behaviour's own.
+    template <class T>
+    void markPhysicsCallbacks() {
+        using Self = Behaviour;
+        bool trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), void (Self::*)(Collider&)> ||
+                       !std::is_same_v<decltype(&T::OnTriggerStay), void (Self::*)(Collider&)> ||
+                       !std::is_same_v<decltype(&T::OnTriggerExit), void (Self::*)(Collider&)>;
+        bool collision = !std::is_same_v<decltype(&T::OnCollisionEnter), void (Self::*)(const Collision&)> ||
+                         !std::is_same_v<decltype(&T::OnCollisionStay), void (Self::*)(const Collision&)> ||
+                         !std::is_same_v<decltype(&T::OnCollisionExit), void (Self::*)(const Collision&)>;
+        physicsCallbacks_ = (trigger ? PhysicsCallbacks::Trigger : 0u) | (collision ? PhysicsCallbacks::Collision : 0u);
+    }
+
     bool enabled_ = true;
     bool started_ = false;
     int activeIndex_ = -1;  // slot in the runtime's active list while enabled and active
+    unsigned physicsCallbacks_ = ~0u;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ public:
     T& AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
+        if constexpr (requires { ref.template markPhysicsCallbacks<T>(); }) ref.template markPhysicsCallbacks<T>();
         attach(std::move(component));
         return ref;
     }
