@@ -4,6 +4,7 @@
 // benchmarks check before timing that both sides computed the same result (SkipWithError otherwise).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,14 +19,16 @@ struct Ratio {
     std::string raw;
 };
 
-// Keeps each run's real time per iteration (and skipped runs) while printing as usual.
+// Keeps each benchmark's real time per iteration (the least over repetitions, the one least disturbed
+// by other work on the machine) and its skipped runs, while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             if (r.error_occurred) failed_[r.benchmark_name()] = true;
-            else times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else if (auto [it, added] = times_.emplace(r.benchmark_name(), r.GetAdjustedRealTime()); !added)
+                it->second = std::min(it->second, r.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }

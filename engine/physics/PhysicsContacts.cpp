@@ -59,9 +59,11 @@ Collision MakeCollision(Collider& self, Collider& other, const std::vector<Touch
 }
 
 // Whether either side of a pair has a behaviour that hears its kind of event.
-bool AnyoneHears(Collider& a, Collider& b, bool trigger) {
+// No callback runs while the step's events are drawn up, so each collider is looked at once per step.
+bool AnyoneHears(Collider& a, Collider& b, bool trigger, long long step) {
     unsigned want = Heard(trigger);
-    return (PhysicsWorld::Impl::ReceiversOf(a).hears & want) || (PhysicsWorld::Impl::ReceiversOf(b).hears & want);
+    return (PhysicsWorld::Impl::ReceiversOf(a, step).hears & want) ||
+           (PhysicsWorld::Impl::ReceiversOf(b, step).hears & want);
 }
 
 // `live` tells whether an enter or stay still stands: a callback may have ended the pair (and sent
@@ -106,6 +108,13 @@ Vector3 VelocityOf(const Collider& c) {
     return r->velocityBeforeStep;
 }
 
+// Whether a collider's Bullet object rests (a sleeping body, a static collider): Bullet keeps the
+// contacts between two resting objects as they were.
+bool Resting(const Collider& c) {
+    PhysicsRecord* r = PhysicsWorld::Impl::RecordOf(c);
+    return r && r->inWorld && !r->object->isActive();
+}
+
 // Whether the cache still lists the components of the object, from position k on.
 bool StillSeen(const ReceiverCache& cache, const SceneObject& o, std::size_t& k) {
     for (auto& c : o.components()) {
@@ -117,9 +126,11 @@ bool StillSeen(const ReceiverCache& cache, const SceneObject& o, std::size_t& k)
 }
 }  // namespace
 
-ReceiverCache& PhysicsWorld::Impl::ReceiversOf(Collider& collider) {
+ReceiverCache& PhysicsWorld::Impl::ReceiversOf(Collider& collider, long long step) {
     if (!collider.receivers_) collider.receivers_ = std::make_unique<ReceiverCache>();
     ReceiverCache& cache = *collider.receivers_;
+    if (step >= 0 && cache.checkedStep == step) return cache;
+    cache.checkedStep = step;
     SceneObject& own = collider.sceneObject();
     Rigidbody* body = HearingBody(collider);
     const SceneObject* bodyObject =
@@ -170,6 +181,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
         btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
         int n = mf->getNumContacts();
         if (n == 0) continue;
+        // Bullet leaves the contacts of two resting objects as they were; their pair stays (below).
+        if (!mf->getBody0()->isActive() && !mf->getBody1()->isActive()) continue;
         PhysicsRecord* r0 = engine::RecordOf(mf->getBody0());
         PhysicsRecord* r1 = engine::RecordOf(mf->getBody1());
         if (!r0 || !r1) continue;
@@ -221,16 +234,20 @@ void PhysicsWorld::Impl::ProcessContacts() {
     std::vector<PendingEvent> events;
     for (std::size_t i = 0; i < pairs.size();) {
         TouchingPair& p = pairs[i];
+        p.resting = p.a && p.b && Resting(*p.a) && Resting(*p.b);
+        if (p.resting) p.seenStep = step;
         if (p.seenStep == step && p.a && p.b) {
             ++i;
             continue;
         }
-        if (!p.fresh && p.a && p.b && AnyoneHears(*p.a, *p.b, p.trigger))
+        if (!p.fresh && p.a && p.b && AnyoneHears(*p.a, *p.b, p.trigger, step))
             events.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
         RemovePairAt(*this, i);
     }
     for (auto& p : pairs) {
-        if (!AnyoneHears(*p.a, *p.b, p.trigger)) {
+        // Two resting sides stay as they were, and so do their receivers (looked at again as they wake).
+        if (!(p.resting && !p.fresh)) p.heard = AnyoneHears(*p.a, *p.b, p.trigger, step);
+        if (!p.heard) {
             // Its enter goes out to nobody: from here on it owes an exit like any other pair.
             p.fresh = false;
             continue;

@@ -99,6 +99,8 @@ struct TouchingPair {
     Ref<Collider> a, b;  // a has the smaller id
     bool trigger = false;
     bool fresh = true;  // no enter sent yet
+    bool resting = false;  // both sides rest (a sleeping body, a static collider): nothing changes
+    bool heard = false;  // a behaviour on either side hears the pair's events
     long long seenStep = -1;
     struct Point {
         Vector3 point;
@@ -149,6 +151,7 @@ struct ReceiverCache {
     const SceneObject* bodyObject = nullptr;
     std::vector<Ref<Behaviour>> receivers;
     unsigned hears = 0;  // Behaviour::PhysicsCallbacks of any receiver
+    long long checkedStep = -1;
 };
 
 struct PhysicsWorld::Impl {
@@ -227,7 +230,9 @@ struct PhysicsWorld::Impl {
     // Contacts and their callbacks (PhysicsContacts.cpp).
     void EndPairs(const Collider& c, bool notify, const Collider* onlyWith = nullptr);
     void ProcessContacts();
-    static ReceiverCache& ReceiversOf(Collider& c);
+    // The receivers of a collider, checked against its objects' components (once per `step` when
+    // given).
+    static ReceiverCache& ReceiversOf(Collider& c, long long step = -1);
 };
 
 }  // namespace engine

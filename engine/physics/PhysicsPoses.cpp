@@ -99,8 +99,8 @@ void PhysicsWorld::Impl::SyncBody(PhysicsRecord& r, bool stepping) {
         rb.movePosition_.reset();
         rb.moveRotation_.reset();
     }
-    btTransform t = ToBt(p + q * r.centerOfMass, q);
     if (rb.isKinematic_) {
+        btTransform t = ToBt(p + q * r.centerOfMass, q);
         // Bullet derives the kinematic body's velocity from its last pose and this one.
         r.motion->pose = t;
         r.appliedMove = r.appliedMove || moving;
@@ -116,6 +116,7 @@ void PhysicsWorld::Impl::SyncBody(PhysicsRecord& r, bool stepping) {
         if (childMoved) m.world->updateSingleAabb(body);
         return;
     }
+    btTransform t = ToBt(p + q * r.centerOfMass, q);
     body->setWorldTransform(t);
     body->setInterpolationWorldTransform(t);
     body->activate(true);
