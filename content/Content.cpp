@@ -3,6 +3,7 @@
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/PhysicsLayers.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
     engine::RegisterTextureAssetTypes();
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
+    RegisterPhysicsLayers();
     RegisterAnimalTemplates();
     RegisterEffectTemplates();
     RegisterScenes();

@@ -6,6 +6,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/PhysicsLayers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -172,6 +173,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
         spawner.Enemys.push_back(state);
 
         auto& zoneObj = SceneObject::Create(c.state.EnemyName + "Zone", &zones);
+        zoneObj.setLayer(SpawnZoneLayer());
         // Tall enough to meet the animal whatever the ground's height there.
         zoneObj.transform().setPosition(c.zoneCenter + Vector3{0, c.zoneSize.y * 0.5f - 10, 0});
         auto& box = zoneObj.AddComponent<engine::BoxCollider>();
