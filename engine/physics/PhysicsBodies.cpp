@@ -151,7 +151,10 @@ void PhysicsWorld::Impl::AddStandalone(Collider& c, PhysicsRecord::Kind kind, Ri
     o->setCollisionFlags(flags);
     c.shapePose(r->position, r->rotation);
     o->setWorldTransform(ToBt(r->position, r->rotation));
-    world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    // Bullet pairs a new proxy at once: it is made with the layer bits the pair filter reads.
+    r->layers = ~0u;
+    UpdateLayers(*r, false);
+    world->addCollisionObject(o, static_cast<int>(r->layers), static_cast<int>(r->meets));
     // A moving trigger stays awake; a static object sleeps so that sleeping bodies on it cost nothing.
     o->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     r->inWorld = true;
@@ -253,7 +256,11 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
     body->setInterpolationWorldTransform(t);
     r.motion->pose = t;
     ApplyConstraints(*body, rb.constraints_);
-    world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    // Bullet pairs a new proxy at once: it is made with the layer bits the pair filter reads.
+    r.layers = ~0u;
+    UpdateLayers(r, false);
+    r.dynamicBody = !rb.isKinematic_;
+    world->addRigidBody(body, static_cast<int>(r.layers), static_cast<int>(r.meets));
     r.inWorld = true;
     ApplyGravity(*body, rb.useGravity_ && !rb.isKinematic_, owner.gravity());
     if (rb.isKinematic_) {

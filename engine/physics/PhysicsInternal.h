@@ -66,6 +66,10 @@ struct PhysicsRecord {
     Vector3 centerOfMass;  // in the body frame
     Vector3 velocityBeforeStep;  // what a contact's relative velocity is made of
     bool appliedMove = false;  // a kinematic move was applied in this step
+    // The layers of the colliders and the layers those meet (LayerCollisionMatrix), as bits; also
+    // the broadphase proxy's filter group and mask, which the pair filter tests first.
+    unsigned layers = 0, meets = 0;
+    bool dynamicBody = false;  // Body: simulated, not kinematic
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     // The collider a compound child index (or a contact or query index) stands for.
@@ -191,6 +195,9 @@ struct PhysicsWorld::Impl {
     }
     // Refilters every pair when the layer collision matrix changed since the last step.
     void FollowLayerMatrix();
+    // Takes up the layers of a record's colliders; with `refilter`, pairs are filtered anew when they
+    // changed.
+    void UpdateLayers(PhysicsRecord& r, bool refilter);
 
     // Records and registration (PhysicsBodies.cpp).
     PhysicsRecord* NewRecord(PhysicsRecord::Kind kind);

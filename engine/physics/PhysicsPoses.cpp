@@ -132,6 +132,8 @@ void PhysicsWorld::Impl::SyncPoses(bool stepping) {
         if (c->shapeOutdated()) QueueCollider(*c);
     for (std::size_t ri = 0; ri < records.size(); ++ri) {
         PhysicsRecord& r = *records[ri];
+        // An object moved to another layer has its pairs filtered anew.
+        UpdateLayers(r, true);
         if (r.kind != PhysicsRecord::Kind::Body) SyncStandalone(r);
         else SyncBody(r, stepping);
     }

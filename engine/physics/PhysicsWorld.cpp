@@ -12,19 +12,19 @@ namespace {
 // world clears it as it goes.
 PhysicsWorld* g_lastWorld = nullptr;
 
-// Whether any collider of one record is on a layer that meets a layer of a collider of the other.
-bool LayersMeet(const PhysicsRecord& r0, const PhysicsRecord& r1) {
-    unsigned meets = 0, layers = 0;
-    for (const Collider* c : r0.children) meets |= LayerCollisionMatrix::Row(c->sceneObject().layer());
-    for (const Collider* c : r1.children) {
-        int layer = c->sceneObject().layer();
-        if (layer >= 0 && layer < 32) layers |= 1u << layer;
-    }
-    return (meets & layers) != 0;
+// The layers of a record's colliders as bits.
+unsigned LayerBits(const PhysicsRecord& r) {
+    unsigned bits = 0;
+    for (const Collider* c : r.children)
+        if (int layer = c->sceneObject().layer(); layer >= 0 && layer < 32) bits |= 1u << layer;
+    return bits;
 }
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    // Bullet asks again every step for every pair of overlapping boxes: layers that do not meet are
+    // turned away from the proxies alone (their filter group and mask are the records' layer bits).
+    if (!(static_cast<unsigned>(p0->m_collisionFilterGroup) & static_cast<unsigned>(p1->m_collisionFilterMask))) return false;
     auto* r0 = RecordOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     auto* r1 = RecordOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!r0 || !r1) return false;
@@ -39,13 +39,8 @@ bool PhysicsWorld::Impl::ShouldCollide(const PhysicsRecord& r0, const PhysicsRec
     if (!b0 && !b1) return false;
     bool t0 = r0.kind == PhysicsRecord::Kind::Trigger;
     bool t1 = r1.kind == PhysicsRecord::Kind::Trigger;
-    if (!t0 && !t1) {
-        // Solid contacts need a dynamic body on one side.
-        bool dynamic = (r0.kind == PhysicsRecord::Kind::Body && !b0->isKinematic_) ||
-                       (r1.kind == PhysicsRecord::Kind::Body && !b1->isKinematic_);
-        if (!dynamic) return false;
-    }
-    if (!LayersMeet(r0, r1)) return false;
+    // Solid contacts need a dynamic body on one side.
+    if (!t0 && !t1 && !r0.dynamicBody && !r1.dynamicBody) return false;
     if (!ignored.empty() && AllIgnored(r0, r1)) return false;
     return true;
 }
@@ -65,10 +60,25 @@ void PhysicsWorld::Impl::FollowLayerMatrix() {
     // Bullet filters a pair when the two first meet; fresh proxies make every pair ask again. Pairs
     // that no longer meet end with their exits in this step's contacts.
     for (auto& r : records) {
-        if (!r->inWorld) continue;
-        world->refreshBroadphaseProxy(r->object.get());
-        if (r->kind == PhysicsRecord::Kind::Body) r->object->activate(true);
+        r->layers = ~0u;  // taken up anew below
+        UpdateLayers(*r, true);
     }
+}
+
+void PhysicsWorld::Impl::UpdateLayers(PhysicsRecord& r, bool refilter) {
+    unsigned layers = LayerBits(r);
+    if (layers == r.layers) return;
+    r.layers = layers;
+    r.meets = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (layers & (1u << layer)) r.meets |= LayerCollisionMatrix::Row(layer);
+    btBroadphaseProxy* proxy = r.inWorld ? r.object->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    proxy->m_collisionFilterGroup = static_cast<int>(r.layers);
+    proxy->m_collisionFilterMask = static_cast<int>(r.meets);
+    if (!refilter) return;
+    world->refreshBroadphaseProxy(r.object.get());
+    if (r.kind == PhysicsRecord::Kind::Body) r.object->activate(true);
 }
 
 // ---------------------------------------------------------------------------------------------------
