@@ -56,6 +56,8 @@ private:
     std::unique_ptr<PhysicsShape> shape_;
     Vector3 builtScale_{};
     std::unique_ptr<ReceiverCache> receivers_;  // made at its first contact
+    // The colliders it passes through (Physics::IgnoreCollision); each pair is in both lists.
+    std::vector<Collider*> ignoredWith_;
 };
 
 // An oriented box: centre and size in the object's local space.

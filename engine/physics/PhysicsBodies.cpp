@@ -348,8 +348,7 @@ void PhysicsWorld::ForgetCollider(Collider& c, bool quiet) {
             RemoveCollider(c);
         }
     }
-    if (!m.ignored.empty())
-        std::erase_if(m.ignored, [&](const PairKey& k) { return k.a == c.id() || k.b == c.id(); });
+    m.ForgetIgnores(c);
     // A collider deleted without its disable callback (a safety net) leaves no pair behind.
     m.EndPairs(c, false);
 }

@@ -182,7 +182,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<TouchingPair> pairs;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex;
-    std::unordered_set<PairKey, PairKeyHash> ignored;
+    std::size_t ignoredPairs = 0;  // pairs in the colliders' ignore lists
     long long stepCount = 0;
     unsigned layerMatrixVersion = 0;  // of the layer collision matrix the pairs were filtered with
     bool pendingRebuild = false;
@@ -190,9 +190,20 @@ struct PhysicsWorld::Impl {
     // Pair filter (PhysicsWorld.cpp).
     bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
     bool AllIgnored(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
+    // The shorter of the two ignore lists is searched (a creature ignores the terrain, which
+    // ignores every creature).
     bool IsIgnored(const Collider& a, const Collider& b) const {
-        return !ignored.empty() && ignored.count(PairKey::Of(a, b)) > 0;
+        if (ignoredPairs == 0) return false;
+        const Collider& shorter = a.ignoredWith_.size() <= b.ignoredWith_.size() ? a : b;
+        const Collider* other = &shorter == &a ? &b : &a;
+        for (const Collider* c : shorter.ignoredWith_)
+            if (c == other) return true;
+        return false;
     }
+    // Adds or removes a pair from both ignore lists; false when nothing changed.
+    bool SetIgnored(Collider& a, Collider& b, bool ignore);
+    // Takes a collider out of every ignore list.
+    void ForgetIgnores(Collider& c);
     // Refilters every pair when the layer collision matrix changed since the last step.
     void FollowLayerMatrix();
     // Takes up the layers of a record's colliders; with `refilter`, pairs are filtered anew when they

@@ -2,6 +2,8 @@
 // colliders are kept in PhysicsBodies.cpp, poses in PhysicsPoses.cpp, contacts in PhysicsContacts.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -41,7 +43,7 @@ bool PhysicsWorld::Impl::ShouldCollide(const PhysicsRecord& r0, const PhysicsRec
     bool t1 = r1.kind == PhysicsRecord::Kind::Trigger;
     // Solid contacts need a dynamic body on one side.
     if (!t0 && !t1 && !r0.dynamicBody && !r1.dynamicBody) return false;
-    if (!ignored.empty() && AllIgnored(r0, r1)) return false;
+    if (ignoredPairs > 0 && AllIgnored(r0, r1)) return false;
     return true;
 }
 
@@ -51,6 +53,28 @@ bool PhysicsWorld::Impl::AllIgnored(const PhysicsRecord& r0, const PhysicsRecord
         for (Collider* b : r1.children)
             if (!IsIgnored(*a, *b)) return false;
     return true;
+}
+
+bool PhysicsWorld::Impl::SetIgnored(Collider& a, Collider& b, bool ignore) {
+    if (IsIgnored(a, b) == ignore) return false;
+    if (ignore) {
+        a.ignoredWith_.push_back(&b);
+        b.ignoredWith_.push_back(&a);
+        ++ignoredPairs;
+    } else {
+        std::erase(a.ignoredWith_, &b);
+        std::erase(b.ignoredWith_, &a);
+        --ignoredPairs;
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::ForgetIgnores(Collider& c) {
+    for (Collider* other : c.ignoredWith_) {
+        std::erase(other->ignoredWith_, &c);
+        --ignoredPairs;
+    }
+    c.ignoredWith_.clear();
 }
 
 void PhysicsWorld::Impl::FollowLayerMatrix() {
@@ -157,13 +181,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     auto& m = *impl_;
     if (&a == &b) return;
-    PairKey key = PairKey::Of(a, b);
-    if (ignore) {
-        if (!m.ignored.insert(key).second) return;
-        m.EndPairs(a, true, &b);
-    } else if (!m.ignored.erase(key)) {
-        return;
-    }
+    if (!m.SetIgnored(a, b, ignore)) return;
+    if (ignore) m.EndPairs(a, true, &b);
     // Bullet filters a pair when the two first meet; a fresh proxy makes it ask again.
     for (Collider* c : {&a, &b}) {
         PhysicsRecord* r = c->record_;
