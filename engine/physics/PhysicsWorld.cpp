@@ -183,13 +183,23 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     if (!m.SetIgnored(a, b, ignore)) return;
     if (ignore) m.EndPairs(a, true, &b);
-    // Bullet filters a pair when the two first meet; a fresh proxy makes it ask again.
-    for (Collider* c : {&a, &b}) {
-        PhysicsRecord* r = c->record_;
-        if (!r || !r->inWorld) continue;
-        m.world->refreshBroadphaseProxy(r->object.get());
-        r->object->activate(true);
+    PhysicsRecord* ra = a.record_;
+    PhysicsRecord* rb = b.record_;
+    if (!ra || !rb || ra == rb || !ra->inWorld || !rb->inWorld) return;
+    // Bullet filters a pair when the two first meet: the one pair is taken out of its pair cache, or
+    // put back, here. (Fresh proxies would do it too, but a terrain's proxy meets every creature.)
+    btBroadphaseProxy* pa = ra->object->getBroadphaseHandle();
+    btBroadphaseProxy* pb = rb->object->getBroadphaseHandle();
+    btOverlappingPairCache* cache = m.broadphase.getOverlappingPairCache();
+    if (ignore) {
+        if (m.AllIgnored(*ra, *rb) && cache->findPair(pa, pb)) cache->removeOverlappingPair(pa, pb, &m.dispatcher);
+    } else if (!cache->findPair(pa, pb) && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+        cache->addOverlappingPair(pa, pb);
     }
+    // Bodies wake to find out; a static collider stays asleep, or every body resting on it would be
+    // tested again.
+    for (PhysicsRecord* r : {ra, rb})
+        if (r->body) r->object->activate(true);
 }
 
 }  // namespace engine
