@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", seconds, "Stop after this much simulated time");
     cli.add_option("--speed", speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", script, "An input script to play (waits, key holds, moves, taps)");
-    cli.add_option("--log-level", logLevel, "info, warning or error");
+    cli.add_option("--log-level", logLevel, "debug, info, warning or error");
     CLI11_PARSE(cli, argc, argv);
 
     engine::LogLevel level;

@@ -94,7 +94,7 @@ void CreatureStatsBase::OnAnimalDeath() {
     if (AnalyticsManager::Instance && AnalyticsManager::Instance->isInitialized)
         analytics::Sdk::SendResource(analytics::ResourceFlowType::Source, "Gold", static_cast<float>(coins), "Reward",
                                      "AnimalDeath");
-    engine::Log::Info("*******************SpawnXPUIEffect**********************");
+    engine::Log::Debug("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
 
     const std::string killKey = "Game_Kill_" + CreatureName;
@@ -200,12 +200,12 @@ void CreatureStatsBase::AIEat() {
     aiControl->ClearTarget();
 }
 
-void CreatureStatsBase::OnAirAboveBegin() { engine::Log::Info("----OnAirAboveBegin------"); }
+void CreatureStatsBase::OnAirAboveBegin() { engine::Log::Debug("----OnAirAboveBegin------"); }
 
 void CreatureStatsBase::OnMovementDetected(bool value) {
-    engine::Log::Info(std::string("----OnMovementDetected------") + (value ? "True" : "False"));
+    engine::Log::Debug(std::string("----OnMovementDetected------") + (value ? "True" : "False"));
 }
 
-void CreatureStatsBase::DebugString(std::string_view str) { engine::Log::Info("---------" + std::string(str)); }
+void CreatureStatsBase::DebugString(std::string_view str) { engine::Log::Debug("---------" + std::string(str)); }
 
 }  // namespace game

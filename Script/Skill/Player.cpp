@@ -147,14 +147,14 @@ void Player::restoreHealthAndModes() {
 }
 
 void Player::ForceDeath() {
-    engine::Log::Info("ForceDeath");
+    engine::Log::Debug("ForceDeath");
     Invoke(&Player::DelayDeath, 5.0f);
 }
 
 void Player::CancelForceDeath() { CancelInvoke(&Player::DelayDeath); }
 
 void Player::DelayDeath() {
-    engine::Log::Info("DelayDeath");
+    engine::Log::Debug("DelayDeath");
     if (mAnimal) mAnimal->State_Force(animal::StateID::Death);
 }
 
@@ -181,7 +181,7 @@ void Player::SpeedChange(int index) {
 }
 
 void Player::SetAnimalSprint(bool value) {
-    engine::Log::Info(std::string("========SetAnimalSprint = ") + (value ? "True" : "False"));
+    engine::Log::Debug(std::string("========SetAnimalSprint = ") + (value ? "True" : "False"));
     if (mAnimal) mAnimal->SetSprint(value);
 }
 

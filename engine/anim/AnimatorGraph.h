@@ -72,7 +72,7 @@ public:
     // Index of the parameter with this name, or -1.
     int FindParameter(std::string_view name) const;
 
-    // Reads the graph; throws std::runtime_error naming the first fault (the asset is then refused).
+    // Reads the graph; throws JsonFieldError naming the first fault and its field (the asset is then refused).
     void FromJson(const nlohmann::json& j) override;
 
 private:

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -14,17 +14,9 @@ public:
     static void LoadConfig(const std::string& contentDir);
     static const nlohmann::json& Config();
     // A value at a JSON pointer ("/analytics/initSucceeds"), or `fallback` when absent or of another type.
+    // Defined for bool, int, float, double and std::string (engine/app/AppConfigValue.cpp).
     template <class T>
-    static T ConfigValue(const std::string& pointer, T fallback) {
-        const auto& c = Config();
-        auto ptr = nlohmann::json::json_pointer(pointer);
-        if (!c.contains(ptr)) return fallback;
-        try {
-            return c.at(ptr).get<T>();
-        } catch (const std::exception&) {
-            return fallback;
-        }
-    }
+    static T ConfigValue(const std::string& pointer, T fallback);
 
     static std::string identifier();
     static std::string productName();

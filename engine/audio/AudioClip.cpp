@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/util/JsonFields.h"
+
 namespace engine {
 namespace {
 float checkedLength(float seconds) {
@@ -17,10 +19,7 @@ AudioClip::AudioClip(std::string name, float lengthSeconds) : length_(checkedLen
 }
 
 void AudioClip::FromJson(const nlohmann::json& json) {
-    if (auto it = json.find("length"); it != json.end()) {
-        if (!it->is_number()) throw std::invalid_argument("\"length\" must be a number of seconds");
-        length_ = checkedLength(it->get<float>());
-    }
+    length_ = JsonFields(json).Float("length", length_, 0);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/util/JsonFields.h"
+
 namespace engine {
 namespace {
 std::string lastSegment(const std::string& path) {
@@ -51,21 +53,12 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
 }
 
 void AudioMixer::FromJson(const nlohmann::json& json) {
-    if (auto it = json.find("parameters"); it != json.end()) {
-        if (!it->is_object()) throw std::invalid_argument("\"parameters\" must map names to dB values");
-        for (auto& [name, value] : it->items()) {
-            if (!value.is_number() || !std::isfinite(value.get<double>()))
-                throw std::invalid_argument("mixer parameter \"" + name + "\" must be a number of dB");
-            AddParameter(name, value.get<float>());
-        }
-    }
-    if (auto it = json.find("groups"); it != json.end()) {
-        if (!it->is_array()) throw std::invalid_argument("\"groups\" must be a list of group paths");
-        for (auto& path : *it) {
-            if (!path.is_string() || path.get<std::string>().empty())
-                throw std::invalid_argument("a mixer group path must be a non-empty text");
-            AddGroup(path.get<std::string>());
-        }
+    JsonFields fields(json);
+    const JsonFields parameters = fields.Object("parameters");
+    for (const std::string& name : parameters.Keys()) AddParameter(name, parameters.Float(name, 0));
+    for (const std::string& path : fields.Strings("groups")) {
+        if (path.empty()) fields.Fail("groups", "must not hold an empty group path");
+        AddGroup(path);
     }
 }
 

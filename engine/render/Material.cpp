@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
+#include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -12,14 +13,6 @@ namespace {
 struct MaterialStore {
     std::vector<std::unique_ptr<Material>> materials;
 };
-
-Color colorFromJson(const nlohmann::json& v, const std::string& what) {
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        throw std::runtime_error(what + " must be an array of 3 or 4 numbers");
-    for (auto& c : v)
-        if (!c.is_number()) throw std::runtime_error(what + " must be an array of 3 or 4 numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
-}
 }  // namespace
 
 Material::Material(std::string name) { setName(std::move(name)); }
@@ -80,27 +73,19 @@ void Material::SetTexture(std::string_view name, Texture* texture) {
 }
 
 void Material::FromJson(const nlohmann::json& j) {
-    if (auto c = j.find("color"); c != j.end()) setColor(colorFromJson(*c, "\"color\""));
-    if (auto f = j.find("floats"); f != j.end()) {
-        if (!f->is_object()) throw std::runtime_error("\"floats\" must be an object of numbers");
-        for (auto& [k, v] : f->items()) {
-            if (!v.is_number()) throw std::runtime_error("float \"" + k + "\" is not a number");
-            SetFloat(k, v.get<float>());
-        }
-    }
-    if (auto cs = j.find("colors"); cs != j.end()) {
-        if (!cs->is_object()) throw std::runtime_error("\"colors\" must be an object of colours");
-        for (auto& [k, v] : cs->items()) SetColor(k, colorFromJson(v, "colour \"" + k + "\""));
-    }
-    if (auto ts = j.find("textures"); ts != j.end()) {
-        if (!ts->is_object()) throw std::runtime_error("\"textures\" must be an object of resource paths");
-        for (auto& [k, v] : ts->items()) {
-            if (!v.is_string()) throw std::runtime_error("texture \"" + k + "\" is not a resource path");
-            auto* texture = Resources::Load<Texture>(v.get<std::string>());
-            // A missing picture leaves the slot empty; the material itself is still usable.
-            if (!texture) Log::Warning("Material texture \"" + k + "\": no texture at '" + v.get<std::string>() + "'");
-            SetTexture(k, texture);
-        }
+    JsonFields fields(j);
+    if (fields.Has("color")) setColor(fields.Colour("color", color()));
+    const JsonFields floats = fields.Object("floats");
+    for (const std::string& k : floats.Keys()) SetFloat(k, floats.Float(k, 0));
+    const JsonFields colors = fields.Object("colors");
+    for (const std::string& k : colors.Keys()) SetColor(k, colors.Colour(k, Color::clear()));
+    const JsonFields textures = fields.Object("textures");
+    for (const std::string& k : textures.Keys()) {
+        const std::string path = textures.String(k);
+        auto* texture = Resources::Load<Texture>(path);
+        // A missing picture leaves the slot empty; the material itself is still usable.
+        if (!texture) Log::Warning("Material texture \"" + k + "\": no texture at '" + path + "'");
+        SetTexture(k, texture);
     }
 }
 

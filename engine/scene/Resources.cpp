@@ -4,12 +4,17 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/util/JsonFields.h"
+#include "engine/util/JsonFile.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -33,47 +38,56 @@ struct ResourceCache {
 };
 ResourceCache& Cache() { return Runtime::Current().Service<ResourceCache>(); }
 
+// Reads one data asset. A bad one (unreadable, not a file, not JSON, a "type" that is not a known
+// type name, a field its class refuses) is a logged error naming the file, and reads as absent: the
+// rest of the content loads and the scene that asked builds without it.
 std::unique_ptr<DataAsset> loadJsonAsset(const fs::path& file) {
+    const std::string name = "Data asset '" + file.string() + "'";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        Log::Error(name + " could not be read: not a regular file");
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Data asset '" + file.string() + "' could not be read");
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        Log::Error(name + " could not be read");
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(bytes.str(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Data asset '" + file.string() + "' is not valid JSON");
+        Log::Error(name + " is not valid JSON");
         return nullptr;
     }
-    std::string type = j.value("type", std::string{});
-    Resources::Factory factory;
-    {
-        std::lock_guard lock(R().mutex);
-        auto it = R().factories.find(type);
-        if (it != R().factories.end()) factory = it->second;
-    }
-    if (!factory) {
-        Log::Error("Data asset '" + file.string() + "' has unknown type '" + type + "'");
-        return nullptr;
-    }
-    auto asset = factory();
     try {
+        const JsonFields fields(j);
+        const std::string type = fields.RequiredString("type");
+        Resources::Factory factory;
+        {
+            std::lock_guard lock(R().mutex);
+            auto it = R().factories.find(type);
+            if (it != R().factories.end()) factory = it->second;
+        }
+        if (!factory) {
+            Log::Error(name + " has unknown type '" + type + "'");
+            return nullptr;
+        }
+        auto asset = factory();
         asset->FromJson(j);
+        asset->setName(fields.String("name", file.stem().string()));
+        return asset;
     } catch (const std::exception& e) {
-        Log::Error("Data asset '" + file.string() + "' could not be read: " + e.what());
+        Log::Error(name + " could not be read: " + e.what());
         return nullptr;
     }
-    if (auto name = j.find("name"); name != j.end() && name->is_string()) asset->setName(name->get<std::string>());
-    else asset->setName(file.stem().string());
-    return asset;
 }
 
 std::unique_ptr<DataAsset> loadTextAsset(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::optional<std::string> text = ReadTextFile(file);  // logs what went wrong, naming the file
+    if (!text) return nullptr;
     auto asset = std::make_unique<TextAsset>();
-    asset->text = ss.str();
+    asset->text = std::move(*text);
     asset->setName(file.stem().string());
     return asset;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
@@ -20,7 +20,8 @@ class DataAsset : public Object {
 public:
     ~DataAsset() override = default;
     const std::string& path() const { return path_; }
-    // Reads the asset's fields; missing fields keep their defaults. Throwing marks the file broken.
+    // Reads the asset's fields through JsonFields; missing fields keep their defaults. A JsonFieldError
+    // (or any exception) refuses the asset: the loader logs it with the file and skips the asset.
     virtual void FromJson(const nlohmann::json&) {}
 
 private:

@@ -19,6 +19,7 @@ LogState& State() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -27,6 +28,7 @@ const char* LevelName(LogLevel level) {
 }
 }  // namespace
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -37,7 +39,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         if (s.consoleEnabled && level >= s.consoleLevel) {
-            std::fprintf(level == LogLevel::Info ? stdout : stderr, "[%s] %.*s\n", LevelName(level),
+            std::fprintf(level <= LogLevel::Info ? stdout : stderr, "[%s] %.*s\n", LevelName(level),
                          static_cast<int>(message.size()), message.data());
         }
         sinks.reserve(s.sinks.size());
@@ -72,7 +74,8 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    if (text == "info") out = LogLevel::Info;
+    if (text == "debug") out = LogLevel::Debug;
+    else if (text == "info") out = LogLevel::Info;
     else if (text == "warning") out = LogLevel::Warning;
     else if (text == "error") out = LogLevel::Error;
     else return false;

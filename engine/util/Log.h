@@ -5,14 +5,16 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug lines trace the flow (a component starting, a step reached); info and above report what happened.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// One call per line, with a level. Lines go to the console (at or above the console level) and to
-// every attached sink (always).
+// One call per line, with a level. Lines go to the console (at or above the console level, info by
+// default) and to every attached sink (always, debug lines included).
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -24,7 +26,7 @@ public:
 
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);
-    // Parses "info", "warning" or "error"; false when the text is none of them.
+    // Parses "debug", "info", "warning" or "error"; false when the text is none of them.
     static bool ParseLevel(std::string_view text, LogLevel& out);
 };
 

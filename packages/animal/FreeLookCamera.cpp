@@ -1,32 +1,22 @@
 #include "packages/animal/FreeLookCamera.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 
 namespace animal {
-namespace {
-engine::Vector3 readVector(const nlohmann::json& json, const char* key, engine::Vector3 fallback) {
-    auto it = json.find(key);
-    if (it == json.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
-        throw std::invalid_argument(std::string("\"") + key + "\" must be [x, y, z]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-}  // namespace
 
 void CameraState::FromJson(const nlohmann::json& json) {
-    PivotPos = readVector(json, "pivotPos", PivotPos);
-    CamPos = readVector(json, "camPos", CamPos);
-    if (auto it = json.find("camFOV"); it != json.end()) {
-        if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() >= 180)
-            throw std::invalid_argument("\"camFOV\" must be a number between 0 and 180");
-        CamFOV = it->get<float>();
-    }
+    engine::JsonFields fields(json);
+    PivotPos = fields.Vec3("pivotPos", PivotPos);
+    CamPos = fields.Vec3("camPos", CamPos);
+    CamFOV = fields.Float("camFOV", CamFOV);
+    // A field of view of 0 or 180 degrees or more has no picture.
+    if (CamFOV <= 0 || CamFOV >= 180) fields.Fail("camFOV", "must be a number between 0 and 180");
 }
 
 void FreeLookCamera::SetTarget(engine::SceneObject* target) { Target = target; }

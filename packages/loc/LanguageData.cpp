@@ -1,33 +1,27 @@
 #include "packages/loc/LanguageData.h"
 
-#include <stdexcept>
+#include <nlohmann/json.hpp>
+
+#include "engine/util/JsonFields.h"
 
 namespace loc {
 
 void LanguageData::FromJson(const nlohmann::json& j) {
     languages.clear();
     terms.clear();
-    for (auto& l : j.value("languages", nlohmann::json::array())) {
+    engine::JsonFields fields(j);
+    for (const engine::JsonFields& l : fields.Objects("languages")) {
         Language lang;
-        lang.name = l.value("name", std::string{});
-        lang.code = l.value("code", std::string{});
-        lang.enabled = l.value("enabled", true);
-        if (lang.name.empty()) throw std::runtime_error("a language has no name");
+        lang.name = l.RequiredString("name");
+        lang.code = l.String("code");
+        lang.enabled = l.Bool("enabled", true);
         languages.push_back(std::move(lang));
     }
-    auto t = j.find("terms");
-    if (t == j.end()) return;
-    if (!t->is_object()) throw std::runtime_error("\"terms\" is not an object");
-    for (auto& [term, list] : t->items()) {
-        std::vector<std::string> texts;
-        if (list.is_string()) {
-            texts.push_back(list.get<std::string>());
-        } else if (list.is_array()) {
-            for (auto& v : list) texts.push_back(v.is_string() ? v.get<std::string>() : std::string{});
-        } else {
-            throw std::runtime_error("term '" + term + "' is neither a text nor a list of texts");
-        }
-        terms[term] = std::move(texts);
+    // A term is one text (the first language only) or a list of texts, one per language.
+    const engine::JsonFields termFields = fields.Object("terms");
+    for (const std::string& term : termFields.Keys()) {
+        if (termFields.json()[term].is_string()) terms[term] = {termFields.String(term)};
+        else terms[term] = termFields.Strings(term);
     }
 }
 

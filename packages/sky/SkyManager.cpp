@@ -1,13 +1,15 @@
 #include "packages/sky/SkyManager.h"
 
+#include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 
 namespace sky {
 
 void WeatherPreset::FromJson(const nlohmann::json& json) {
-    cloudiness = json.value("cloudiness", 0.0f);
-    rain = json.value("rain", 0.0f);
-    fog = json.value("fog", 0.0f);
+    engine::JsonFields fields(json);
+    cloudiness = fields.Float("cloudiness", cloudiness, 0, 1);
+    rain = fields.Float("rain", rain, 0, 1);
+    fog = fields.Float("fog", fog, 0, 1);
 }
 
 void RegisterAssetTypes() { engine::Resources::RegisterType<WeatherPreset>("WeatherPreset"); }

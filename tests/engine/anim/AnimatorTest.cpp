@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -201,11 +203,11 @@ TEST(AnimatorGraphAsset, broken_graphs_are_refused_with_the_fault_named) {
         const char* fault;
     };
     const Case cases[] = {
-        {R"({"states": []})", "the graph has no states"},
-        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "state \"A\" is defined twice"},
+        {R"({"states": []})", "\"states\" must list at least one state"},
+        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "state \"A\": \"name\" is defined twice"},
         {R"({"states": [{"name": "A", "length": 0}]})", "\"length\" must be above 0"},
-        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "default state \"B\""},
-        {R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A"}]})", "unknown type \"vector\""},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "\"defaultState\" names \"B\""},
+        {R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A"}]})", "\"type\" must be one of float, int, bool, trigger"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "C", "hasExitTime": true}]})",
          "\"to\" state \"C\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "needs conditions or an exit time"},
@@ -213,7 +215,7 @@ TEST(AnimatorGraphAsset, broken_graphs_are_refused_with_the_fault_named) {
             "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "F", "mode": "Equals"}]}]})",
          "does not fit parameter \"F\""},
         {R"({"states": [{"name": "A"}], "anyStateTransitions": [{"to": "A", "conditions": [{"param": "X", "mode": "If"}]}]})",
-         "parameter \"X\" is not defined"},
+         "parameter \"X\", which is not defined"},
         {R"({"parameters": [{"name": "T", "type": "trigger"}], "states": [{"name": "A"}],
             "anyStateTransitions": [{"to": "A", "hasExitTime": true, "conditions": [{"param": "T", "mode": "If"}]}]})",
          "cannot have an exit time"},

@@ -77,7 +77,7 @@ TEST_F(RenderModel, material_assets_load_and_broken_ones_are_refused_with_an_err
     EXPECT_TRUE(LoggedContaining("no texture at 'Missing/Picture'"));
 
     EXPECT_EQ(Resources::Load<Material>("Materials/Broken"), nullptr);
-    EXPECT_TRUE(LoggedContaining("\"color\" must be an array of 3 or 4 numbers"));
+    EXPECT_TRUE(LoggedContaining("Broken.json' could not be read: \"color\" must be [r, g, b] or [r, g, b, a]"));
 }
 
 TEST_F(RenderModel, particles_are_born_at_the_emission_rate_and_die_after_their_lifetime) {

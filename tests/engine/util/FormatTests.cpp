@@ -28,7 +28,7 @@ struct ErrorLog {
     ~ErrorLog() { Log::RemoveSink(token); }
 };
 
-TEST(Format, PlacesArgumentsByIndexWithEscapesAndAlignment) {
+TEST(Format, places_arguments_by_index_with_escapes_and_alignment) {
     const std::string name = "苹果";
     ExpectAll({
         {Format("添加道具: {0} x{1}", name, 3), "添加道具: 苹果 x3"},
@@ -44,7 +44,7 @@ TEST(Format, PlacesArgumentsByIndexWithEscapesAndAlignment) {
     });
 }
 
-TEST(Format, DefaultTextOfFloatsIsTheShortestForm) {
+TEST(Format, default_text_of_floats_is_the_shortest_form) {
     ExpectAll({
         {Format("{0}", 1.005f), "1.005"},
         {Format("{0}", 360.0f), "360"},
@@ -54,7 +54,7 @@ TEST(Format, DefaultTextOfFloatsIsTheShortestForm) {
     });
 }
 
-TEST(Format, FixedNumberAndPercentRoundTheDecimalDigitsHalfAwayFromZero) {
+TEST(Format, fixed_number_and_percent_round_the_decimal_digits_half_away_from_zero) {
     ExpectAll({
         {Format("{0:F2}", 1.5f), "1.50"},
         {Format("{0:F2}", 1.005f), "1.01"},
@@ -81,7 +81,7 @@ TEST(Format, FixedNumberAndPercentRoundTheDecimalDigitsHalfAwayFromZero) {
     });
 }
 
-TEST(Format, IntegerAndCustomPatterns) {
+TEST(Format, integer_and_custom_patterns) {
     ExpectAll({
         {Format("{0:D2}:{1:D2}:{2:D2}", 5, 7, 30), "05:07:30"},
         {Format("{0:D2}", 123), "123"},
@@ -104,7 +104,7 @@ TEST(Format, IntegerAndCustomPatterns) {
     });
 }
 
-TEST(Format, ToStringAppliesOneSpecifier) {
+TEST(Format, to_string_applies_one_specifier) {
     ExpectAll({
         {ToString(1.5f, "F2"), "1.50"},
         {ToString(2.5f, "F0"), "3"},
@@ -114,7 +114,7 @@ TEST(Format, ToStringAppliesOneSpecifier) {
     });
 }
 
-TEST(Format, BadFormatStringsAreLoggedAndReturnedUnchanged) {
+TEST(Format, bad_format_strings_are_logged_and_returned_unchanged) {
     for (const char* bad : {"{0", "{0} {1}", "}", "x } y", "{a}", "{}", "{0,x}", "{0,-}", "{0:X}", "{0:0,0}",
                             "{0:0E+0}", "{0,9999999}"}) {
         ErrorLog log;

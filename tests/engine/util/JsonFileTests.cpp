@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -35,7 +37,7 @@ protected:
     std::vector<std::string> errors_;
 };
 
-TEST_F(JsonFileTest, WrittenJsonReadsBackAndLeavesNoTemporary) {
+TEST_F(JsonFileTest, written_json_reads_back_and_leaves_no_temporary) {
     const nlohmann::json value = {{"name", "狐狸"}, {"level", 3}, {"items", {1001, 1011}}};
     ASSERT_TRUE(WriteJsonFile(dir_ / "a.json", value));
     ASSERT_TRUE(WriteFileAtomic(dir_ / "b.txt", "a much longer first content"));
@@ -46,7 +48,7 @@ TEST_F(JsonFileTest, WrittenJsonReadsBackAndLeavesNoTemporary) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(JsonFileTest, MissingOrBrokenFilesAreLoggedWithTheirName) {
+TEST_F(JsonFileTest, missing_or_broken_files_are_logged_with_their_name) {
     WriteRaw(dir_ / "broken.json", "{\"a\": 1,");
     WriteRaw(dir_ / "empty.json", "");
     for (const char* name : {"missing.json", "broken.json", "empty.json"}) {
@@ -59,7 +61,7 @@ TEST_F(JsonFileTest, MissingOrBrokenFilesAreLoggedWithTheirName) {
     EXPECT_EQ(ReadTextFile(dir_), std::nullopt);
 }
 
-TEST_F(JsonFileTest, AFailedWriteKeepsTheOldFileAndCleansUp) {
+TEST_F(JsonFileTest, a_failed_write_keeps_the_old_file_and_cleans_up) {
     fs::create_directories(dir_ / "taken" / "child");
     EXPECT_FALSE(WriteFileAtomic(dir_ / "taken", "new"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken" / "child"));

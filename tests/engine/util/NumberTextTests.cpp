@@ -12,7 +12,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-TEST(NumberText, FloatToStringGivesTheShortestTextWithADecimalPoint) {
+TEST(NumberText, float_to_string_gives_the_shortest_text_with_a_decimal_point) {
     const struct {
         float v;
         const char* text;
@@ -47,7 +47,7 @@ TEST(NumberText, FloatToStringGivesTheShortestTextWithADecimalPoint) {
     for (const auto& c : cases) EXPECT_EQ(FloatToString(c.v), c.text) << c.text;
 }
 
-TEST(NumberText, DoubleToStringUsesTheDoubleDigits) {
+TEST(NumberText, double_to_string_uses_the_double_digits) {
     const struct {
         double v;
         const char* text;
@@ -65,7 +65,7 @@ TEST(NumberText, DoubleToStringUsesTheDoubleDigits) {
 
 // A sweep over the whole float range, every exponent and both signs: the text must read back to the
 // identical bits and never hold a decimal comma.
-TEST(NumberText, FloatTextReadsBackToTheSameFloatAcrossTheRange) {
+TEST(NumberText, float_text_reads_back_to_the_same_float_across_the_range) {
     for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 0x3fff1u) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
             const float v = std::bit_cast<float>(bits | sign);
@@ -78,7 +78,7 @@ TEST(NumberText, FloatTextReadsBackToTheSameFloatAcrossTheRange) {
     }
 }
 
-TEST(NumberText, TryParseFloatAcceptsWholeNumbersOnly) {
+TEST(NumberText, try_parse_float_accepts_whole_numbers_only) {
     const struct {
         const char* text;
         float v;
@@ -113,7 +113,7 @@ TEST(NumberText, TryParseFloatAcceptsWholeNumbersOnly) {
     EXPECT_FALSE(TryParseDouble("1.0.0", d));
 }
 
-TEST(NumberText, TryParseIntRejectsFractionsGarbageAndOverflow) {
+TEST(NumberText, try_parse_int_rejects_fractions_garbage_and_overflow) {
     const struct {
         const char* text;
         int v;
@@ -132,7 +132,7 @@ TEST(NumberText, TryParseIntRejectsFractionsGarbageAndOverflow) {
     }
 }
 
-TEST(NumberText, RoundHalfEvenSendsHalvesToTheEvenNeighbour) {
+TEST(NumberText, round_half_even_sends_halves_to_the_even_neighbour) {
     const struct {
         float v;
         int r;

@@ -24,19 +24,19 @@ std::vector<float> Draws(std::uint32_t seed) {
     return out;
 }
 
-TEST(Random, ASeedGivesTheSameSequence) {
+TEST(Random, a_seed_gives_the_same_sequence) {
     EXPECT_EQ(Draws(42), Draws(42));
     EXPECT_NE(Draws(42), Draws(43));
 }
 
 // The generator's raw output is fixed by the C++ standard (5489 gives 3499211612 first); the mapping
 // to [0, 1] is ours, so this pins the sequence on every standard library.
-TEST(Random, ValueMapsTheGeneratorOutputTheSameEverywhere) {
+TEST(Random, value_maps_the_generator_output_the_same_everywhere) {
     Random::InitState(5489);
     EXPECT_EQ(Random::value(), static_cast<float>(3499211612u >> 8) / 16777215.0f);
 }
 
-TEST(Random, IntRangeExcludesItsUpperEnd) {
+TEST(Random, int_range_excludes_its_upper_end) {
     Random::InitState(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(0, 3));
@@ -51,7 +51,7 @@ TEST(Random, IntRangeExcludesItsUpperEnd) {
     }
 }
 
-TEST(Random, FloatRangesStayInsideBothEnds) {
+TEST(Random, float_ranges_stay_inside_both_ends) {
     Random::InitState(11);
     EXPECT_EQ(Random::Range(2.0f, 2.0f), 2.0f);
     double sum = 0;
@@ -67,7 +67,7 @@ TEST(Random, FloatRangesStayInsideBothEnds) {
     EXPECT_NEAR(sum / 20000, 0.5, 0.01);
 }
 
-TEST(Random, PointsLieInOrOnTheirShapes) {
+TEST(Random, points_lie_in_or_on_their_shapes) {
     Random::InitState(3);
     for (int i = 0; i < 5000; ++i) {
         ASSERT_LE(Random::insideUnitSphere().sqrMagnitude(), 1.0f);

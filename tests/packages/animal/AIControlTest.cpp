@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Script/AI/AnimalStats.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,7 +13,7 @@ using animal::AIControl;
 
 namespace {
 
-// A deer of the real template with its brain off, so only the tests steer it.
+// A deer with its brain off, so only the tests steer it.
 class AIControlled : public animal_test::AnimalWorld {
 protected:
     void SetUp() override {
@@ -125,6 +124,7 @@ TEST_F(AIControlled, an_aggressive_brain_chases_and_attacks_the_player_within_it
     target.setTag("Player");
     target.transform().setPosition({40, Ground(40, 60), 60});
     auto* brain = wolf.GetComponent<animal::AIBrain>();
+    brain->wanderRadius = 1;  // it stays by (40, 40), so only the look range decides what it sees
     auto* wolfControl = wolf.GetComponent<AIControl>();
     Advance(3);
     EXPECT_NE(wolfControl->Target(), &target) << "20 units away: out of its look range";

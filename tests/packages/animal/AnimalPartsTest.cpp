@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Script/Skill/AudioManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/util/JsonFields.h"
 #include "packages/animal/Animal.h"
 #include "packages/animal/AnimalWorld.h"
 #include "packages/animal/Footsteps.h"
@@ -41,14 +41,12 @@ protected:
     }
 };
 
-// Steps play through the audio service's sound group, which the game hands the package.
-TEST_F(AnimalParts, footsteps_play_through_the_sound_group_while_walking) {
+// (That the steps go through the game's sound group is the game's wiring: tests/e2e/AnimalWiringTest.)
+TEST_F(AnimalParts, footsteps_play_while_walking_and_not_while_standing_still) {
     SceneObject& wolf = Wolf();
     auto* steps = wolf.GetComponent<animal::Footsteps>();
     ASSERT_NE(steps, nullptr);
-    ASSERT_TRUE(game::AudioManager::main);
-    EXPECT_EQ(steps->source->outputAudioMixerGroup.get(), game::AudioManager::main->GetSoundMixer());
-    EXPECT_NE(steps->source->outputAudioMixerGroup.get(), nullptr);
+    ASSERT_FALSE(steps->clips.empty());
     Advance(1);
     EXPECT_TRUE(steps->source->plays().empty()) << "standing still";
     WalkEast(4);
@@ -102,8 +100,13 @@ TEST_F(AnimalParts, the_free_look_camera_follows_its_target_and_takes_states) {
     EXPECT_GT(Vector3::Dot(cam.transform().forward(), (pivot - cam.transform().position()).normalized()), 0.99f);
     look.Set_State(nullptr);
     EXPECT_TRUE(Logged(LogLevel::Error, "FreeLookCamera: no camera state given"));
-    animal::CameraState broken;
-    EXPECT_ANY_THROW(broken.FromJson(nlohmann::json::parse(R"({"camFOV": "wide"})")));
+    // Refused as the shared readers refuse them: a number beyond the float range is not infinity.
+    for (const char* json : {R"({"camFOV": "wide"})", R"({"camFOV": 180})", R"({"camPos": [0, 1e39, -8]})",
+                             R"({"pivotPos": [0, 2]})"}) {
+        animal::CameraState broken;
+        EXPECT_THROW(broken.FromJson(nlohmann::json::parse(json)), engine::JsonFieldError) << json;
+        EXPECT_EQ(broken.CamPos, (Vector3{0, 0, -6})) << json;
+    }
 }
 
 }  // namespace

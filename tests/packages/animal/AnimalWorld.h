@@ -1,14 +1,14 @@
 #pragma once
 // A small world for animal tests: a seeded, generated 128 x 128 terrain with a few hills (and, when
-// asked, a lake with a water surface), a main camera, and the long-lived services (save keys, audio,
-// analytics). Animals and creatures come from the real templates.
+// asked, a lake with a water surface) and a main camera. Animals and creatures are the rigs of
+// AnimalRigs.h, made of the package alone; a fixture for the game's own tests (tests/e2e) derives
+// from this one to use the game's templates and long-lived services instead.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "content/Animals/AnimalTemplates.h"
-#include "content/Content.h"
-#include "content/FirstSceneServices.h"
+#include "engine/anim/AnimatorGraph.h"
+#include "engine/audio/AudioAssets.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -18,15 +18,25 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainGenerator.h"
 #include "engine/physics/TerrainCollider.h"
+#include "packages/Registration.h"
 #include "packages/analytics/Sdk.h"
+#include "packages/animal/AnimalRigs.h"
 #include "support/EngineFixture.h"
 
 namespace animal_test {
 
+class AnimalWorld;
+
 struct WorldSettings {
-    bool services = true;
+    bool services = true;  // the long-lived services of a derived fixture, if it has any
     bool lake = false;
 };
+
+// The fixture whose world is being built (BuildWorld is a scene build function, not a member).
+inline AnimalWorld*& CurrentWorld() {
+    static AnimalWorld* world = nullptr;
+    return world;
+}
 
 inline WorldSettings& Settings() {
     static WorldSettings s;
@@ -50,6 +60,8 @@ inline engine::TerrainGenSettings TerrainSettings(bool lake) {
     return t;
 }
 
+void AddWorldServices();
+
 inline void BuildWorld(engine::Scene&) {
     using namespace engine;
     const WorldSettings& s = Settings();
@@ -71,14 +83,15 @@ inline void BuildWorld(engine::Scene&) {
     cam.transform().setPosition({32, 30, 0});
     cam.transform().LookAt({32, 6, 40});
     cam.AddComponent<Camera>();
-    if (s.services) content::AddLongLivedServices();
+    if (s.services) AddWorldServices();
 }
 
 class AnimalWorld : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        content::RegisterAll();
+        CurrentWorld() = this;
+        RegisterTemplates();
         engine::Scenes::Register({"AnimalTest/World", &BuildWorld, {}});
         analyticsToken_ = analytics::Sdk::Events().AddListener([this](const analytics::EventRecord& e) {
             events.push_back(e);
@@ -87,8 +100,19 @@ protected:
     void TearDown() override {
         analytics::Sdk::Events().RemoveListener(analyticsToken_);
         Settings() = {};
+        CurrentWorld() = nullptr;
         EngineFixture::TearDown();
     }
+    // The package's rigs and the asset types they read.
+    virtual void RegisterTemplates() {
+        engine::RegisterAudioAssetTypes();
+        engine::RegisterAnimationAssetTypes();
+        packages::RegisterAssetTypes();
+        RegisterRigs();
+    }
+    // Objects that live across the world's loads; the package needs none.
+    virtual void AddServices() {}
+    friend void AddWorldServices();
     // Loads the world and runs a few frames (the analytics service starts on its first frames).
     void Open(WorldSettings settings = {}) {
         Settings() = settings;
@@ -117,5 +141,9 @@ protected:
 private:
     int analyticsToken_ = 0;
 };
+
+inline void AddWorldServices() {
+    if (CurrentWorld()) CurrentWorld()->AddServices();
+}
 
 }  // namespace animal_test

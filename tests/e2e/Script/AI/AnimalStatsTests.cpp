@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
-#include "packages/animal/AnimalWorld.h"
+#include "e2e/ContentWorld.h"
 #include "packages/hudnav/HUDNavigation.h"
 #include "packages/pool/SpawnPool.h"
 
@@ -44,10 +44,10 @@ void BuildBareCreature(SceneObject& root) {
     s.HealthMax = 100;
 }
 
-class CreatureStats : public animal_test::AnimalWorld {
+class CreatureStats : public animal_test::ContentWorld {
 protected:
     void SetUp() override {
-        AnimalWorld::SetUp();
+        ContentWorld::SetUp();
         Templates::Register("AnimalStatsTest/Bare", BuildBareCreature);
     }
     AnimalStats& Bare() {
@@ -408,10 +408,10 @@ TEST_F(CreatureStats, the_quest_trigger_counts_once_and_the_logging_hooks_write_
     s.OnMovementDetected(true);
     s.OnMovementDetected(false);
     s.DebugString("hello");
-    EXPECT_TRUE(Logged(LogLevel::Info, "----OnAirAboveBegin------"));
-    EXPECT_TRUE(Logged(LogLevel::Info, "----OnMovementDetected------True"));
-    EXPECT_TRUE(Logged(LogLevel::Info, "----OnMovementDetected------False"));
-    EXPECT_TRUE(Logged(LogLevel::Info, "---------hello"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "----OnAirAboveBegin------"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "----OnMovementDetected------True"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "----OnMovementDetected------False"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "---------hello"));
 }
 
 // The older component pays and counts like the current one but sends no design events, and removes

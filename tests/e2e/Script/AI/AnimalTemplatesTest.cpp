@@ -4,13 +4,13 @@
 
 #include "Script/AI/AnimalStats.h"
 #include "Script/Skill/Player.h"
-#include "packages/animal/AnimalWorld.h"
+#include "e2e/ContentWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class AnimalTemplates : public animal_test::AnimalWorld {};
+class AnimalTemplates : public animal_test::ContentWorld {};
 
 // Every player animal and creature is built from its real template and runs for a while among the
 // others: nothing it needs may be missing (materials, graphs, animator parameters, variables).

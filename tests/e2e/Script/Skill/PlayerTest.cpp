@@ -7,7 +7,7 @@
 #include "Script/Skill/Player.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/util/PreferenceStore.h"
-#include "packages/animal/AnimalWorld.h"
+#include "e2e/ContentWorld.h"
 
 using namespace engine;
 using game::AnimalType;
@@ -16,7 +16,7 @@ using game::PlayerPrefsKey;
 
 namespace {
 
-class PlayerAnimal : public animal_test::AnimalWorld {
+class PlayerAnimal : public animal_test::ContentWorld {
 protected:
     // Opens the world and creates player animal n; its first run has happened when this returns.
     Player& Create(int n = 0, float x = 30, float z = 30) {
@@ -196,7 +196,7 @@ TEST_F(PlayerAnimal, special_actions_reach_the_controller) {
     EXPECT_EQ(a.CurrentSpeedIndex(), 3);
     p.SetAnimalSprint(true);
     EXPECT_TRUE(a.Sprint());
-    EXPECT_TRUE(Logged(LogLevel::Info, "========SetAnimalSprint = True"));
+    EXPECT_TRUE(Logged(LogLevel::Debug, "========SetAnimalSprint = True"));
     // The rush pushes the animal off the ground.
     Step(60);
     const float before = p.transform().position().y;
