@@ -95,9 +95,6 @@ BENCHMARK(BM_GameSceneFrame_DefaultPopulation)->Unit(benchmark::kMicrosecond);
 void BM_GameSceneFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
 BENCHMARK(BM_GameSceneFrame_500Creatures)->Unit(benchmark::kMicrosecond);
 
-void BM_GameSceneFrame_2000Creatures(benchmark::State& state) { frames(state, 2000); }
-BENCHMARK(BM_GameSceneFrame_2000Creatures)->Unit(benchmark::kMicrosecond);
-
 void BM_PrepareWorld(benchmark::State& state) {
     Session s;
     for (auto _ : state) {
