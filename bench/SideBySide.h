@@ -12,14 +12,16 @@
 
 namespace bench {
 
-// The ratio of one benchmark's real time per iteration to another's.
+// The ratio of one benchmark's time per iteration to another's: CPU time of the calling thread for
+// single-threaded work (steadier on a busy machine), real time for work spread over threads.
 struct Ratio {
     std::string label;
     std::string engine;  // benchmark name, as printed
     std::string raw;
+    bool realTime = false;
 };
 
-// Keeps each benchmark's real time per iteration (the least over repetitions, the one least disturbed
+// Keeps each benchmark's real and CPU time per iteration (the least over repetitions, the one least disturbed
 // by other work on the machine) and its skipped runs, while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -27,26 +29,30 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
             if (r.error_occurred) failed_[r.benchmark_name()] = true;
-            else if (auto [it, added] = times_.emplace(r.benchmark_name(), r.GetAdjustedRealTime()); !added)
-                it->second = std::min(it->second, r.GetAdjustedRealTime());
+            else
+                for (auto* times : {&real_, &cpu_}) {
+                    double t = times == &real_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+                    if (auto [it, added] = times->emplace(r.benchmark_name(), t); !added) it->second = std::min(it->second, t);
+                }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // Prints every ratio whose two sides ran; returns false when a side failed its check.
     bool PrintRatios(const std::vector<Ratio>& ratios) const {
         bool ok = failed_.empty();
-        std::printf("\n%-58s %8s\n", "engine / raw (real time per iteration)", "ratio");
+        std::printf("\n%-58s %8s\n", "engine / raw (time per iteration)", "ratio");
         for (const Ratio& r : ratios) {
-            auto e = times_.find(r.engine), w = times_.find(r.raw);
-            if (e == times_.end() || w == times_.end() || w->second <= 0) continue;
-            std::printf("%-58s %8.3f\n", r.label.c_str(), e->second / w->second);
+            const auto& times = r.realTime ? real_ : cpu_;
+            auto e = times.find(r.engine), w = times.find(r.raw);
+            if (e == times.end() || w == times.end() || w->second <= 0) continue;
+            std::printf("%-58s %8.3f  (%s)\n", r.label.c_str(), e->second / w->second, r.realTime ? "real" : "cpu");
         }
         for (auto& [name, _] : failed_) std::printf("FAILED: %s\n", name.c_str());
         return ok;
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> real_, cpu_;
     std::map<std::string, bool> failed_;
 };
 

@@ -273,9 +273,9 @@ int main(int argc, char** argv) {
     return bench::RunSideBySide(
         argc, argv,
         {{"bake, cell 1: engine / raw Recast, every core", "BM_Bake_Engine/10/iterations:3",
-          "BM_Bake_RawRecast/10/0/iterations:3"},
+          "BM_Bake_RawRecast/10/0/iterations:3", true},
          {"bake, cell 2: engine / raw Recast, every core", "BM_Bake_Engine/20/iterations:3",
-          "BM_Bake_RawRecast/20/0/iterations:3"},
+          "BM_Bake_RawRecast/20/0/iterations:3", true},
          {"bake, cell 1: raw Recast every core / 8 threads", "BM_Bake_RawRecast/10/0/iterations:3",
-          "BM_Bake_RawRecast/10/8/iterations:3"}});
+          "BM_Bake_RawRecast/10/8/iterations:3", true}});
 }
