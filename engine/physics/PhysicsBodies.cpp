@@ -207,17 +207,10 @@ void PhysicsWorld::Impl::Attach(Collider& c) {
     }
 }
 
-void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
+void PhysicsWorld::Impl::BuildBodyShape(PhysicsRecord& r) {
     Rigidbody& rb = *r.body;
     btRigidBody* body = r.rigid();
-    if (r.inWorld) {
-        world->removeRigidBody(body);
-        r.inWorld = false;
-    }
     SceneObject& obj = rb.sceneObject();
-    Vector3 bp = obj.transform().position();
-    Quaternion bq = obj.transform().rotation();
-
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.children.size()));
     r.childPoses.resize(r.children.size());
     Vector3 weighted{};
@@ -244,7 +237,19 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
     else if (r.direct) body->setCollisionShape(r.children[0]->shape_->shape.get());
     else body->setCollisionShape(compound.get());
     r.compound = std::move(compound);
+}
 
+void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
+    Rigidbody& rb = *r.body;
+    btRigidBody* body = r.rigid();
+    if (r.inWorld) {
+        world->removeRigidBody(body);
+        r.inWorld = false;
+    }
+    SceneObject& obj = rb.sceneObject();
+    Vector3 bp = obj.transform().position();
+    Quaternion bq = obj.transform().rotation();
+    BuildBodyShape(r);
     ApplyMass(*body, rb.mass_, rb.isKinematic_, !r.children.empty());
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;

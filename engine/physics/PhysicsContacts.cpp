@@ -176,12 +176,36 @@ void PhysicsWorld::Impl::EndPairs(const Collider& c, bool notify, const Collider
 
 void PhysicsWorld::Impl::ProcessContacts() {
     long long step = ++stepCount;
+    GatherContacts(step);
+    SendEvents(step);
+}
+
+TouchingPair* PhysicsWorld::Impl::PairFor(Collider& c0, Collider& c1, bool trigger) {
+    // Children of one body may sit on layers that do not meet the other side.
+    if (!LayerCollisionMatrix::Meet(c0.sceneObject().layer(), c1.sceneObject().layer())) return nullptr;
+    if (IsIgnored(c0, c1)) return nullptr;
+    PairKey key = PairKey::Of(c0, c1);
+    auto it = pairIndex.find(key);
+    if (it == pairIndex.end()) {
+        TouchingPair fresh;
+        fresh.key = key;
+        bool c0First = c0.id() == key.a;
+        fresh.a = c0First ? &c0 : &c1;
+        fresh.b = c0First ? &c1 : &c0;
+        fresh.trigger = trigger;
+        it = pairIndex.emplace(key, pairs.size()).first;
+        pairs.push_back(std::move(fresh));
+    }
+    return &pairs[it->second];
+}
+
+void PhysicsWorld::Impl::GatherContacts(long long step) {
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
         int n = mf->getNumContacts();
         if (n == 0) continue;
-        // Bullet leaves the contacts of two resting objects as they were; their pair stays (below).
+        // Bullet leaves the contacts of two resting objects as they were; their pair stays (SendEvents).
         if (!mf->getBody0()->isActive() && !mf->getBody1()->isActive()) continue;
         PhysicsRecord* r0 = engine::RecordOf(mf->getBody0());
         PhysicsRecord* r1 = engine::RecordOf(mf->getBody1());
@@ -196,26 +220,9 @@ void PhysicsWorld::Impl::ProcessContacts() {
             Collider* c0 = r0->colliderAt(pt.m_index0);
             Collider* c1 = r1->colliderAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            PairKey key = PairKey::Of(*c0, *c1);
-            TouchingPair* p = last && last->key == key ? last : nullptr;
-            if (!p) {
-                // Children of one body may sit on layers that do not meet the other side.
-                if (!LayerCollisionMatrix::Meet(c0->sceneObject().layer(), c1->sceneObject().layer())) continue;
-                if (IsIgnored(*c0, *c1)) continue;
-                auto it = pairIndex.find(key);
-                if (it == pairIndex.end()) {
-                    TouchingPair fresh;
-                    fresh.key = key;
-                    bool c0First = c0->id() == key.a;
-                    fresh.a = c0First ? c0 : c1;
-                    fresh.b = c0First ? c1 : c0;
-                    fresh.trigger = triggerPair;
-                    it = pairIndex.emplace(key, pairs.size()).first;
-                    pairs.push_back(std::move(fresh));
-                }
-                p = &pairs[it->second];
-                last = p;
-            }
+            TouchingPair* p = last && last->key == PairKey::Of(*c0, *c1) ? last : PairFor(*c0, *c1, triggerPair);
+            if (!p) continue;
+            last = p;
             if (p->seenStep != step) {
                 p->seenStep = step;
                 p->points.clear();
@@ -228,7 +235,9 @@ void PhysicsWorld::Impl::ProcessContacts() {
             p->points.push_back({point, normal, d});
         }
     }
+}
 
+void PhysicsWorld::Impl::SendEvents(long long step) {
     // Exits first (a body passing from one trigger into the next leaves before it enters), then
     // enters and stays in pair order. A pair nobody hears is only kept track of.
     std::vector<PendingEvent> events;

@@ -220,6 +220,9 @@ struct PhysicsWorld::Impl {
     void AddStandalone(Collider& c, PhysicsRecord::Kind kind, Rigidbody* body);
     void CreateBodyRecord(Rigidbody& rb);
     void RebuildBody(PhysicsRecord& r);
+    // Gives a body the shape of its colliders (one collider's own shape when it sits on the centre of
+    // mass, else a compound) and its centre of mass.
+    void BuildBodyShape(PhysicsRecord& r);
     void WakePartners(const Collider& c);
     void QueueCollider(Collider& c);
     void QueueBody(Rigidbody& b);
@@ -248,6 +251,13 @@ struct PhysicsWorld::Impl {
     // Contacts and their callbacks (PhysicsContacts.cpp).
     void EndPairs(const Collider& c, bool notify, const Collider* onlyWith = nullptr);
     void ProcessContacts();
+    // Marks the pairs Bullet's manifolds show touching in this step, with their points.
+    void GatherContacts(long long step);
+    // The tracked pair of two touching colliders, made when new; nullptr when their layers do not
+    // meet or the pair is ignored.
+    TouchingPair* PairFor(Collider& c0, Collider& c1, bool trigger);
+    // Ends the pairs no longer touching, then sends the exits, enters and stays that someone hears.
+    void SendEvents(long long step);
     // The receivers of a collider, checked against its objects' components (once per `step` when
     // given).
     static ReceiverCache& ReceiversOf(Collider& c, long long step = -1);
