@@ -143,14 +143,15 @@ void PhysicsWorld::Impl::WriteBack() {
     for (auto& rp : records) {
         PhysicsRecord& r = *rp;
         if (r.kind != PhysicsRecord::Kind::Body) continue;
-        Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
-        if (rb.isKinematic_) {
+        // Read from the record, so that a sleeping body's own components are not touched.
+        if (!r.dynamicBody) {
             if (!r.appliedMove) continue;
             r.appliedMove = false;
         } else if (!body->isActive()) {
             continue;
         }
+        Rigidbody& rb = *r.body;
         const btTransform& t = rb.isKinematic_ ? r.motion->pose : body->getWorldTransform();
         Quaternion q = FromBt(t.getRotation()).Normalized();
         Vector3 p = FromBt(t.getOrigin()) - q * r.centerOfMass;
@@ -167,7 +168,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
         if (r.kind != PhysicsRecord::Kind::Body) continue;
         btRigidBody* body = r.rigid();
         r.velocityBeforeStep = FromBt(body->getLinearVelocity());
-        if (r.body->isKinematic_ || !body->isActive()) continue;
+        if (!r.dynamicBody || !body->isActive()) continue;
         if (r.body->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1.0f + r.body->drag * dt));
         if (r.body->angularDrag > 0)
             body->setAngularVelocity(body->getAngularVelocity() / (1.0f + r.body->angularDrag * dt));
