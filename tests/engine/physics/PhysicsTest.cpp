@@ -714,3 +714,19 @@ TEST_F(PhysicsTest, a_listener_added_during_a_contact_hears_it_from_the_next_phy
     Advance(0.05f);
     EXPECT_GT(again.Count("CollisionStay:Ground"), 0);
 }
+
+TEST_F(PhysicsTest, a_pair_no_longer_ignored_meets_again_while_the_two_overlap) {
+    SceneObject& ground = StaticBox("Ground", {0, -5, 0}, {20, 10, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    Advance(0.3f);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    Collider& a = *ball.GetComponent<Collider>();
+    Collider& b = *ground.GetComponent<Collider>();
+    Physics::IgnoreCollision(a, b);
+    Advance(0.5f);
+    ASSERT_LT(ball.transform().position().y, 0);  // sunk into the ground's box
+    Physics::IgnoreCollision(a, b, false);
+    Advance(0.1f);
+    EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 2);
+}
