@@ -1,5 +1,7 @@
 #include "Script/GameRegistration.h"
 
+#include "Script/Skill/ScriptableSkill.h"
+
 namespace game {
-void RegisterAssetTypes() {}
+void RegisterAssetTypes() { RegisterSkillAssetTypes(); }
 }  // namespace game

@@ -28,8 +28,7 @@ void LoadPlayer::OnDestroy() {
 }
 
 engine::SceneObject* LoadPlayer::ReloadPlayer() {
-    auto& prefs = engine::Runtime::Current().prefs();
-    const int n = prefs.GetInt("CurrentPlayer", 0);
+    const int n = PlayerPrefsKey::CurrentPlayer();
     const int s = PlayerPrefsKey::SelectedSceneID;
     const std::string templatePath = "GameScene/Animal" + std::to_string(n);
     const engine::ObjectTemplate* prefab = engine::Templates::Find(templatePath);
@@ -39,15 +38,25 @@ engine::SceneObject* LoadPlayer::ReloadPlayer() {
     }
     // The animal's Player registers itself as Player::Instance while it is created.
     engine::SceneObject& animalObj = engine::Instantiate(*prefab);
+    placeAnimal(animalObj, n, s);
+    pointCamera(animalObj, s);
+    if (auto* player = animalObj.GetComponent<Player>()) player->SetHomePostion();
+    if (skyManager) skyManager->player = animalObj;
+    if (hudNavigationSystem) hudNavigationSystem->PlayerTransform = animalObj;
+    if (spawnManager) spawnManager->PlayerTrans = animalObj;
+    return &animalObj;
+}
 
-    const std::string savedKey = "SceneSavePostion" + std::to_string(s);
+void LoadPlayer::placeAnimal(engine::SceneObject& animalObj, int character, int map) {
+    const std::string savedKey = PlayerPrefsKey::SceneSavePositionKey(map);
+    const std::string defaultPath = "DefaultPos/DefaultPosScene" + std::to_string(map);
     std::optional<engine::Vector3> position;
-    if (prefs.HasKey(savedKey)) {
+    if (engine::Runtime::Current().prefs().HasKey(savedKey)) {
         position = PlayerPrefsKey::LoadVector3FromString(savedKey);
-    } else if (auto* def = engine::Resources::Load<animal::Vector3Var>("DefaultPos/DefaultPosScene" + std::to_string(s))) {
+    } else if (auto* def = engine::Resources::Load<animal::Vector3Var>(defaultPath)) {
         position = def->Value;
     } else {
-        engine::Log::Error("LoadPlayer: no default position \"DefaultPos/DefaultPosScene" + std::to_string(s) +
+        engine::Log::Error("LoadPlayer: no default position \"" + defaultPath +
                            "\"; the animal stays where its template puts it");
     }
     if (position) {
@@ -55,28 +64,25 @@ engine::SceneObject* LoadPlayer::ReloadPlayer() {
         else animalObj.transform().setPosition(*position);
     }
 
-    const std::string scalePath = "DefaultPos/DefaultScalePlayer" + std::to_string(n) + "Scene" + std::to_string(s);
+    const std::string scalePath =
+        "DefaultPos/DefaultScalePlayer" + std::to_string(character) + "Scene" + std::to_string(map);
     if (auto* scale = engine::Resources::Load<animal::FloatVar>(scalePath))
         animalObj.transform().setLocalScale(engine::Vector3::one() * scale->Value);
     else
         engine::Log::Error("LoadPlayer: no scale \"" + scalePath + "\"; the animal keeps its template's scale");
+}
 
-    if (auto* camera = engine::FindObjectOfType<animal::FreeLookCamera>()) {
-        camera->SetTarget(&animalObj);
-        bool cameraContent = !engine::Resources::AssetPathsUnder("Camera").empty() ||
-                             !engine::Resources::TemplatePathsUnder("Camera").empty();
-        if (cameraContent) {
-            const std::string statePath = "Camera/CSState" + std::to_string(s);
-            if (auto* state = engine::Resources::Load<animal::CameraState>(statePath)) camera->Set_State(state);
-            else engine::Log::Error("LoadPlayer: no camera state \"" + statePath + "\"");
-        }
-    }
-
-    if (auto* player = animalObj.GetComponent<Player>()) player->SetHomePostion();
-    if (skyManager) skyManager->player = animalObj;
-    if (hudNavigationSystem) hudNavigationSystem->PlayerTransform = animalObj;
-    if (spawnManager) spawnManager->PlayerTrans = animalObj;
-    return &animalObj;
+void LoadPlayer::pointCamera(engine::SceneObject& animalObj, int map) {
+    auto* camera = engine::FindObjectOfType<animal::FreeLookCamera>();
+    if (!camera) return;
+    camera->SetTarget(&animalObj);
+    // A build without camera content keeps the camera's own state.
+    const bool cameraContent = !engine::Resources::AssetPathsUnder("Camera").empty() ||
+                               !engine::Resources::TemplatePathsUnder("Camera").empty();
+    if (!cameraContent) return;
+    const std::string statePath = "Camera/CSState" + std::to_string(map);
+    if (auto* state = engine::Resources::Load<animal::CameraState>(statePath)) camera->Set_State(state);
+    else engine::Log::Error("LoadPlayer: no camera state \"" + statePath + "\"");
 }
 
 std::vector<engine::Material*> LoadPlayer::AdaptMaterials(const std::vector<engine::Material*>& source, int targetSlots) {

@@ -37,6 +37,13 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // Puts the animal at its saved position in `map`, else at the map's default, with the map's scale
+    // for `character`.
+    void placeAnimal(engine::SceneObject& animalObj, int character, int map);
+    // Points the follow camera at the animal, in the map's camera state.
+    void pointCamera(engine::SceneObject& animalObj, int map);
 };
 
 }  // namespace game

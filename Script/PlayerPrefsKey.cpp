@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
+#include "Script/Skill/PlayerSkills.h"
+#include "Script/Skill/SkillRecord.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 #include "engine/util/PreferenceStore.h"
@@ -25,31 +29,42 @@ void addBalance(const char* key, int def, int delta, engine::Event<>& changed) {
 }
 }  // namespace
 
-int PlayerPrefsKey::GetGameCoins() { return Prefs().GetInt("GameCoins", 200); }
-void PlayerPrefsKey::AddGameCoins(int Coins) { addBalance("GameCoins", 200, Coins, OnCoinChanged); }
-int PlayerPrefsKey::GetGameGems() { return Prefs().GetInt("GameGems", 0); }
-void PlayerPrefsKey::AddGameGems(int Gems) { addBalance("GameGems", 0, Gems, OnGemChanged); }
+int PlayerPrefsKey::GetGameCoins() { return Prefs().GetInt(Key::GameCoins, 200); }
+void PlayerPrefsKey::AddGameCoins(int Coins) { addBalance(Key::GameCoins, 200, Coins, OnCoinChanged); }
+int PlayerPrefsKey::GetGameGems() { return Prefs().GetInt(Key::GameGems, 0); }
+void PlayerPrefsKey::AddGameGems(int Gems) { addBalance(Key::GameGems, 0, Gems, OnGemChanged); }
 
-std::string PlayerPrefsKey::UserName() { return Prefs().GetString("UserName", ""); }
-void PlayerPrefsKey::SetUserName(const std::string& value) { Prefs().SetString("UserName", value); }
-bool PlayerPrefsKey::UserGender() { return Prefs().GetInt("UserGender", 0) == 0; }
-void PlayerPrefsKey::SetUserGender(bool value) { Prefs().SetInt("UserGender", value ? 0 : 1); }
-float PlayerPrefsKey::MusicValue() { return Prefs().GetFloat("MusicValue", 1.0f); }
-void PlayerPrefsKey::SetMusicValue(float value) { Prefs().SetFloat("MusicValue", value); }
-float PlayerPrefsKey::SoundValue() { return Prefs().GetFloat("SoundValue", 1.0f); }
-void PlayerPrefsKey::SetSoundValue(float value) { Prefs().SetFloat("SoundValue", value); }
-int PlayerPrefsKey::GameQuality() { return Prefs().GetInt("Game_Quality", 1); }
-void PlayerPrefsKey::SetGameQuality(int value) { Prefs().SetInt("Game_Quality", value); }
-int PlayerPrefsKey::PlayerLevel() { return Prefs().GetInt("PlayerLevel", 1); }
-void PlayerPrefsKey::SetPlayerLevel(int value) { Prefs().SetInt("PlayerLevel", value); }
-float PlayerPrefsKey::PlayerCurrentExp() { return Prefs().GetFloat("PlayerCurrentExp", 1.0f); }
-void PlayerPrefsKey::SetPlayerCurrentExp(float value) { Prefs().SetFloat("PlayerCurrentExp", value); }
-int PlayerPrefsKey::KillEnemy() { return Prefs().GetInt("Game_Kill_All", 0); }
-void PlayerPrefsKey::SetKillEnemy(int value) { Prefs().SetInt("Game_Kill_All", value); }
-int PlayerPrefsKey::QuestPoint() { return Prefs().GetInt("QusetPoint", 0); }
-void PlayerPrefsKey::SetQuestPoint(int value) { Prefs().SetInt("QusetPoint", value); }
-int PlayerPrefsKey::QuestNew() { return Prefs().GetInt("QusetNew", 0); }
-void PlayerPrefsKey::SetQuestNew(int value) { Prefs().SetInt("QusetNew", value); }
+std::string PlayerPrefsKey::UserName() { return Prefs().GetString(Key::UserName, ""); }
+void PlayerPrefsKey::SetUserName(const std::string& value) { Prefs().SetString(Key::UserName, value); }
+bool PlayerPrefsKey::UserGender() { return Prefs().GetInt(Key::UserGender, 0) == 0; }
+void PlayerPrefsKey::SetUserGender(bool value) { Prefs().SetInt(Key::UserGender, value ? 0 : 1); }
+float PlayerPrefsKey::MusicValue() { return Prefs().GetFloat(Key::MusicValue, 1.0f); }
+void PlayerPrefsKey::SetMusicValue(float value) { Prefs().SetFloat(Key::MusicValue, value); }
+float PlayerPrefsKey::SoundValue() { return Prefs().GetFloat(Key::SoundValue, 1.0f); }
+void PlayerPrefsKey::SetSoundValue(float value) { Prefs().SetFloat(Key::SoundValue, value); }
+int PlayerPrefsKey::GameQuality() { return Prefs().GetInt(Key::GameQuality, 1); }
+void PlayerPrefsKey::SetGameQuality(int value) { Prefs().SetInt(Key::GameQuality, value); }
+int PlayerPrefsKey::PlayerLevel() { return Prefs().GetInt(Key::PlayerLevel, 1); }
+void PlayerPrefsKey::SetPlayerLevel(int value) { Prefs().SetInt(Key::PlayerLevel, value); }
+float PlayerPrefsKey::PlayerCurrentExp() { return Prefs().GetFloat(Key::PlayerCurrentExp, 1.0f); }
+void PlayerPrefsKey::SetPlayerCurrentExp(float value) { Prefs().SetFloat(Key::PlayerCurrentExp, value); }
+int PlayerPrefsKey::KillEnemy() { return Prefs().GetInt(Key::KillEnemy, 0); }
+void PlayerPrefsKey::SetKillEnemy(int value) { Prefs().SetInt(Key::KillEnemy, value); }
+int PlayerPrefsKey::QuestPoint() { return Prefs().GetInt(Key::QuestPoint, 0); }
+void PlayerPrefsKey::SetQuestPoint(int value) { Prefs().SetInt(Key::QuestPoint, value); }
+int PlayerPrefsKey::QuestNew() { return Prefs().GetInt(Key::QuestNew, 0); }
+void PlayerPrefsKey::SetQuestNew(int value) { Prefs().SetInt(Key::QuestNew, value); }
+float PlayerPrefsKey::PlayerSkillExp() { return Prefs().GetFloat(Key::PlayerSkillExp, 0.0f); }
+void PlayerPrefsKey::SetPlayerSkillExp(float value) { Prefs().SetFloat(Key::PlayerSkillExp, value); }
+int PlayerPrefsKey::CurrentPlayer() { return Prefs().GetInt(Key::CurrentPlayer, 0); }
+void PlayerPrefsKey::SetCurrentPlayer(int value) { Prefs().SetInt(Key::CurrentPlayer, value); }
+int PlayerPrefsKey::CreatureKills(std::string_view creatureName) {
+    return Prefs().GetInt(std::string(Key::CreatureKill) + std::string(creatureName), 0);
+}
+void PlayerPrefsKey::SetCreatureKills(std::string_view creatureName, int value) {
+    Prefs().SetInt(std::string(Key::CreatureKill) + std::string(creatureName), value);
+}
+std::string PlayerPrefsKey::SceneSavePositionKey(int mapId) { return indexed(Key::SceneSavePosition, mapId); }
 
 int PlayerPrefsKey::DefaultHealth() {
     if (instance && instance->DefaultHealthVar) return instance->DefaultHealthVar->Value;
@@ -72,10 +87,10 @@ std::string PlayerPrefsKey::ExperienceTextString() {
     return engine::FloatToString(PlayerCurrentExp()) + " / " + engine::FloatToString(MaxExp());
 }
 
-int PlayerPrefsKey::GetAttributeLevel(int id) { return Prefs().GetInt(indexed("AttLevel", id), 1); }
+int PlayerPrefsKey::GetAttributeLevel(int id) { return Prefs().GetInt(indexed(Key::AttLevel, id), 1); }
 
 void PlayerPrefsKey::UpgradeAttribute(int id) {
-    Prefs().SetInt(indexed("AttLevel", id), saturate(static_cast<long long>(GetAttributeLevel(id)) + 1));
+    Prefs().SetInt(indexed(Key::AttLevel, id), saturate(static_cast<long long>(GetAttributeLevel(id)) + 1));
 }
 
 int PlayerPrefsKey::GetAttUpgradeCoins(int level) {
@@ -104,8 +119,8 @@ float PlayerPrefsKey::MaxSpeed() {
            step * static_cast<float>(static_cast<long long>(PlayerLevel()) - 1);
 }
 
-void PlayerPrefsKey::UnlockMap(int mapId) { Prefs().SetInt(indexed("Map_", mapId), 1); }
-int PlayerPrefsKey::GetMapState(int mapId) { return Prefs().GetInt(indexed("Map_", mapId), 0); }
+void PlayerPrefsKey::UnlockMap(int mapId) { Prefs().SetInt(indexed(Key::Map, mapId), 1); }
+int PlayerPrefsKey::GetMapState(int mapId) { return Prefs().GetInt(indexed(Key::Map, mapId), 0); }
 
 void PlayerPrefsKey::SaveVector3AsString(std::string_view key, engine::Vector3 value) {
     Prefs().SetString(key, engine::FloatToString(value.x) + "," + engine::FloatToString(value.y) + "," +
@@ -144,6 +159,28 @@ void PlayerPrefsKey::Start() {
     if (instance != this) return;
     if (!DefaultHealthVar) engine::Log::Error("PlayerPrefsKey: DefaultHealthVar is not set; base health falls back to 100");
     if (!DefaultAttackVar) engine::Log::Error("PlayerPrefsKey: DefaultAttackVar is not set; base attack falls back to 10");
+}
+
+std::string PlayerPrefsKey::SkillRecordKey(int i) { return indexed(Key::PlayerSkill, i); }
+
+void PlayerPrefsKey::SaveSkills(const PlayerSkills& skills) {
+    // Every animal saves under the same keys: what another animal learned must survive this save.
+    std::vector<std::string> carried;
+    int saved = 0;
+    for (; Prefs().HasKey(SkillRecordKey(saved)); ++saved) {
+        std::string text = Prefs().GetString(SkillRecordKey(saved), "");
+        const auto record = SkillRecord::Parse(text);
+        if (!record || skills.GetSkillIndexByName(record->name) >= 0) continue;
+        const bool seen = std::any_of(carried.begin(), carried.end(), [&](const std::string& t) {
+            return SkillRecord::Parse(t)->name == record->name;
+        });
+        if (!seen) carried.push_back(std::move(text));
+    }
+    const float now = engine::Time::time();
+    int i = 0;
+    for (const Skill& skill : skills.skills) Prefs().SetString(SkillRecordKey(i++), SkillRecord::Format(skill, now));
+    for (const std::string& text : carried) Prefs().SetString(SkillRecordKey(i++), text);
+    for (; i < saved; ++i) Prefs().DeleteKey(SkillRecordKey(i));
 }
 
 }  // namespace game

@@ -10,11 +10,42 @@
 
 namespace game {
 
+class PlayerSkills;
+
 // The one way into the saved progress and settings: every static reads or writes the preference
 // store directly (no cache) and computes the progression values from it. The component itself only
 // supplies the base health and attack from content and lives across scene loads.
 class PlayerPrefsKey : public engine::Behaviour {
 public:
+    // The saved keys, each spelled here once. Their spelling (misspellings included) is what saved games
+    // hold, so it never changes. A prefix is followed by an id or a name.
+    struct Key {
+        static constexpr char GameCoins[] = "GameCoins";
+        static constexpr char GameGems[] = "GameGems";
+        static constexpr char UserName[] = "UserName";
+        static constexpr char UserGender[] = "UserGender";
+        static constexpr char MusicValue[] = "MusicValue";
+        static constexpr char SoundValue[] = "SoundValue";
+        static constexpr char GameQuality[] = "Game_Quality";
+        static constexpr char PlayerLevel[] = "PlayerLevel";
+        static constexpr char PlayerCurrentExp[] = "PlayerCurrentExp";
+        static constexpr char KillEnemy[] = "Game_Kill_All";
+        static constexpr char QuestPoint[] = "QusetPoint";
+        static constexpr char QuestNew[] = "QusetNew";
+        static constexpr char PlayerSkillExp[] = "PlayerSkillExp";
+        static constexpr char CurrentPlayer[] = "CurrentPlayer";
+        // + attribute id
+        static constexpr char AttLevel[] = "AttLevel";
+        // + map id
+        static constexpr char Map[] = "Map_";
+        // + map id
+        static constexpr char SceneSavePosition[] = "SceneSavePostion";
+        // + creature name
+        static constexpr char CreatureKill[] = "Game_Kill_";
+        // + index in the skill list
+        static constexpr char PlayerSkill[] = "PlayerSkill";
+    };
+
     // Base health and base attack (content assets).
     engine::Ref<animal::IntVar> DefaultHealthVar;
     engine::Ref<animal::FloatVar> DefaultAttackVar;
@@ -66,6 +97,17 @@ public:
     static void SetQuestPoint(int value);
     static int QuestNew();
     static void SetQuestNew(int value);
+    // Skill experience gathered by the player's animal.
+    static float PlayerSkillExp();
+    static void SetPlayerSkillExp(float value);
+    // The chosen player animal: its template is "GameScene/Animal" + this.
+    static int CurrentPlayer();
+    static void SetCurrentPlayer(int value);
+    // Kills of one kind of creature, by its name.
+    static int CreatureKills(std::string_view creatureName);
+    static void SetCreatureKills(std::string_view creatureName, int value);
+    // Returns the key the player's position in map `mapId` is saved under.
+    static std::string SceneSavePositionKey(int mapId);
 
     // Returns the base health of the surviving component, or 100 without one.
     static int DefaultHealth();
@@ -102,6 +144,12 @@ public:
     static void SaveVector3AsString(std::string_view key, engine::Vector3 value);
     // Returns the vector stored under key; the zero vector when the text is not exactly three numbers.
     static engine::Vector3 LoadVector3FromString(std::string_view key);
+
+    // The key of saved skill record i.
+    static std::string SkillRecordKey(int i);
+    // Saves the player's skill list, skill i under SkillRecordKey(i) (the empty string for an unlearned
+    // skill). Records of skills this list does not carry (another animal's) are kept after it.
+    static void SaveSkills(const PlayerSkills& skills);
 
     void Awake() override;
     void Start() override;

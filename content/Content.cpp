@@ -4,6 +4,7 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
+#include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterPhysicsLayers();
     RegisterAnimalTemplates();
     RegisterEffectTemplates();
+    RegisterSkillEffectTemplates();
     RegisterScenes();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 #include "Script/AI/CreatureStatsBase.h"
 #include "packages/animal/AttackTrigger.h"
 #include "packages/animal/HitTarget.h"

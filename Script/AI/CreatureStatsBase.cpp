@@ -15,15 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
-#include "engine/util/PreferenceStore.h"
 #include "engine/util/Random.h"
 #include "packages/analytics/Sdk.h"
 #include "packages/hudnav/HUDNavigation.h"
 
 namespace game {
 namespace {
-engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-
 int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
 // Engine components (renderers, colliders, bodies, animators, sources) are not the object's scripts:
@@ -38,12 +35,12 @@ void CreatureStatsBase::Awake() {
     if (!mAnimal) mAnimal = sceneObject().GetComponent<animal::Animal>();
     if (mAnimal) {
         if (!Stats) Stats = sceneObject().GetComponent<animal::Stats>();
-        HealthStat = Stats ? Stats->Stat_Get("Health") : nullptr;
+        HealthStat = Stats ? Stats->Stat_Get(animal::kHealthStat) : nullptr;
         OnCreated();
         if (HealthStat) OldValue = HealthStat->MaxValue();
     }
     if (!isPlayer && !skinRender)
-        engine::Log::Error(sceneObject().name() + " has no skinRender; it is never culled");
+        engine::Log::Error(sceneObject().name() + " has no skinRender; it counts as never in view");
     if (NameText) NameText->text = DisplayName();
     showHealth();
     hideTime = engine::Random::Range(30.0f, 60.0f);
@@ -86,30 +83,28 @@ void CreatureStatsBase::OnAnimalDeath() {
         return;
     }
     if (Player::Instance) {
-        Player::Instance->AddLevelExp(LevelExperience * 1.5f);
+        Player::Instance->AddLevelExp(KillLevelExperience());
         Player::Instance->AddSkillExp(SkillExperience);
     }
-    const int coins = engine::RoundHalfEven(static_cast<float>(Coins) * 1.5f);
+    const int coins = KillCoins();
     PlayerPrefsKey::AddGameCoins(coins);
     if (AnalyticsManager::Instance && AnalyticsManager::Instance->isInitialized)
         analytics::Sdk::SendResource(analytics::ResourceFlowType::Source, "Gold", static_cast<float>(coins), "Reward",
                                      "AnimalDeath");
     engine::Log::Debug("*******************SpawnXPUIEffect**********************");
-    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(LevelExperience * 1.5f);
+    if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(KillLevelExperience());
 
-    const std::string killKey = "Game_Kill_" + CreatureName;
-    Prefs().SetInt(killKey, SaturatingIncrement(Prefs().GetInt(killKey, 0)));
+    PlayerPrefsKey::SetCreatureKills(CreatureName, SaturatingIncrement(PlayerPrefsKey::CreatureKills(CreatureName)));
     const int total = SaturatingIncrement(PlayerPrefsKey::KillEnemy());
     PlayerPrefsKey::SetKillEnemy(total);
     OnKillCounted(total);
 
     Invoke(&CreatureStatsBase::HideHealthBar, 1.2f);
-    if (auto* marker = sceneObject().GetComponentInChildren<hudnav::HUDNavigationElement>(true)) {
-        if (&marker->sceneObject() == &sceneObject()) marker->setEnabled(false);
-        else marker->sceneObject().SetActive(false);
-    }
+    hudnav::HUDNavigationElement::ShowMarkerOf(sceneObject(), false);
     IsDead = true;
 }
+
+int CreatureStatsBase::KillCoins() const { return engine::RoundHalfEven(static_cast<float>(Coins) * kKillRewardFactor); }
 
 void CreatureStatsBase::OnHealthChange() {
     if (!HealthStat) return;
@@ -166,9 +161,11 @@ void CreatureStatsBase::setOtherScriptsEnabled(bool enabled) {
 }
 
 void CreatureStatsBase::FixedUpdate() {
-    if (isPlayer || !skinRender) return;
+    if (isPlayer) return;
     const float now = engine::Time::time();
-    IsVisible = skinRender->isVisible();
+    // Nothing draws a creature without a renderer: it is out of view, and so still switched off and
+    // handed back by the distance rule.
+    IsVisible = skinRender && skinRender->isVisible();
     if (IsVisible) {
         if (!IsActive && !IsDead) {
             IsActive = true;

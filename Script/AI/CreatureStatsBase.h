@@ -39,9 +39,17 @@ public:
     engine::Ref<animal::AIBrain> aiBrain;
     engine::Ref<animal::Stats> Stats;
     float HealthMax = 100;
+    // What a kill pays the player: skill experience as is, level experience and coins by kKillRewardFactor.
     float SkillExperience = 100;
     float LevelExperience = 100;
     int Coins = 5;
+
+    // A kill pays half as much again as the creature's listed level experience and coins.
+    static constexpr float kKillRewardFactor = 1.5f;
+    // Returns the level experience a kill gives (and the experience popup shows).
+    float KillLevelExperience() const { return LevelExperience * kKillRewardFactor; }
+    // Returns the coins a kill pays: the factor applied, rounded to the nearest, halves to even (5 pays 8).
+    int KillCoins() const;
     float currentHealth = 0;
     engine::Ref<animal::Stat> HealthStat;
     float OldValue = 0;

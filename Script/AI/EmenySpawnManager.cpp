@@ -1,5 +1,7 @@
 #include "Script/AI/EmenySpawnManager.h"
 
+#include <string>
+
 #include "Script/AI/SpawnManager.h"
 #include "engine/physics/Layers.h"
 #include "engine/util/Log.h"

@@ -1,6 +1,9 @@
 #include "Script/AI/SpawnManager.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "Script/AI/AnimalStats.h"
 #include "engine/core/Runtime.h"
@@ -19,7 +22,38 @@
 namespace game {
 namespace {
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+using Place = SpawnManager::PlacementRule::Place;
+// How each kind of creature type is placed, by its name; the first rule of the type's kind (group or
+// single animal) with a name inside the type's name wins, and the last of each kind takes any name.
+constexpr SpawnManager::PlacementRule kPlacementRules[] = {
+    // Fish schools swim between the lake floor and GroupHight below the surface.
+    {.group = true, .names = {"Box"}, .place = Place::WaterColumn, .groupClearance = true},
+    // Flocks of birds fly a little over the ground or the water.
+    {.group = true, .names = {"Flock"}, .place = Place::Drop, .overWater = true, .raise = 7},
+    // Pickups and trees stand on land only: a point over water is tried again.
+    {.group = true, .names = {"Nectar", "AppleTree", "Coin"}, .place = Place::Drop, .overWater = true, .landOnly = true},
+    {.group = true, .place = Place::Drop, .raise = 2},
+    // Sharks swim anywhere between the lake floor and the surface.
+    {.group = false, .names = {"Shark"}, .place = Place::WaterColumn},
+    // Every other animal stands on land.
+    {.group = false, .place = Place::Drop, .overWater = true, .landOnly = true},
+};
 }  // namespace
+
+bool SpawnManager::PlacementRule::Matches(const EnemyState& state) const {
+    if (group != state.IsGroup) return false;
+    if (names.front().empty()) return true;
+    for (std::string_view name : names)
+        if (!name.empty() && contains(state.EnemyName, name)) return true;
+    return false;
+}
+
+const SpawnManager::PlacementRule& SpawnManager::PlacementRuleFor(const EnemyState& state) {
+    for (const auto& rule : kPlacementRules)
+        if (rule.Matches(state)) return rule;
+    return kPlacementRules[std::size(kPlacementRules) - 1];
+}
 
 void SpawnManager::Awake() { Instance = this; }
 
@@ -28,8 +62,8 @@ void SpawnManager::OnDestroy() {
 }
 
 void SpawnManager::Start() {
-    EffectPool = pool::PoolManager::Find("EffectPool");
-    if (!EffectPool) engine::Log::Error("SpawnManager: no pool named \"EffectPool\" in the scene");
+    EffectPool = pool::PoolManager::Find(kEffectPoolName);
+    if (!EffectPool) engine::Log::Error(std::string("SpawnManager: no pool named \"") + kEffectPoolName + "\" in the scene");
     mainCamera = engine::Camera::main();
     if (mainCamera) {
         cameraTrans = mainCamera->sceneObject();
@@ -148,50 +182,25 @@ bool SpawnManager::candidate(const EnemyState& state) {
 }
 
 bool SpawnManager::acceptRay(const EnemyState& state) {
+    const PlacementRule& rule = PlacementRuleFor(state);
     const int water = engine::LayerMask::GetMask({"Water"});
     const int walk = engine::LayerMask::GetMask({"WalkLayer"});
-    const int waterLayer = engine::LayerMask::NameToLayer("Water");
-    const std::string& name = state.EnemyName;
     auto down = [this](int mask) { return engine::Physics::Raycast(SetVec, engine::Vector3::down(), 400, mask); };
-    auto onWater = [&](const engine::RaycastHit& h) {
-        return h.collider && h.collider->sceneObject().layer() == waterLayer;
-    };
 
-    if (state.IsGroup) {
-        if (contains(name, "Box")) {
-            auto surface = down(water);
-            auto ground = down(walk);
-            if (!surface || !ground || surface->point.y - GroupHight <= ground->point.y) return false;
-            SetVec.y = engine::Random::Range(ground->point.y, surface->point.y - GroupHight);
-            return true;
-        }
-        if (contains(name, "Flock")) {
-            auto hit = down(walk | water);
-            if (!hit) return false;
-            SetVec = hit->point + engine::Vector3{0, 7, 0};
-            return true;
-        }
-        if (contains(name, "Nectar") || contains(name, "AppleTree") || contains(name, "Coin")) {
-            auto hit = down(walk | water);
-            if (!hit || onWater(*hit)) return false;
-            SetVec = hit->point;
-            return true;
-        }
-        auto hit = down(walk);
-        if (!hit) return false;
-        SetVec = hit->point + engine::Vector3{0, 2, 0};
-        return true;
-    }
-    if (contains(name, "Shark")) {
+    if (rule.place == PlacementRule::Place::WaterColumn) {
+        const float clearance = rule.groupClearance ? GroupHight : 0.0f;
         auto surface = down(water);
         auto ground = down(walk);
-        if (!surface || !ground || surface->point.y <= ground->point.y) return false;
-        SetVec.y = engine::Random::Range(ground->point.y, surface->point.y);
+        if (!surface || !ground || surface->point.y - clearance <= ground->point.y) return false;
+        SetVec.y = engine::Random::Range(ground->point.y, surface->point.y - clearance);
         return true;
     }
-    auto hit = down(walk | water);
-    if (!hit || onWater(*hit)) return false;
-    SetVec = hit->point;
+    auto hit = down(rule.overWater ? (walk | water) : walk);
+    if (!hit) return false;
+    if (rule.landOnly && hit->collider &&
+        hit->collider->sceneObject().layer() == engine::LayerMask::NameToLayer("Water"))
+        return false;
+    SetVec = hit->point + engine::Vector3{0, rule.raise, 0};
     return true;
 }
 
@@ -209,8 +218,7 @@ void SpawnManager::SetEnemyState(engine::SceneObject& spawnAnimals, EnemyState& 
             stats->AutoHideTime = engine::Time::time();
         }
     }
-    if (auto* marker = spawnAnimals.GetComponentInChildren<hudnav::HUDNavigationElement>(true))
-        marker->sceneObject().SetActive(true);
+    hudnav::HUDNavigationElement::ShowMarkerOf(spawnAnimals, true);
     if (stats && stats->defaultLookRadius > 0) {
         for (auto* align : spawnAnimals.GetComponentsInChildren<animal::AttackAlignment>(true)) {
             align->LookRadius = s * stats->defaultLookRadius;

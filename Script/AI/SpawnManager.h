@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,35 @@ class SpawnManager : public engine::Behaviour {
 public:
     // The spawner of the current game scene, or absent.
     static inline engine::Ref<SpawnManager> Instance;
+    // The name of the one pool of creatures and effects.
+    static constexpr char kEffectPoolName[] = "EffectPool";
+
+    // Where a new copy of a creature type goes once a candidate point above it was drawn.
+    struct PlacementRule {
+        enum class Place {
+            // Between the ground and the water surface (less the group clearance) under the point.
+            WaterColumn,
+            // On what a downward ray hits first, raised by `raise`.
+            Drop,
+        };
+        // Whether the rule is for groups (fish schools, flocks) or single animals.
+        bool group = false;
+        // Any of these inside the type's name selects the rule; none: any name.
+        std::array<std::string_view, 3> names{};
+        Place place = Place::Drop;
+        // WaterColumn: keep GroupHight below the surface.
+        bool groupClearance = false;
+        // Drop: the ray stops on water as well as on walkable ground.
+        bool overWater = false;
+        // Drop: a point whose ray ends on water is refused.
+        bool landOnly = false;
+        // Drop: metres above the hit.
+        float raise = 0;
+
+        bool Matches(const EnemyState& state) const;
+    };
+    // Returns the placement rule of a creature type.
+    static const PlacementRule& PlacementRuleFor(const EnemyState& state);
 
     // Period of the top-up pass, seconds.
     float SpawnTime = 15;

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
-#include "engine/util/PreferenceStore.h"
 
 namespace game {
 namespace {
-engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-
 // The speed sets each kind of animal moves with, in the order they are written.
 std::vector<const char*> SpeedSetsOf(AnimalType type) {
+    using Set = animal::SpeedSetName;
     switch (type) {
-        case AnimalType::Aquatic: return {"Swim", "Underwater"};
-        case AnimalType::Amphibians: return {"Ground", "Swim", "Underwater"};
-        case AnimalType::Fly: return {"Ground", "Fly", "Swim"};
-        default: return {"Ground"};
+        case AnimalType::Aquatic: return {Set::Swim, Set::Underwater};
+        case AnimalType::Amphibians: return {Set::Ground, Set::Swim, Set::Underwater};
+        case AnimalType::Fly: return {Set::Ground, Set::Fly, Set::Swim};
+        default: return {Set::Ground};
     }
 }
 }  // namespace
@@ -38,11 +38,11 @@ void Player::Awake() {
 void Player::Start() {
     CurrentLevel = PlayerPrefsKey::PlayerLevel();
     CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
-    skillExperience = Prefs().GetFloat("PlayerSkillExp", 0.0f);
+    skillExperience = PlayerPrefsKey::PlayerSkillExp();
 }
 
 void Player::UpdatePlayerAttribute() {
-    if (animal::Stat* health = mStats ? mStats->Stat_Get("Health") : nullptr) {
+    if (animal::Stat* health = mStats ? mStats->Stat_Get(animal::kHealthStat) : nullptr) {
         health->SetMaxValue(static_cast<float>(PlayerPrefsKey::MaxHealth()));
         health->SetValue(health->MaxValue());
     } else {
@@ -71,7 +71,7 @@ void Player::UpdatePlayerAttribute() {
 
 float Player::Health() const {
     if (!mStats) return 0;
-    const animal::Stat* health = mStats->Stat_Get("Health");
+    const animal::Stat* health = mStats->Stat_Get(animal::kHealthStat);
     return health ? health->Value() : 0.0f;
 }
 
@@ -96,7 +96,7 @@ void Player::AddLevelExp(float value) {
 
 void Player::AddSkillExp(float value) {
     skillExperience += value;
-    Prefs().SetFloat("PlayerSkillExp", skillExperience);
+    PlayerPrefsKey::SetPlayerSkillExp(skillExperience);
 }
 
 void Player::AddMana(float value) { CurrentMana = std::min(CurrentMana + value, 100.0f); }
@@ -114,6 +114,8 @@ void Player::AddLevel() {
 
 void Player::Revive() {
     if (animalType == AnimalType::Aquatic) {
+        // The revive skill is cast once SetAnimalState has restored the animal: a cast that ends while
+        // the animal is still dead is dropped, and the way home with it.
         PlayerPrefsKey::isHomePostion = true;
         Invoke(&Player::SetAnimalState, 3.0f);
         return;
@@ -124,7 +126,17 @@ void Player::Revive() {
         mAnimal->State_Force(animal::StateID::Idle);
     }
     PlayerPrefsKey::isHomePostion = false;
+    castReviveSkill();
     restoreHealthAndModes();
+}
+
+void Player::castReviveSkill() {
+    if (!mSkill || static_cast<int>(mSkill->skills.size()) <= ReviveSkillIndex) {
+        engine::Log::Error("Player: " + sceneObject().name() + " has no skill " + std::to_string(ReviveSkillIndex) +
+                           " to cast on revive");
+        return;
+    }
+    mSkill->StartCast(ReviveSkillIndex);
 }
 
 void Player::SetAnimalState() {
@@ -134,11 +146,12 @@ void Player::SetAnimalState() {
         mAnimal->State_Force(animal::StateID::Idle);
     }
     restoreHealthAndModes();
+    if (animalType == AnimalType::Aquatic) castReviveSkill();
 }
 
 void Player::restoreHealthAndModes() {
     if (mStats)
-        if (animal::Stat* health = mStats->Stat_Get("Health")) {
+        if (animal::Stat* health = mStats->Stat_Get(animal::kHealthStat)) {
             health->SetActive(true);
             health->SetValue(health->MaxValue());
         }

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class PlayerSkills;
+
 // Which speed sets the player's animal has and how it revives.
 enum class AnimalType { Land = 0, Aquatic = 1, Amphibians = 2, Fly = 3 };
 
@@ -29,6 +31,9 @@ public:
     engine::Vector3 homePostion;
     engine::Ref<animal::Animal> mAnimal;
     engine::Ref<animal::Stats> mStats;
+    // The animal's skills; the revive casts skill ReviveSkillIndex (the teleport).
+    engine::Ref<PlayerSkills> mSkill;
+    static constexpr int ReviveSkillIndex = 3;
     // The shared damage values the animal's attack triggers read.
     engine::Ref<animal::FloatVar> attackVar;
     engine::Ref<animal::FloatVar> doubleAttackVar;
@@ -86,6 +91,7 @@ public:
 
 private:
     void restoreHealthAndModes();
+    void castReviveSkill();
 };
 
 }  // namespace game

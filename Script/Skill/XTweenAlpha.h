@@ -1,25 +1,27 @@
 #pragma once
 #include <string>
+#include <tuple>
 
-#include "Script/Skill/XTweener.h"
+#include "Script/Skill/XValueTween.h"
 #include "engine/core/Math.h"
 
 namespace game {
 
 // Animates the alpha of its object's image, raw image or text (and of those below it with
 // includeChildren).
-class XTweenAlpha : public XTweener {
+class XTweenAlpha : public XValueTween<XTweenAlpha> {
 public:
     float from = 0, startAlpha = 0, to = 1, endAlpha = 1;
     bool includeChildren = false;
     std::string type;
     float value = 1;
 
-    void SetValue() override;
-    void ChangeValue(float factor) override;
     void ObjectType() override;
-    void SetStartValue() override;
-    void SetEndValue() override;
+
+private:
+    friend class XValueTween<XTweenAlpha>;
+    auto Fields() { return std::tie(from, startAlpha, to, endAlpha, value); }
+    void ReadValue();
 };
 
 }  // namespace game

@@ -13,30 +13,12 @@ void XTweenFOV::Awake() {
                            " is missing a Camera, Tween requires Camera component to do it's job.");
 }
 
-void XTweenFOV::SetValue() {
+void XTweenFOV::ReadValue() {
     if (auto* cam = sceneObject().GetComponent<engine::Camera>()) value = cam->fieldOfView;
-    startFOV = from;
-    endFOV = to;
-}
-
-void XTweenFOV::ChangeValue(float factor) {
-    factor = engine::Mathf::Clamp01(factor);
-    value = startFOV + (endFOV - startFOV) * factor;
-    ObjectType();
 }
 
 void XTweenFOV::ObjectType() {
     if (auto* cam = sceneObject().GetComponent<engine::Camera>()) cam->fieldOfView = value;
-}
-
-void XTweenFOV::SetStartValue() {
-    startFOV = value;
-    endFOV = to;
-}
-
-void XTweenFOV::SetEndValue() {
-    startFOV = from;
-    endFOV = value;
 }
 
 }  // namespace game

@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
+#include <tuple>
 
-#include "Script/Skill/XTweener.h"
+#include "Script/Skill/XValueTween.h"
 
 namespace game {
 
 // Animates the field of view of the camera on its object (an error is logged once without one).
-class XTweenFOV : public XTweener {
+class XTweenFOV : public XValueTween<XTweenFOV> {
 public:
     float from = 60, startFOV = 60, to = 60, endFOV = 60;
     std::string type;
@@ -14,11 +15,12 @@ public:
     bool hasCamera = false;
 
     void Awake() override;
-    void SetValue() override;
-    void ChangeValue(float factor) override;
     void ObjectType() override;
-    void SetStartValue() override;
-    void SetEndValue() override;
+
+private:
+    friend class XValueTween<XTweenFOV>;
+    auto Fields() { return std::tie(from, startFOV, to, endFOV, value); }
+    void ReadValue();
 };
 
 }  // namespace game

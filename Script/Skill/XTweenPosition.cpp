@@ -6,7 +6,7 @@
 
 namespace game {
 
-void XTweenPosition::SetValue() {
+void XTweenPosition::ReadValue() {
     // The value is taken in the space it is written to (the anchored position), so relative tweens
     // move from where the object stands.
     if (auto* rect = sceneObject().GetComponent<engine::UiRect>()) {
@@ -15,14 +15,12 @@ void XTweenPosition::SetValue() {
     } else {
         value = transform().position();
     }
-    startPosition = relativeToObject ? from + value : from;
-    endPosition = relativeToObject ? to + value : to;
 }
 
-void XTweenPosition::ChangeValue(float factor) {
-    factor = engine::Mathf::Clamp01(factor);
-    value = startPosition + (endPosition - startPosition) * factor;
-    ObjectType();
+void XTweenPosition::SetValue() {
+    ReadValue();
+    startPosition = relativeToObject ? from + value : from;
+    endPosition = relativeToObject ? to + value : to;
 }
 
 void XTweenPosition::ObjectType() {
@@ -32,16 +30,6 @@ void XTweenPosition::ObjectType() {
         engine::Vector3 p = transform().position();
         transform().setPosition({value.x, value.y, p.z});
     }
-}
-
-void XTweenPosition::SetStartValue() {
-    startPosition = value;
-    endPosition = to;
-}
-
-void XTweenPosition::SetEndValue() {
-    startPosition = from;
-    endPosition = value;
 }
 
 }  // namespace game

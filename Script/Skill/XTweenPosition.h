@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
+#include <tuple>
 
-#include "Script/Skill/XTweener.h"
+#include "Script/Skill/XValueTween.h"
 #include "engine/core/Math.h"
 
 namespace game {
@@ -9,18 +10,21 @@ namespace game {
 // Animates the anchored position of its object's UI rectangle (x and y of the value). With
 // relativeToObject, from and to are offsets from where the object was when the tween took its values.
 // An object without a UI rectangle moves its world x and y instead.
-class XTweenPosition : public XTweener {
+class XTweenPosition : public XValueTween<XTweenPosition> {
 public:
     engine::Vector3 from, startPosition, to, endPosition;
     bool relativeToObject = false;
     std::string type;
     engine::Vector3 value;
 
+    // As every value tween, but a relative one starts and ends at its offsets from the current value.
     void SetValue() override;
-    void ChangeValue(float factor) override;
     void ObjectType() override;
-    void SetStartValue() override;
-    void SetEndValue() override;
+
+private:
+    friend class XValueTween<XTweenPosition>;
+    auto Fields() { return std::tie(from, startPosition, to, endPosition, value); }
+    void ReadValue();
 };
 
 }  // namespace game

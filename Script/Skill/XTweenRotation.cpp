@@ -5,28 +5,10 @@
 
 namespace game {
 
-void XTweenRotation::SetValue() {
+void XTweenRotation::ReadValue() {
     value = transform().eulerAngles();
-    startRotation = from;
-    endRotation = to;
-}
-
-void XTweenRotation::ChangeValue(float factor) {
-    factor = engine::Mathf::Clamp01(factor);
-    value = startRotation + (endRotation - startRotation) * factor;
-    ObjectType();
 }
 
 void XTweenRotation::ObjectType() { transform().setEulerAngles(value); }
-
-void XTweenRotation::SetStartValue() {
-    startRotation = value;
-    endRotation = to;
-}
-
-void XTweenRotation::SetEndValue() {
-    startRotation = from;
-    endRotation = value;
-}
 
 }  // namespace game

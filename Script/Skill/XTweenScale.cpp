@@ -5,28 +5,10 @@
 
 namespace game {
 
-void XTweenScale::SetValue() {
+void XTweenScale::ReadValue() {
     value = transform().localScale();
-    startScale = from;
-    endScale = to;
-}
-
-void XTweenScale::ChangeValue(float factor) {
-    factor = engine::Mathf::Clamp01(factor);
-    value = startScale + (endScale - startScale) * factor;
-    ObjectType();
 }
 
 void XTweenScale::ObjectType() { transform().setLocalScale(value); }
-
-void XTweenScale::SetStartValue() {
-    startScale = value;
-    endScale = to;
-}
-
-void XTweenScale::SetEndValue() {
-    startScale = from;
-    endScale = value;
-}
 
 }  // namespace game

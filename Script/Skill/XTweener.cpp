@@ -1,6 +1,7 @@
 #include "Script/Skill/XTweener.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -61,6 +62,7 @@ void XTweener::SetPlayStyle(Style style) { playStyle = style; }
 void XTweener::OnEnable() {
     if (!resetAndPlayOnEnable) return;
     SetValue();
+    valuesTaken_ = true;
     playing = false;
     ChangeValue(0);
     playing = true;
@@ -68,7 +70,7 @@ void XTweener::OnEnable() {
 }
 
 void XTweener::Start() {
-    SetValue();
+    if (!valuesTaken_) SetValue();
     if (reverse == -1) return;
     if (startDelay < 0) startDelay = -startDelay;
     tweenTimer = -startDelay;

@@ -69,6 +69,12 @@ protected:
     // The graphics a colour tween drives: of the kind `type` names ("Image", "RawImage", "Text"; when
     // empty, the first of those kinds on the object), on the object, and below it with includeChildren.
     std::vector<engine::Graphic*> TargetGraphics(const std::string& type, bool includeChildren) const;
+
+private:
+    // Switched on with resetAndPlayOnEnable, the tween took its values before its first frame; taking
+    // them again then would take the start value it just applied as the object's own (a relative
+    // position tween would add its offsets twice).
+    bool valuesTaken_ = false;
 };
 
 }  // namespace game

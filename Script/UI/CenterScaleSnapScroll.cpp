@@ -1,5 +1,6 @@
 #include "Script/UI/CenterScaleSnapScroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"

@@ -1,27 +1,25 @@
 #pragma once
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/UI/BalanceBarUI.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
 
 // Shows the coin balance: once when it first runs, then on every balance change while enabled.
-class CoinsBarUI : public engine::Behaviour {
+class CoinsBarUI : public BalanceBarUI {
 public:
+    CoinsBarUI() : BalanceBarUI(PlayerPrefsKey::OnCoinChanged, &PlayerPrefsKey::GetGameCoins) {}
+
     engine::Ref<engine::Text> GoldText;
 
     // Shows the current balance.
-    void SetCoin();
+    void SetCoin() { ShowBalance(); }
     // Adds coins (a negative value takes them) through the save-key layer.
-    void AddCoin(int value);
+    void AddCoin(int value) { PlayerPrefsKey::AddGameCoins(value); }
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    engine::Event<>::Token listener_ = 0;
+protected:
+    engine::Text* BalanceText() const override { return GoldText.get(); }
 };
 
 }  // namespace game

@@ -1,27 +1,25 @@
 #pragma once
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "Script/PlayerPrefsKey.h"
+#include "Script/UI/BalanceBarUI.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
 
 // Shows the gem balance: once when it first runs, then on every balance change while enabled.
-class GemBarUI : public engine::Behaviour {
+class GemBarUI : public BalanceBarUI {
 public:
+    GemBarUI() : BalanceBarUI(PlayerPrefsKey::OnGemChanged, &PlayerPrefsKey::GetGameGems) {}
+
     engine::Ref<engine::Text> GemText;
 
     // Shows the current balance.
-    void SetGem();
+    void SetGem() { ShowBalance(); }
     // Adds gems (a negative value takes them) through the save-key layer.
-    void AddGems(int value);
+    void AddGems(int value) { PlayerPrefsKey::AddGameGems(value); }
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    engine::Event<>::Token listener_ = 0;
+protected:
+    engine::Text* BalanceText() const override { return GemText.get(); }
 };
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "content/Animals/AnimalParts.h"
 
+#include <utility>
+
+#include "Script/AI/AnimalStats.h"
+#include "packages/animal/Stats.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -32,73 +36,38 @@ void EnsureLayers() {
         engine::LayerMask::AddLayer(kCreatureLayer, kCreatureLayerName);
 }
 
-void AddBody(engine::SceneObject& root, const BodySize& size) {
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.setMass(1);
-    body.setUseGravity(false);
-    body.setConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.setDirection(2);
-    capsule.setRadius(size.radius);
-    capsule.setHeight(size.length);
-    // A hair above the origin, so the body rests just over the ground the controller keeps it on.
-    capsule.setCenter({0, size.radius + 0.05f, 0});
+AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,
+                         float health, const std::string& graphPath) {
+    root.setLayer(layer);
+    root.setTag(tag);
+    AddBody(root, size);
+    auto& stats = root.AddComponent<animal::Stats>();
+    stats.AddStat(animal::kHealthStat, health);
+    return {stats, AddAnimator(root, graphPath)};
+}
+
+game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& base, animal::Animal& controller,
+                                  engine::Renderer& look, const std::string& name) {
+    auto& s = root.AddComponent<game::AnimalStats>();
+    s.isAnimal = true;
+    s.CreatureName = name;
+    s.animator = &base.animator;
+    s.rigid = root.GetComponent<engine::Rigidbody>();
+    s.mAnimal = &controller;
+    s.Stats = &base.stats;
+    s.skinRender = &look;
+    engine::Ref<game::AnimalStats> owner(&s);
+    base.stats.Stat_Get(animal::kHealthStat)->OnValueChange.AddListener(owner, [owner](float) {
+        if (owner) owner->OnHealthChange();
+    });
+    return s;
 }
 
 engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material) {
-    auto& body = engine::SceneObject::Create("Body", &root);
-    body.setLayer(root.layer());
-    auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
-    renderer.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
-    renderer.setLocalBounds({{0, size.height * 0.5f, 0}, {size.radius, size.height * 0.5f, size.length * 0.5f}});
+    engine::SkinnedMeshRenderer& renderer = animal::AddLook(root, size);
     if (auto* m = engine::Resources::Load<engine::Material>(material)) renderer.setSharedMaterial(m);
     else engine::Log::Error("Animal template " + root.name() + ": missing material \"" + material + "\"");
     return renderer;
-}
-
-engine::Animator& AddAnimator(engine::SceneObject& root, const std::string& graphPath) {
-    auto& animator = root.AddComponent<engine::Animator>();
-    if (auto* graph = engine::Resources::Load<engine::AnimatorGraph>(graphPath))
-        animator.setRuntimeAnimatorController(graph);
-    else engine::Log::Error("Animal template " + root.name() + ": missing animator graph \"" + graphPath + "\"");
-    return animator;
-}
-
-animal::AttackTrigger& AddAttackTrigger(engine::SceneObject& root, const std::string& name, int index,
-                                        const BodySize& size, int hitLayers) {
-    auto& object = engine::SceneObject::Create(name, &root);
-    object.setLayer(root.layer());
-    object.transform().setLocalPosition({0, size.radius + 0.05f, size.length * 0.5f + size.radius * 0.5f});
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.setIsTrigger(true);
-    sphere.setRadius(size.radius + 0.4f);
-    auto& trigger = object.AddComponent<animal::AttackTrigger>();
-    trigger.Index = index;
-    trigger.hitLayers = hitLayers;
-    trigger.Trigger = &sphere;
-    trigger.setEnabled(false);
-    sphere.setEnabled(false);
-    return trigger;
-}
-
-animal::SpeedSet MakeSpeedSet(const std::string& name, const std::vector<float>& verticals, float position,
-                              float rotation) {
-    animal::SpeedSet set{name, {}};
-    static const char* kGearNames[] = {"Walk", "Trot", "Run", "Gallop"};
-    for (std::size_t i = 0; i < verticals.size(); ++i)
-        set.Speeds.push_back({i < 4 ? kGearNames[i] : "Gear", verticals[i], position, rotation});
-    return set;
-}
-
-animal::Mode MakeAttackMode(std::vector<animal::Ability> abilities) {
-    return animal::Mode{animal::ModeID::Attack1, "Attack1", true, std::move(abilities)};
-}
-
-animal::Mode MakeActionMode() {
-    animal::Mode mode{animal::ModeID::Action, "Action", true, {}};
-    mode.Abilities.push_back({20, "Howl", 1.5f, 0, 0, 0});
-    mode.Abilities.push_back({30, "SprayWater", 1.5f, 0, 0, 0});
-    return mode;
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {

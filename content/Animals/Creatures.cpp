@@ -6,9 +6,6 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "packages/animal/AIBrain.h"
-#include "packages/animal/AIControl.h"
-#include "packages/animal/AttackAlignment.h"
 #include "packages/animal/Stats.h"
 #include "packages/hudnav/HUDNavigation.h"
 
@@ -16,78 +13,78 @@ namespace content {
 namespace {
 using namespace content::animals;
 
-// One kind of wild creature: its rewards, strength, size and temper.
+// One kind of wild creature: its rewards, strength, size and temper. Its template is "Enemy/" + name.
 struct CreatureKind {
     std::string name;
     std::string material;
     float healthMax;
+    // Attack before the level roll and the player's level scale it.
     float defaultAttack;
+    // What a kill pays, before the kill reward factor (game::CreatureStatsBase::kKillRewardFactor).
     float skillExperience;
     float levelExperience;
     int coins;
+    // Attacks the player on sight; otherwise it flees.
     bool aggressive;
     BodySize size;
-    std::vector<float> gears;  // vertical value of each ground gear
-    float lookRadius;          // attack alignment, before the spawner's scaling
+    // The vertical value of each ground gear.
+    std::vector<float> gears;
+    // Attack alignment radii (metres), before the spawner scales them by the copy's size.
+    float lookRadius;
     float distanceRadius;
 };
 
 const std::vector<CreatureKind>& Kinds() {
     static const std::vector<CreatureKind> kinds = {
-        {"Deer", "Animals/Materials/Deer", 80, 4, 60, 80, 3, false, {0.35f, 1.3f, 1.2f}, {1, 2.5f, 4}, 2.5f, 1.2f},
-        {"Rabbit", "Animals/Materials/Rabbit", 30, 1, 20, 30, 1, false, {0.2f, 0.4f, 0.4f}, {1, 2, 3}, 1.5f, 0.6f},
-        {"Wolf", "Animals/Materials/GreyWolf", 120, 12, 100, 100, 5, true, {0.35f, 1.2f, 0.9f}, {1, 2, 3}, 3, 1.3f},
-        {"Boar", "Animals/Materials/Boar", 150, 15, 120, 130, 7, true, {0.4f, 1.2f, 0.9f}, {1, 2, 2.6f}, 3, 1.4f},
-        {"Bear", "Animals/Materials/Bear", 260, 25, 200, 220, 9, true, {0.6f, 1.8f, 1.5f}, {0.8f, 1.6f, 2.4f}, 3.5f, 1.8f},
+        {.name = "Deer", .material = "Animals/Materials/Deer", .healthMax = 80, .defaultAttack = 4,
+         .skillExperience = 60, .levelExperience = 80, .coins = 3, .aggressive = false,
+         .size = {.radius = 0.35f, .length = 1.3f, .height = 1.2f}, .gears = {1, 2.5f, 4},
+         .lookRadius = 2.5f, .distanceRadius = 1.2f},
+        {.name = "Rabbit", .material = "Animals/Materials/Rabbit", .healthMax = 30, .defaultAttack = 1,
+         .skillExperience = 20, .levelExperience = 30, .coins = 1, .aggressive = false,
+         .size = {.radius = 0.2f, .length = 0.4f, .height = 0.4f}, .gears = {1, 2, 3},
+         .lookRadius = 1.5f, .distanceRadius = 0.6f},
+        {.name = "Wolf", .material = "Animals/Materials/GreyWolf", .healthMax = 120, .defaultAttack = 12,
+         .skillExperience = 100, .levelExperience = 100, .coins = 5, .aggressive = true,
+         .size = {.radius = 0.35f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 3},
+         .lookRadius = 3, .distanceRadius = 1.3f},
+        {.name = "Boar", .material = "Animals/Materials/Boar", .healthMax = 150, .defaultAttack = 15,
+         .skillExperience = 120, .levelExperience = 130, .coins = 7, .aggressive = true,
+         .size = {.radius = 0.4f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 2.6f},
+         .lookRadius = 3, .distanceRadius = 1.4f},
+        {.name = "Bear", .material = "Animals/Materials/Bear", .healthMax = 260, .defaultAttack = 25,
+         .skillExperience = 200, .levelExperience = 220, .coins = 9, .aggressive = true,
+         .size = {.radius = 0.6f, .length = 1.8f, .height = 1.5f}, .gears = {0.8f, 1.6f, 2.4f},
+         .lookRadius = 3.5f, .distanceRadius = 1.8f},
     };
     return kinds;
 }
 
 void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
-    root.setLayer(CreatureLayer());
-    root.setTag("Enemy");
-    AddBody(root, kind.size);
-    auto& stats = root.AddComponent<animal::Stats>();
-    stats.AddStat("Health", kind.healthMax);
-    auto& animator = AddAnimator(root, "Animals/Graphs/Animal");
+    const AnimalBase base = AddAnimalBase(root, CreatureLayer(), "Enemy", kind.size, kind.healthMax, "Animals/Graphs/Animal");
+    auto& animator = base.animator;
 
     auto& controller = root.AddComponent<animal::Animal>();
-    controller.speedSets.push_back(MakeSpeedSet("Ground", kind.gears, 1.5f, 200));
-    controller.modes.push_back(MakeAttackMode({{1, "Bite", 0.9f, 1, 0.25f, 0.55f}, {2, "Swipe", 1.0f, 1, 0.3f, 0.6f}}));
+    controller.speedSets.push_back(MakeSpeedSet(animal::SpeedSetName::Ground, kind.gears, 1.5f, 200));
+    controller.modes.push_back(MakeAttackMode({
+        {.Index = 1, .Name = "Bite", .Duration = 0.9f, .AttackTrigger = 1, .HitStart = 0.25f, .HitEnd = 0.55f},
+        {.Index = 2, .Name = "Swipe", .Duration = 1.0f, .AttackTrigger = 1, .HitStart = 0.3f, .HitEnd = 0.6f},
+    }));
     controller.animator = &animator;
 
-    auto& control = root.AddComponent<animal::AIControl>();
-    control.animal = &controller;
-    control.stoppingDistance = kind.size.length * 0.5f + 0.9f;
-    auto& brain = root.AddComponent<animal::AIBrain>();
-    brain.animal = &controller;
-    brain.control = &control;
-    brain.aggressive = kind.aggressive;
-    brain.attackRange = control.stoppingDistance + 0.6f;
-
-    auto& jaw = AddAttackTrigger(root, "Jaw", 1, kind.size, 1 << PlayerLayer());
-    auto& alignment = root.AddComponent<animal::AttackAlignment>();
-    alignment.animal = &controller;
-    alignment.LookRadius = kind.lookRadius;
-    alignment.DistanceRadius = kind.distanceRadius;
-    alignment.alignLayers = 1 << PlayerLayer();
+    const animal::CreatureAI ai = AddCreatureAI(root, controller, kind.size, kind.aggressive, 1 << PlayerLayer(),
+                                                kind.lookRadius, kind.distanceRadius);
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
     FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
 
-    auto& s = root.AddComponent<game::AnimalStats>();
+    auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Enemy;
-    s.isAnimal = true;
-    s.CreatureName = kind.name;
-    s.animator = &animator;
-    s.rigid = root.GetComponent<engine::Rigidbody>();
-    s.mAnimal = &controller;
-    s.aiControl = &control;
-    s.aiBrain = &brain;
-    s.Stats = &stats;
-    s.aiAttack = &jaw;
+    s.aiControl = &ai.control;
+    s.aiBrain = &ai.brain;
+    s.aiAttack = &ai.jaw;
     s.HealthMax = kind.healthMax;
     s.DefaultAttack = kind.defaultAttack;
     s.SkillExperience = kind.skillExperience;
@@ -97,14 +94,8 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     s.NameText = display.name;
     s.healthText = display.health;
     s.healthSlider = display.bar;
-    s.skinRender = &look;
     s.defaultLookRadius = kind.lookRadius;
     s.defaultDistanceRadius = kind.distanceRadius;
-
-    engine::Ref<game::AnimalStats> owner(&s);
-    stats.Stat_Get("Health")->OnValueChange.AddListener(owner, [owner](float) {
-        if (owner) owner->OnHealthChange();
-    });
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "content/Effects/EffectTemplates.h"
 
+#include <utility>
+
 #include "Script/Effect/AutoDestroy.h"
 #include "Script/Skill/XTweenPosition.h"
 #include "Script/Skill/XTweenScale.h"

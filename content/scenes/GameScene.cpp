@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include <map>
+#include <utility>
 
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
@@ -33,68 +34,94 @@ using engine::Vector3;
 // The world square the spawner keeps to is [100, 1945]; the terrain covers it with a margin.
 constexpr float kWorldSize = 2048;
 
-MapCreature creature(const char* name, int minNumber, bool ring, float spawnSize, Vector3 zone,
-                     std::vector<Vector3> points = {}) {
-    MapCreature c;
-    c.state.EnemyName = name;
-    c.state.MinNumber = minNumber;
-    c.state.MaxNumber = minNumber + 2;
-    c.state.IsRandomPoint = ring;
-    c.state.SpawnSize = spawnSize;
-    c.zoneCenter = zone;
-    c.spawnPoints = std::move(points);
-    return c;
+// Where a map's start, dens and lake lie (world x, z) and the seed of its terrain.
+struct MapLayout {
+    int mapId = 0;
+    std::uint32_t seed = 1;
+    engine::Vector2 start;
+    engine::Vector2 lake;
+};
+
+// The creature types of a map around its start `s`: their spawner records, zones and spawn points.
+std::vector<MapCreature> mapCreatures(Vector3 s) {
+    return {
+        // The rabbits' zone lies a few steps ahead of the start; they appear around the player.
+        {.state = {.EnemyName = "Rabbit", .MinNumber = 4, .MaxNumber = 6, .IsRandomPoint = false, .SpawnSize = 2},
+         .zoneCenter = s + Vector3{0, 0, 12}},
+        {.state = {.EnemyName = "Deer", .MinNumber = 6, .MaxNumber = 8, .IsRandomPoint = true, .SpawnSize = 200},
+         .zoneCenter = s + Vector3{-60, 0, 0}},
+        {.state = {.EnemyName = "Wolf",
+                   .MinNumber = 4,
+                   .MaxNumber = 6,
+                   .IsRandomPoint = false,
+                   .SpawnSize = 40,
+                   .IsAutoHide = true},
+         .zoneCenter = s + Vector3{320, 0, 200},
+         .spawnPoints = {s + Vector3{320, 0, 260}}},
+        {.state = {.EnemyName = "Boar", .MinNumber = 3, .MaxNumber = 5, .IsRandomPoint = true, .SpawnSize = 200},
+         .zoneCenter = s + Vector3{60, 0, 0}},
+        {.state = {.EnemyName = "Bear",
+                   .MinNumber = 2,
+                   .MaxNumber = 4,
+                   .IsRandomPoint = false,
+                   .SpawnSize = 30,
+                   .rndSize = true,
+                   .MinSize = 1,
+                   .MaxSize = 1.3f},
+         .zoneCenter = s + Vector3{-300, 0, 290},
+         .spawnPoints = {s + Vector3{-300, 0, 340}}},
+    };
 }
 
-MapWorld makeMap(int mapId, std::uint32_t seed, engine::Vector2 start, engine::Vector2 lake) {
+MapWorld makeMap(const MapLayout& layout) {
     MapWorld w;
-    w.mapId = mapId;
-    auto& t = w.terrain;
-    t.seed = seed;
-    t.resolution = 513;
-    t.size = {kWorldSize, 200, kWorldSize};
-    t.baseHeight = 20;
-    t.hills = {28, 55, 140};
-    t.lake = {true, lake, 130, 18, 9};
-    // The start and the dens are level ground.
-    t.flatAreas = {{start, 90}, {{start.x + 320, start.y + 260}, 50}, {{start.x - 300, start.y + 340}, 50}};
+    w.mapId = layout.mapId;
+    const engine::Vector2 start = layout.start;
+    w.terrain = {
+        .seed = layout.seed,
+        .resolution = 513,
+        .size = {kWorldSize, 200, kWorldSize},
+        .baseHeight = 20,
+        .hills = {.count = 28, .height = 55, .radius = 140},
+        .lake = {.enabled = true, .center = layout.lake, .radius = 130, .waterLevel = 18, .depth = 9},
+        // The start and the dens are level ground.
+        .flatAreas = {{.center = start, .radius = 90},
+                      {.center = {start.x + 320, start.y + 260}, .radius = 50},
+                      {.center = {start.x - 300, start.y + 340}, .radius = 50}},
+    };
     w.nav.cellSize = 2.0f;
     w.nav.cellHeight = 0.25f;
     w.nav.agentRadius = 0.6f;
     w.nav.agentClimb = 1.0f;
     w.nav.tileSize = 64;
-    w.nav.waterLevel = t.lake.waterLevel;
-
-    const Vector3 s{start.x, 0, start.y};
-    // The rabbits' zone lies a few steps ahead of the start; they appear around the player.
-    w.creatures.push_back(creature("Rabbit", 4, false, 2, s + Vector3{0, 0, 12}));
-    w.creatures.push_back(creature("Deer", 6, true, 200, s + Vector3{-60, 0, 0}, {}));
-    w.creatures.push_back(creature("Wolf", 4, false, 40, s + Vector3{320, 0, 200}, {s + Vector3{320, 0, 260}}));
-    w.creatures.back().state.IsAutoHide = true;
-    w.creatures.push_back(creature("Boar", 3, true, 200, s + Vector3{60, 0, 0}, {}));
-    w.creatures.push_back(creature("Bear", 2, false, 30, s + Vector3{-300, 0, 290}, {s + Vector3{-300, 0, 340}}));
-    w.creatures.back().state.rndSize = true;
-    w.creatures.back().state.MinSize = 1;
-    w.creatures.back().state.MaxSize = 1.3f;
-    for (auto& c : w.creatures) c.zoneSize = {40, 120, 8};
+    w.nav.waterLevel = w.terrain.lake.waterLevel;
+    w.creatures = mapCreatures({start.x, 0, start.y});
     return w;
 }
 
 const std::map<int, MapWorld>& maps() {
     static const std::map<int, MapWorld> worlds = {
-        {0, makeMap(0, 20240611, {1000, 1000}, {1420, 1380})},
-        {1, makeMap(1, 777001, {700, 900}, {1200, 600})},
+        {0, makeMap({.mapId = 0, .seed = 20240611, .start = {1000, 1000}, .lake = {1420, 1380}})},
+        {1, makeMap({.mapId = 1, .seed = 777001, .start = {700, 900}, .lake = {1200, 600}})},
     };
     return worlds;
 }
 
-sky::WeatherPreset* addPreset(const char* name, float clouds, float rain, float fog) {
+// One weather of the sky's presets: how clouded, rainy and foggy it is (0 to 1 each).
+struct Weather {
+    const char* name;
+    float cloudiness;
+    float rain;
+    float fog;
+};
+
+sky::WeatherPreset* addPreset(const Weather& weather) {
     auto p = std::make_unique<sky::WeatherPreset>();
-    p->setName(name);
-    p->cloudiness = clouds;
-    p->rain = rain;
-    p->fog = fog;
-    return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + name, std::move(p)));
+    p->setName(weather.name);
+    p->cloudiness = weather.cloudiness;
+    p->rain = weather.rain;
+    p->fog = weather.fog;
+    return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + weather.name, std::move(p)));
 }
 
 void buildWorld(engine::Scene& scene, const MapWorld& world) {
@@ -141,9 +168,9 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     anchorRect.setAnchorMin({0.5f, 0.6f});
     anchorRect.setAnchorMax({0.5f, 0.6f});
 
-    auto& poolObj = SceneObject::Create("EffectPool");
+    auto& poolObj = SceneObject::Create(game::SpawnManager::kEffectPoolName);
     auto& effectPool = poolObj.AddComponent<pool::SpawnPool>();
-    effectPool.poolName = "EffectPool";
+    effectPool.poolName = game::SpawnManager::kEffectPoolName;
     for (const auto& path : PooledEffectPaths()) {
         if (const auto* t = engine::Templates::Find(path)) effectPool.AddTemplate(*t);
         else engine::Log::Error("GameScene: missing effect template \"" + path + "\"");
@@ -151,8 +178,9 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
 
     auto& skyObj = SceneObject::Create("Sky");
     auto& skyManager = skyObj.AddComponent<sky::SkyManager>();
-    skyManager.weatherPresets = {addPreset("Sunny", 0.1f, 0, 0), addPreset("Cloudy", 0.7f, 0, 0.1f),
-                                 addPreset("Rain", 0.95f, 1, 0.3f)};
+    skyManager.weatherPresets = {addPreset({.name = "Sunny", .cloudiness = 0.1f, .rain = 0, .fog = 0}),
+                                 addPreset({.name = "Cloudy", .cloudiness = 0.7f, .rain = 0, .fog = 0.1f}),
+                                 addPreset({.name = "Rain", .cloudiness = 0.95f, .rain = 1, .fog = 0.3f})};
 
     auto& hudNav = SceneObject::Create("HUDNavigation").AddComponent<hudnav::HUDNavigationSystem>();
 

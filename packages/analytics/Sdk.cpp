@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-
 #include <optional>
+#include <utility>
 
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"

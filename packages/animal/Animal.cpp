@@ -1,14 +1,12 @@
 #include "packages/animal/Animal.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Collider.h"
-#include "packages/animal/AIBrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/util/Log.h"
@@ -16,31 +14,9 @@
 #include "packages/animal/AttackTrigger.h"
 #include "packages/animal/Stats.h"
 
+// The controller's set-up, modes, states and gears; how it moves is in AnimalMotion.cpp.
+
 namespace animal {
-namespace {
-using engine::Vector3;
-using engine::RigidbodyConstraints;
-
-// Casts for the ground and water start this far above the animal, so one that sank into a collider
-// still finds its top face.
-constexpr float kProbeHeight = 50.0f;
-constexpr float kProbeDepth = 200.0f;
-// Vertical catch-up speed limits (metres per second) when following the ground or the water surface.
-constexpr float kGroundSnapSpeed = 20.0f;
-constexpr float kSurfaceSnapSpeed = 3.0f;
-// Upward speed an outside push (a rush) must add before the animal leaves the ground; contacts with
-// obstacles add less.
-constexpr float kLiftOff = 1.5f;
-
-float yawTowards(Vector3 direction) { return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg; }
-
-float deltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
-}  // namespace
 
 const Ability* Mode::Ability_Get(int index) const {
     for (auto& a : Abilities)
@@ -58,10 +34,10 @@ void Animal::Awake() {
         triggers_.emplace_back(t);
         t->setEnabled(false);
     }
-    canWalk_ = SpeedSet_Get("Ground") != nullptr;
-    canSwim_ = SpeedSet_Get("Swim") != nullptr || SpeedSet_Get("Underwater") != nullptr;
-    canDive_ = SpeedSet_Get("Underwater") != nullptr;
-    canFly_ = SpeedSet_Get("Fly") != nullptr;
+    canWalk_ = SpeedSet_Get(SpeedSetName::Ground) != nullptr;
+    canSwim_ = SpeedSet_Get(SpeedSetName::Swim) != nullptr || SpeedSet_Get(SpeedSetName::Underwater) != nullptr;
+    canDive_ = SpeedSet_Get(SpeedSetName::Underwater) != nullptr;
+    canFly_ = SpeedSet_Get(SpeedSetName::Fly) != nullptr;
     if (!canWalk_ && !canSwim_ && !canFly_)
         engine::Log::Warning("Animal: " + sceneObject().name() + " has no speed set it can move with");
 }
@@ -147,7 +123,7 @@ void Animal::State_Force(int stateID) {
         flying_ = false;
         for (auto& m : modes) m.active = false;
         if (stats_)
-            if (Stat* health = stats_->Stat_Get("Health")) health->SetActive(false);
+            if (Stat* health = stats_->Stat_Get(kHealthStat)) health->SetActive(false);
     } else if (stateID == StateID::Fly) {
         flying_ = canFly_;
     } else {
@@ -173,13 +149,13 @@ SpeedSet* Animal::SpeedSet_Get(std::string_view name) {
 SpeedSet* Animal::setFor(int state) {
     switch (state) {
         case StateID::Swim:
-            return SpeedSet_Get("Swim") ? SpeedSet_Get("Swim") : SpeedSet_Get("Underwater");
+            return SpeedSet_Get(SpeedSetName::Swim) ? SpeedSet_Get(SpeedSetName::Swim) : SpeedSet_Get(SpeedSetName::Underwater);
         case StateID::Underwater:
-            return SpeedSet_Get("Underwater") ? SpeedSet_Get("Underwater") : SpeedSet_Get("Swim");
+            return SpeedSet_Get(SpeedSetName::Underwater) ? SpeedSet_Get(SpeedSetName::Underwater) : SpeedSet_Get(SpeedSetName::Swim);
         case StateID::Fly:
-            return SpeedSet_Get("Fly");
+            return SpeedSet_Get(SpeedSetName::Fly);
         default:
-            return SpeedSet_Get("Ground");
+            return SpeedSet_Get(SpeedSetName::Ground);
     }
 }
 
@@ -216,73 +192,6 @@ void Animal::SetFlying(bool flying) {
     if (flying) setState(StateID::Fly);
 }
 
-void Animal::SetMovement(Vector3 wish) {
-    const float m = wish.magnitude();
-    wish_ = m > 1.0f ? wish / m : wish;
-}
-
-Vector3 Animal::bodyPosition() const { return rb ? rb->position() : transform().position(); }
-
-void Animal::placeBody(Vector3 p) {
-    if (rb) rb->setPosition(p);
-    else transform().setPosition(p);
-}
-
-void Animal::Teleport(Vector3 position) {
-    const Probe there = probe(position);
-    if (there.ground && position.y < *there.ground) position.y = *there.ground;
-    placeBody(position);
-    velocity_ = {};
-    verticalSpeed_ = 0;
-    if (rb && !rb->isKinematic()) rb->setVelocity({});
-    // A teleported animal (a pooled creature placed anew) wanders around where it now is.
-    if (auto* brain = sceneObject().GetComponentInChildren<AIBrain>(true)) brain->home = position;
-}
-
-void Animal::FaceTowards(Vector3 point) {
-    Vector3 d = point - bodyPosition();
-    d.y = 0;
-    if (d.sqrMagnitude() < 1e-6f) return;
-    if (rb && (rb->constraints() & RigidbodyConstraints::FreezeRotationY)) return;
-    const engine::Quaternion q = engine::Quaternion::Euler(0, yawTowards(d), 0);
-    if (rb) rb->setRotation(q);
-    else transform().setRotation(q);
-}
-
-std::optional<float> Animal::GroundHeight(Vector3 p) const {
-    if (engine::Ref<engine::Terrain> terrain = engine::Terrain::activeTerrain(); terrain && terrain->terrainData()) {
-        const Vector3 corner = terrain->GetPosition();
-        const Vector3 size = terrain->terrainData()->size();
-        if (p.x >= corner.x && p.x <= corner.x + size.x && p.z >= corner.z && p.z <= corner.z + size.z)
-            return terrain->SampleHeight(p) + corner.y;
-    }
-    auto hit = engine::Physics::Raycast(Vector3{p.x, p.y + kProbeHeight, p.z}, Vector3::down(), kProbeDepth,
-                                        groundLayers, engine::QueryTriggerInteraction::Ignore);
-    if (hit) return hit->point.y;
-    return std::nullopt;
-}
-
-std::optional<float> Animal::WaterLevel(Vector3 p) const {
-    if (waterLayers == 0) return std::nullopt;
-    auto hit = engine::Physics::Raycast(Vector3{p.x, p.y + kProbeHeight, p.z}, Vector3::down(), kProbeDepth,
-                                        waterLayers, engine::QueryTriggerInteraction::Collide);
-    if (!hit) return std::nullopt;
-    return hit->point.y;
-}
-
-Animal::Probe Animal::probe(Vector3 p) const {
-    Probe r;
-    r.ground = GroundHeight(p);
-    r.water = WaterLevel(p);
-    if (r.water && r.ground && *r.water <= *r.ground) r.water.reset();
-    return r;
-}
-
-bool Animal::allowedAt(const Probe& there) const {
-    if (canFly_ && flying_) return true;
-    return there.depth() > wadeDepth ? canSwim_ : canWalk_;
-}
-
 void Animal::Update() {
     if (activeMode_ == 0) return;
     const double t = engine::Time::timeAsDouble() - modeStart_;
@@ -294,144 +203,6 @@ void Animal::Update() {
         }
     }
     if (t >= playing_.Duration) endMode();
-}
-
-void Animal::FixedUpdate() {
-    const float dt = engine::Time::deltaTime();
-    if (dt <= 0) return;
-    Vector3 pos = bodyPosition();
-    const Probe here = probe(pos);
-
-    // Whatever pushed it (a collision, a teleport off the map edge), it never stays under the ground.
-    if (here.ground && pos.y < *here.ground - 0.01f) {
-        pos.y = *here.ground;
-        placeBody(pos);
-        verticalSpeed_ = std::max(0.0f, verticalSpeed_);
-    }
-
-    const bool dead = state_ == StateID::Death;
-    const bool deep = here.water && here.depth() > wadeDepth;
-    const float surface = here.water ? *here.water - swimDepth : pos.y;
-
-    // An outside force (a rush, a hit) shows as body speed we did not give it.
-    float pushed = 0;
-    if (rb && !rb->isKinematic()) pushed = rb->velocity().y - velocity_.y;
-
-    int next = state_;
-    if (!dead) {
-        if (flying_ && canFly_) next = StateID::Fly;
-        else if (deep && canSwim_ && pos.y <= *here.water + 0.05f)
-            next = canDive_ && pos.y < surface - 0.3f ? StateID::Underwater : StateID::Swim;
-        else if (here.ground && pos.y <= *here.ground + stepDown && pushed < kLiftOff &&
-                 (state_ != StateID::Fall || pos.y <= *here.ground + 0.05f))
-            next = StateID::Locomotion;
-        else next = StateID::Fall;
-    }
-
-    // Horizontal motion: turn toward the wish, move along the facing.
-    Vector3 wishFlat{wish_.x, 0, wish_.z};
-    const float throttle = std::min(1.0f, wishFlat.magnitude());
-    engine::Quaternion rotation = rb ? rb->rotation() : transform().rotation();
-    float yaw = rotation.eulerAngles().y;
-    const SpeedSet* set = setFor(next);
-    const float speed = speedOf(set);
-    const Speed* gear = gearOf(set);
-    const float turnRate = gear ? gear->rotation : 240.0f;
-    const int constraints = rb ? rb->constraints() : 0;
-    Vector3 horizontal{};
-    if (!dead && throttle > 0.01f) {
-        if (!(constraints & RigidbodyConstraints::FreezeRotationY)) {
-            const float goal = yawTowards(wishFlat);
-            const float step = turnRate * dt;
-            const float d = deltaAngle(yaw, goal);
-            yaw += std::clamp(d, -step, step);
-            rotation = engine::Quaternion::Euler(0, yaw, 0);
-        }
-        const Vector3 facing = rotation * Vector3::forward();
-        const float along = std::max(0.0f, Vector3::Dot(Vector3{facing.x, 0, facing.z}.normalized(), wishFlat.normalized()));
-        // Attacks and actions are played standing.
-        const float modeFactor = activeMode_ != 0 ? 0.0f : 1.0f;
-        horizontal = Vector3{facing.x, 0, facing.z}.normalized() * (speed * throttle * along * modeFactor);
-        if (horizontal.sqrMagnitude() > 0) {
-            const Probe there = probe(pos + horizontal * (dt * 4));
-            if (!allowedAt(there)) horizontal = {};
-        }
-    }
-
-    // Vertical motion by medium.
-    float vy = 0;
-    switch (next) {
-        case StateID::Fly: {
-            vy = wish_.y * std::max(speed, 1.0f);
-            if (here.ground && pos.y + vy * dt < *here.ground + 0.5f) vy = (*here.ground + 0.5f - pos.y) / dt;
-            break;
-        }
-        case StateID::Swim: {
-            if (canDive_ && wish_.y < -0.1f) vy = wish_.y * std::max(speed, 1.0f);
-            else vy = std::clamp((surface - pos.y) / dt, -kSurfaceSnapSpeed, kSurfaceSnapSpeed);
-            break;
-        }
-        case StateID::Underwater: {
-            vy = wish_.y * std::max(speed, 1.0f);
-            if (pos.y + vy * dt > surface) vy = (surface - pos.y) / dt;
-            if (here.ground && pos.y + vy * dt < *here.ground + 0.2f) vy = (*here.ground + 0.2f - pos.y) / dt;
-            break;
-        }
-        case StateID::Fall: {
-            verticalSpeed_ = (rb && !rb->isKinematic() ? rb->velocity().y : verticalSpeed_);
-            if (!rb || !rb->useGravity()) verticalSpeed_ -= gravity * dt;
-            vy = verticalSpeed_;
-            if (here.ground && pos.y + vy * dt <= *here.ground) vy = (*here.ground - pos.y) / dt;
-            if (deep && canSwim_ && pos.y + vy * dt < surface) vy = std::max(vy, (surface - pos.y) / dt);
-            break;
-        }
-        case StateID::Death: {
-            // A corpse whose body has gravity sinks or falls; otherwise it stays where it died.
-            vy = rb && rb->useGravity() && !rb->isKinematic() ? rb->velocity().y : 0.0f;
-            if (here.ground && pos.y + vy * dt <= *here.ground) vy = (*here.ground - pos.y) / dt;
-            break;
-        }
-        default: {
-            if (here.ground) vy = std::clamp((*here.ground - pos.y) / dt, -kGroundSnapSpeed, kGroundSnapSpeed);
-            break;
-        }
-    }
-    if (next != StateID::Fall) verticalSpeed_ = vy;
-    if (next == StateID::Locomotion && horizontal.sqrMagnitude() < 0.01f) next = StateID::Idle;
-    grounded_ = next == StateID::Idle || next == StateID::Locomotion;
-
-    Vector3 velocity{horizontal.x, vy, horizontal.z};
-    if (constraints & RigidbodyConstraints::FreezePositionX) velocity.x = 0;
-    if (constraints & RigidbodyConstraints::FreezePositionY) velocity.y = 0;
-    if (constraints & RigidbodyConstraints::FreezePositionZ) velocity.z = 0;
-    applyMotion(velocity, rotation, dt);
-    if (next == StateID::Idle || next == StateID::Locomotion || next == StateID::Swim || next == StateID::Underwater)
-        travelled_ += Vector3{velocity.x, 0, velocity.z}.magnitude() * dt;
-    if (!dead) setState(next);
-
-    if (animator) {
-        animator->SetFloat("Vertical", gear && speed > 0 ? gear->Vertical * (horizontal.magnitude() / speed) : 0.0f);
-        animator->SetBool("Grounded", grounded_);
-    }
-}
-
-void Animal::applyMotion(Vector3 velocity, engine::Quaternion rotation, float dt) {
-    velocity_ = velocity;
-    if (!rb) {
-        transform().setPosition(transform().position() + velocity * dt);
-        transform().setRotation(rotation);
-        return;
-    }
-    if (rb->isKinematic()) {
-        rb->MovePosition(rb->position() + velocity * dt);
-        rb->MoveRotation(rotation);
-        return;
-    }
-    rb->setVelocity(velocity);
-    rb->setAngularVelocity({});
-    if (!(rb->constraints() & RigidbodyConstraints::FreezeRotationY) &&
-        engine::Quaternion::Angle(rb->rotation(), rotation) > 0.01f)
-        rb->setRotation(rotation);
 }
 
 }  // namespace animal

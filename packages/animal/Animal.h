@@ -58,7 +58,15 @@ struct Speed {
     float rotation = 240;
 };
 
-// The gears of one medium: "Ground", "Swim", "Underwater" or "Fly".
+// The names of the speed sets, one a medium.
+struct SpeedSetName {
+    static constexpr char Ground[] = "Ground";
+    static constexpr char Swim[] = "Swim";
+    static constexpr char Underwater[] = "Underwater";
+    static constexpr char Fly[] = "Fly";
+};
+
+// The gears of one medium, named by SpeedSetName.
 struct SpeedSet {
     std::string name;
     std::vector<Speed> Speeds;
@@ -166,10 +174,49 @@ public:
 
 private:
     struct Probe {
+        // Water with no ground found under it counts as this deep (metres): deeper than anything.
+        static constexpr float kBottomless = 1e6f;
         std::optional<float> ground;
         std::optional<float> water;
-        float depth() const { return water && ground ? *water - *ground : (water ? 1e6f : 0.0f); }
+        float depth() const { return water && ground ? *water - *ground : (water ? kBottomless : 0.0f); }
     };
+    // What one physics step sees of the world and decides, passed from one step of FixedUpdate to the next.
+    struct MoveStep {
+        float dt = 0;
+        engine::Vector3 pos;
+        Probe here;
+        bool dead = false;
+        // Water deeper than the wading depth is under the animal.
+        bool deep = false;
+        // The height a swimmer's origin keeps to (its own height when there is no water).
+        float surface = 0;
+        // Upward body speed an outside force added since the last step.
+        float pushed = 0;
+        int next = StateID::Idle;
+        const SpeedSet* set = nullptr;
+        const Speed* gear = nullptr;
+        float speed = 0;
+        int constraints = 0;
+        engine::Quaternion rotation;
+        engine::Vector3 horizontal;
+        float vy = 0;
+    };
+    // The steps of FixedUpdate, in order.
+    MoveStep senseStep(float dt);
+    int chooseState(const MoveStep& s) const;
+    void steer(MoveStep& s);
+    float verticalSpeed(const MoveStep& s);
+    void move(MoveStep& s);
+    void updateAnimator(const MoveStep& s);
+    // The vertical speed of each medium.
+    float climbSpeed(const MoveStep& s) const;
+    float flyVertical(const MoveStep& s) const;
+    float swimVertical(const MoveStep& s) const;
+    float underwaterVertical(const MoveStep& s) const;
+    float fallVertical(const MoveStep& s);
+    float deathVertical(const MoveStep& s) const;
+    float groundVertical(const MoveStep& s) const;
+
     Probe probe(engine::Vector3 p) const;
     SpeedSet* setFor(int state);
     const Speed* gearOf(const SpeedSet* set) const;

@@ -20,7 +20,7 @@ void DamageReceiver::ReceiveDamage(const StatModifier& modifier, engine::SceneOb
     if (!(amount > 0)) return;
     stat->Modify(-amount);
     OnDamaged.Invoke(amount);
-    if (modifier.ID == "Health" && stat->Value() <= 0 && animal) animal->State_Force(StateID::Death);
+    if (modifier.ID == kHealthStat && stat->Value() <= 0 && animal) animal->State_Force(StateID::Death);
 }
 
 }  // namespace animal

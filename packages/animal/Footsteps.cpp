@@ -1,5 +1,7 @@
 #include "packages/animal/Footsteps.h"
 
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 #include "engine/util/Random.h"
 #include "packages/animal/Animal.h"

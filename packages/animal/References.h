@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "packages/animal/ScriptableVariables.h"
+#include "packages/animal/Stats.h"
 
 namespace animal {
 
@@ -28,7 +29,7 @@ struct FloatReference {
 
 // What an attack does to the stat it strikes: the stat's id and the amount taken off it.
 struct StatModifier {
-    std::string ID = "Health";
+    std::string ID = kHealthStat;
     FloatReference Value;
 };
 

@@ -2,12 +2,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
 namespace animal {
+
+// The id of the stat that is an animal's health: its death when it runs out, the bars that show it.
+inline constexpr char kHealthStat[] = "Health";
 
 // One named value of an animal (its "Health" above all) with a maximum and an on/off switch.
 // A switched-off stat keeps its value and refuses changes. Owned by its Stats component; others hold

@@ -1,5 +1,7 @@
 #include "packages/fade/Fade.h"
 
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,7 @@
 #include "packages/fade/FadeDriver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Time.h"
 

@@ -17,6 +17,13 @@ const std::vector<engine::Ref<HUDNavigationElement>>& HUDNavigationElement::Acti
     return active();
 }
 
+void HUDNavigationElement::ShowMarkerOf(engine::SceneObject& owner, bool shown) {
+    auto* marker = owner.GetComponentInChildren<HUDNavigationElement>(true);
+    if (!marker) return;
+    if (&marker->sceneObject() == &owner) marker->setEnabled(shown);
+    else marker->sceneObject().SetActive(shown);
+}
+
 void HUDNavigationElement::OnEnable() { active().push_back(engine::Ref<HUDNavigationElement>(this)); }
 
 void HUDNavigationElement::OnDisable() {

@@ -26,6 +26,10 @@ public:
 
     // The markers currently taking part, in the order they were enabled.
     static const std::vector<engine::Ref<HUDNavigationElement>>& Active();
+    // Shows or hides the first marker on `owner` or below it: a marker on `owner` itself is switched on
+    // or off (switching its object off would take the owner with it); one below has its object
+    // switched. Nothing without a marker.
+    static void ShowMarkerOf(engine::SceneObject& owner, bool shown);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,7 @@
 #include "packages/loc/LanguageData.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/util/JsonFields.h"

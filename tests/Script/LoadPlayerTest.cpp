@@ -5,6 +5,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/support/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -27,11 +28,14 @@ namespace {
 // Character 7 on map 5, with its default position, scale and camera state as content.
 class LoadPlayerTest : public testing_support::EngineFixture {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     void SetUp() override {
         EngineFixture::SetUp();
         Templates::Register("GameScene/Animal7", [](SceneObject& root) { SceneObject::Create("Body", &root); });
         PlayerPrefsKey::SelectedSceneID = 5;
-        rt().prefs().SetInt("CurrentPlayer", 7);
+        PlayerPrefsKey::SetCurrentPlayer(7);
         auto pos = std::make_unique<animal::Vector3Var>();
         pos->Value = {1000, 20, 1000};
         Resources::Add("DefaultPos/DefaultPosScene5", std::move(pos));
@@ -47,10 +51,6 @@ protected:
         skyObj = &SceneObject::Create("Sky").AddComponent<sky::SkyManager>();
         hud = &SceneObject::Create("HUDNavigation").AddComponent<hudnav::HUDNavigationSystem>();
         spawner = &SceneObject::Create("SpawnManager").AddComponent<game::SpawnManager>();
-    }
-    void TearDown() override {
-        PlayerPrefsKey::SelectedSceneID = 0;
-        EngineFixture::TearDown();
     }
     // Makes the loader the way a game scene does; it loads the animal as it is created.
     LoadPlayer& makeLoader() {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 
 #include "Script/PlayerPrefsKey.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
+#include "engine/util/NumberText.h"
 #include "engine/util/PreferenceStore.h"
 #include "support/EngineFixture.h"
 
@@ -69,6 +72,58 @@ TEST_F(PrefsKey, setters_write_the_literal_keys_and_gender_is_stored_inverted) {
     EXPECT_EQ(prefs().GetInt("Game_Quality"), 2);
     EXPECT_EQ(prefs().GetInt("Game_Kill_All"), 9);
     EXPECT_EQ(prefs().GetString("UserName"), "Fox");
+}
+
+// Every saved key, spelled here as saved games hold it: written through the layer, found under that
+// spelling in the raw store, and read back through the layer's getter.
+TEST_F(PrefsKey, every_key_is_written_under_its_saved_spelling_and_reads_back) {
+    using Store = engine::PreferenceStore;
+    auto asInt = [](const char* key) { return [key](Store& p) { return std::to_string(p.GetInt(key, -999)); }; };
+    auto asFloat = [](const char* key) { return [key](Store& p) { return engine::FloatToString(p.GetFloat(key, -999)); }; };
+    auto asString = [](const char* key) { return [key](Store& p) { return p.GetString(key, "<none>"); }; };
+    auto text = [](auto v) { return [v] { return std::to_string(v()); }; };
+    auto number = [](auto v) { return [v] { return engine::FloatToString(v()); }; };
+    struct Row {
+        const char* key;
+        std::function<void()> write;
+        std::function<std::string(Store&)> raw;
+        std::function<std::string()> read;
+        std::string stored, readBack;
+    };
+    const Row rows[] = {
+        {"GameCoins", [] { PlayerPrefsKey::AddGameCoins(50); }, asInt("GameCoins"), text(&PlayerPrefsKey::GetGameCoins), "250", "250"},
+        {"GameGems", [] { PlayerPrefsKey::AddGameGems(3); }, asInt("GameGems"), text(&PlayerPrefsKey::GetGameGems), "3", "3"},
+        {"UserName", [] { PlayerPrefsKey::SetUserName("Fox"); }, asString("UserName"), [] { return PlayerPrefsKey::UserName(); }, "Fox", "Fox"},
+        {"UserGender", [] { PlayerPrefsKey::SetUserGender(false); }, asInt("UserGender"), text(&PlayerPrefsKey::UserGender), "1", "0"},
+        {"MusicValue", [] { PlayerPrefsKey::SetMusicValue(0.25f); }, asFloat("MusicValue"), number(&PlayerPrefsKey::MusicValue), "0.25", "0.25"},
+        {"SoundValue", [] { PlayerPrefsKey::SetSoundValue(0.5f); }, asFloat("SoundValue"), number(&PlayerPrefsKey::SoundValue), "0.5", "0.5"},
+        {"Game_Quality", [] { PlayerPrefsKey::SetGameQuality(2); }, asInt("Game_Quality"), text(&PlayerPrefsKey::GameQuality), "2", "2"},
+        {"PlayerLevel", [] { PlayerPrefsKey::SetPlayerLevel(7); }, asInt("PlayerLevel"), text(&PlayerPrefsKey::PlayerLevel), "7", "7"},
+        {"PlayerCurrentExp", [] { PlayerPrefsKey::SetPlayerCurrentExp(12.5f); }, asFloat("PlayerCurrentExp"), number(&PlayerPrefsKey::PlayerCurrentExp), "12.5", "12.5"},
+        {"Game_Kill_All", [] { PlayerPrefsKey::SetKillEnemy(9); }, asInt("Game_Kill_All"), text(&PlayerPrefsKey::KillEnemy), "9", "9"},
+        {"QusetPoint", [] { PlayerPrefsKey::SetQuestPoint(4); }, asInt("QusetPoint"), text(&PlayerPrefsKey::QuestPoint), "4", "4"},
+        {"QusetNew", [] { PlayerPrefsKey::SetQuestNew(2); }, asInt("QusetNew"), text(&PlayerPrefsKey::QuestNew), "2", "2"},
+        {"PlayerSkillExp", [] { PlayerPrefsKey::SetPlayerSkillExp(150); }, asFloat("PlayerSkillExp"), number(&PlayerPrefsKey::PlayerSkillExp), "150", "150"},
+        {"CurrentPlayer", [] { PlayerPrefsKey::SetCurrentPlayer(3); }, asInt("CurrentPlayer"), text(&PlayerPrefsKey::CurrentPlayer), "3", "3"},
+        {"AttLevel2", [] { PlayerPrefsKey::UpgradeAttribute(2); }, asInt("AttLevel2"), [] { return std::to_string(PlayerPrefsKey::GetAttributeLevel(2)); }, "2", "2"},
+        {"Map_3", [] { PlayerPrefsKey::UnlockMap(3); }, asInt("Map_3"), [] { return std::to_string(PlayerPrefsKey::GetMapState(3)); }, "1", "1"},
+        {"SceneSavePostion1", [] { PlayerPrefsKey::SaveVector3AsString(PlayerPrefsKey::SceneSavePositionKey(1), {1, 2.5f, 3}); },
+         asString("SceneSavePostion1"),
+         [] {
+             const engine::Vector3 v = PlayerPrefsKey::LoadVector3FromString(PlayerPrefsKey::SceneSavePositionKey(1));
+             return engine::FloatToString(v.x) + "," + engine::FloatToString(v.y) + "," + engine::FloatToString(v.z);
+         },
+         "1,2.5,3", "1,2.5,3"},
+        {"Game_Kill_Wolf", [] { PlayerPrefsKey::SetCreatureKills("Wolf", 5); }, asInt("Game_Kill_Wolf"),
+         [] { return std::to_string(PlayerPrefsKey::CreatureKills("Wolf")); }, "5", "5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_FALSE(prefs().HasKey(row.key)) << "a fresh store";
+        row.write();
+        EXPECT_EQ(row.raw(prefs()), row.stored);
+        EXPECT_EQ(row.read(), row.readBack);
+    }
 }
 
 TEST_F(PrefsKey, formulas_follow_level_attributes_and_base_values) {

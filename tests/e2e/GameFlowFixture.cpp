@@ -57,7 +57,7 @@ void GameFlow::PlayIntoGame() {
 
 void GameFlow::LeaveToStartScene() {
     ASSERT_TRUE(game::Player::player);
-    PlayerPrefsKey::SaveVector3AsString("SceneSavePostion" + std::to_string(PlayerPrefsKey::SelectedSceneID),
+    PlayerPrefsKey::SaveVector3AsString(PlayerPrefsKey::SceneSavePositionKey(PlayerPrefsKey::SelectedSceneID),
                                         game::Player::player->transform().position());
     PlayerPrefsKey::IsShowStartMainPanel = true;
     PlayerPrefsKey::_sceneToLoad = "StartScene";

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "Script/support/RunState.h"
 #include "support/EngineFixture.h"
 
 namespace e2e {
@@ -11,6 +12,9 @@ namespace e2e {
 // game time rather than thousands.
 class GameFlow : public testing_support::EngineFixture {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     void SetUp() override;
     void TearDown() override;
 

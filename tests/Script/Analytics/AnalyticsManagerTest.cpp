@@ -2,6 +2,7 @@
 
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/support/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "support/EngineFixture.h"
@@ -13,6 +14,9 @@ namespace {
 
 class Analytics : public testing_support::EngineFixture {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     void SetUp() override {
         EngineFixture::SetUp();
         PlayerPrefsKey::ShowAdsCount = 0;

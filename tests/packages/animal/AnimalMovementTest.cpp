@@ -95,3 +95,96 @@ TEST_F(AnimalMovement, deep_water_stops_a_walker_and_floats_a_swimmer) {
 }
 
 }  // namespace
+
+namespace {
+
+class AnimalMedia : public animal_test::AnimalWorld {
+protected:
+    void TearDown() override {
+        InputFeed::SetKey(KeyCode::Space, false);
+        InputFeed::SetKey(KeyCode::C, false);
+        InputFeed::ClearAxis("Horizontal");
+        AnimalWorld::TearDown();
+    }
+};
+
+// The eagle takes off, climbs on Space, then is flown east over the hills while C holds it diving at the
+// ground: every frame it keeps its clearance above the terrain, and it ends up skimming at that clearance
+// (it really came down) without ever landing.
+TEST_F(AnimalMedia, a_flying_animal_diving_at_the_ground_keeps_its_clearance_over_the_hills) {
+    Open({.services = false});
+    SceneObject& eagle = Spawn("GameScene/Animal3", 8, 64);
+    Animal* controller = eagle.GetComponent<Animal>();
+    ASSERT_NE(controller, nullptr);
+    Step(3);
+    controller->SetFlying(true);
+    InputFeed::SetKey(KeyCode::Space, true);
+    Advance(2);
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Fly);
+    const Vector3 up = eagle.transform().position();
+    EXPECT_GT(up.y, Ground(up.x, up.z) + 2.0f) << "Space climbs";
+
+    InputFeed::SetKey(KeyCode::Space, false);
+    InputFeed::SetKey(KeyCode::C, true);
+    InputFeed::SetAxis("Horizontal", 1);
+    float lowestClearance = 1e9f;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        Step();
+        const Vector3 p = eagle.transform().position();
+        const float clearance = p.y - Ground(p.x, p.z);
+        ASSERT_GE(clearance, 0.4f) << "frame " << frame << " at " << p.x << ", " << p.z;
+        ASSERT_EQ(controller->ActiveStateID(), StateID::Fly) << "frame " << frame;
+        ASSERT_FALSE(controller->Grounded()) << "frame " << frame;
+        if (frame > 6 * 60) lowestClearance = std::min(lowestClearance, clearance);
+    }
+    EXPECT_LT(lowestClearance, 0.6f) << "held down, it flies at its clearance";
+    EXPECT_GT(eagle.transform().position().x, up.x + 20) << "it flew on while skimming";
+}
+
+// The crocodile floats at the surface in the middle of the lake, dives on C down to the lake floor
+// (never into it, never above the surface while under water), and on Space comes back up and swims at
+// the surface again.
+TEST_F(AnimalMedia, a_diver_dives_to_the_lake_floor_and_surfaces_again) {
+    Open({.services = false, .lake = true});
+    const float x = animal_test::kLakeCenter.x, z = animal_test::kLakeCenter.y;
+    SceneObject& croc = Spawn("GameScene/Animal2", x, z);
+    Animal* controller = croc.GetComponent<Animal>();
+    ASSERT_TRUE(controller->CanDive());
+    controller->Teleport({x, animal_test::kWaterLevel, z});
+    Advance(2);
+    const float surface = animal_test::kWaterLevel - controller->swimDepth;
+    ASSERT_EQ(controller->ActiveStateID(), StateID::Swim);
+    EXPECT_NEAR(croc.transform().position().y, surface, 0.05f);
+
+    InputFeed::SetKey(KeyCode::C, true);
+    bool dived = false;
+    float deepest = 1e9f;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        Step();
+        const Vector3 p = croc.transform().position();
+        const float floor = Ground(p.x, p.z);
+        ASSERT_GE(p.y, floor + 0.15f) << "frame " << frame;
+        if (controller->ActiveStateID() == StateID::Underwater) {
+            dived = true;
+            ASSERT_LE(p.y, surface + 0.01f) << "frame " << frame;
+        }
+        deepest = std::min(deepest, p.y - floor);
+    }
+    EXPECT_TRUE(dived);
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Underwater);
+    EXPECT_LT(deepest, 0.3f) << "held down, it reaches the floor";
+
+    InputFeed::SetKey(KeyCode::C, false);
+    const float low = croc.transform().position().y;
+    Advance(1);
+    EXPECT_NEAR(croc.transform().position().y, low, 0.05f) << "without a wish it hovers where it is";
+    InputFeed::SetKey(KeyCode::Space, true);
+    EXPECT_TRUE(StepUntil([&] { return controller->ActiveStateID() == StateID::Swim; }, 10 * 60));
+    InputFeed::SetKey(KeyCode::Space, false);
+    Advance(1);
+    EXPECT_EQ(controller->ActiveStateID(), StateID::Swim);
+    EXPECT_NEAR(croc.transform().position().y, surface, 0.05f);
+    EXPECT_FALSE(controller->Grounded());
+}
+
+}  // namespace

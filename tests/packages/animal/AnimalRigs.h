@@ -7,97 +7,32 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
-#include "packages/animal/AIBrain.h"
-#include "packages/animal/AIControl.h"
+#include "packages/animal/AnimalAssembly.h"
 #include "packages/animal/Animal.h"
-#include "packages/animal/AnimalInput.h"
-#include "packages/animal/AttackAlignment.h"
 #include "packages/animal/AttackTrigger.h"
-#include "packages/animal/DamageReceiver.h"
 #include "packages/animal/EffectManager.h"
 #include "packages/animal/Footsteps.h"
-#include "packages/animal/Pickables.h"
 #include "packages/animal/ScriptableVariables.h"
 #include "packages/animal/Stats.h"
 
 namespace animal_test {
 
-struct BodySize {
-    float radius = 0.4f;
-    float length = 1.4f;
-    float height = 1.0f;
-};
+using animal::AddAnimator;
+using animal::AddAttackTrigger;
+using animal::AddBody;
+using animal::AddLook;
+using animal::BodySize;
+using animal::MakeSpeedSet;
 
 inline int PlayerLayer() { return engine::LayerMask::NameToLayer("Animal"); }
 inline int CreatureLayer() {
     if (engine::LayerMask::NameToLayer("Enemy") < 0) engine::LayerMask::AddLayer(12, "Enemy");
     return engine::LayerMask::NameToLayer("Enemy");
-}
-
-// A dynamic capsule lying along the animal's length, standing a hair above the origin; gravity off
-// while alive (the controller keeps it on the ground), tilt axes frozen.
-inline void AddBody(engine::SceneObject& root, const BodySize& size) {
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.setMass(1);
-    body.setUseGravity(false);
-    body.setConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.setDirection(2);
-    capsule.setRadius(size.radius);
-    capsule.setHeight(size.length);
-    capsule.setCenter({0, size.radius + 0.05f, 0});
-}
-
-inline void AddLook(engine::SceneObject& root, const BodySize& size) {
-    auto& body = engine::SceneObject::Create("Body", &root);
-    body.setLayer(root.layer());
-    auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
-    renderer.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
-    renderer.setLocalBounds({{0, size.height * 0.5f, 0}, {size.radius, size.height * 0.5f, size.length * 0.5f}});
-}
-
-inline engine::Animator& AddAnimator(engine::SceneObject& root, const std::string& graphPath) {
-    auto& animator = root.AddComponent<engine::Animator>();
-    if (auto* graph = engine::Resources::Load<engine::AnimatorGraph>(graphPath)) animator.setRuntimeAnimatorController(graph);
-    return animator;
-}
-
-// A trigger sphere in front of the head, armed by attacks of ability `index`.
-inline animal::AttackTrigger& AddAttackTrigger(engine::SceneObject& root, const std::string& name, int index,
-                                               const BodySize& size, int hitLayers) {
-    auto& object = engine::SceneObject::Create(name, &root);
-    object.setLayer(root.layer());
-    object.transform().setLocalPosition({0, size.radius + 0.05f, size.length * 0.5f + size.radius * 0.5f});
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.setIsTrigger(true);
-    sphere.setRadius(size.radius + 0.4f);
-    auto& trigger = object.AddComponent<animal::AttackTrigger>();
-    trigger.Index = index;
-    trigger.hitLayers = hitLayers;
-    trigger.Trigger = &sphere;
-    trigger.setEnabled(false);
-    sphere.setEnabled(false);
-    return trigger;
-}
-
-// One Speed per vertical value, `position` metres per second per unit.
-inline animal::SpeedSet MakeSpeedSet(const std::string& name, const std::vector<float>& verticals, float position,
-                                     float rotation = 240) {
-    animal::SpeedSet set{name, {}};
-    static const char* kGearNames[] = {"Walk", "Trot", "Run", "Gallop"};
-    for (std::size_t i = 0; i < verticals.size(); ++i)
-        set.Speeds.push_back({i < 4 ? kGearNames[i] : "Gear", verticals[i], position, rotation});
-    return set;
 }
 
 struct GearSet {
@@ -140,32 +75,16 @@ inline void BuildAnimal(engine::SceneObject& root, const AnimalRig& rig) {
     auto& animator = AddAnimator(root, rig.graph);
     auto& controller = root.AddComponent<animal::Animal>();
     for (auto& set : rig.sets) controller.speedSets.push_back(MakeSpeedSet(set.name, set.gears, set.position));
-    controller.modes.push_back(animal::Mode{animal::ModeID::Attack1, "Attack1", true,
-                                            {{1, "Bite", 0.7f, 1, 0.15f, 0.45f},
-                                             {2, "Claw", 0.8f, 1, 0.2f, 0.5f},
-                                             {3, "DoubleClaw", 1.0f, 2, 0.2f, 0.7f}}});
-    animal::Mode action{animal::ModeID::Action, "Action", true, {}};
-    action.Abilities.push_back({20, "Howl", 1.5f, 0, 0, 0});
-    action.Abilities.push_back({30, "SprayWater", 1.5f, 0, 0, 0});
-    controller.modes.push_back(action);
+    controller.modes.push_back(animal::MakeAttackMode({
+        {.Index = 1, .Name = "Bite", .Duration = 0.7f, .AttackTrigger = 1, .HitStart = 0.15f, .HitEnd = 0.45f},
+        {.Index = 2, .Name = "Claw", .Duration = 0.8f, .AttackTrigger = 1, .HitStart = 0.2f, .HitEnd = 0.5f},
+        {.Index = 3, .Name = "DoubleClaw", .Duration = 1.0f, .AttackTrigger = 2, .HitStart = 0.2f, .HitEnd = 0.7f},
+    }));
+    controller.modes.push_back(animal::MakeActionMode());
     controller.animator = &animator;
-    root.AddComponent<animal::AnimalInput>().animal = &controller;
-    auto& receiver = root.AddComponent<animal::DamageReceiver>();
-    receiver.animal = &controller;
-    receiver.stats = &stats;
-
-    const int creatures = 1 << CreatureLayer();
-    auto& jaw = AddAttackTrigger(root, "Jaw", 1, rig.size, creatures);
-    jaw.statModifier.Value = animal::FloatReference(engine::Resources::Load<animal::FloatVar>("Animals/PlayerAttack"));
-    auto& claws = AddAttackTrigger(root, "Claws", 2, rig.size, creatures);
-    claws.statModifier.Value =
-        animal::FloatReference(engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack"));
-    auto& alignment = root.AddComponent<animal::AttackAlignment>();
-    alignment.animal = &controller;
-    alignment.LookRadius = 3;
-    alignment.DistanceRadius = rig.size.length * 0.5f + 0.8f;
-    alignment.alignLayers = creatures;
-    root.AddComponent<animal::Picker>();
+    animal::AddPlayerControls(root, controller, stats, rig.size, 1 << CreatureLayer(),
+                              engine::Resources::Load<animal::FloatVar>("Animals/PlayerAttack"),
+                              engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack"));
 
     auto& effects = root.AddComponent<animal::EffectManager>();
     if (rig.trails) {
@@ -179,13 +98,7 @@ inline void BuildAnimal(engine::SceneObject& root, const AnimalRig& rig) {
             effects.Effects.push_back({id++, name, &trail});
         }
     }
-    auto& stepSource = root.AddComponent<engine::AudioSource>();
-    stepSource.playOnAwake = false;
-    auto& steps = root.AddComponent<animal::Footsteps>();
-    steps.animal = &controller;
-    steps.source = &stepSource;
-    for (const char* clip : {"Animals/Audio/Step1", "Animals/Audio/Step2", "Animals/Audio/Step3"})
-        if (auto* c = engine::Resources::Load<engine::AudioClip>(clip)) steps.clips.emplace_back(c);
+    animal::AddFootsteps(root, controller);
     AddLook(root, rig.size);
 }
 
@@ -214,23 +127,13 @@ inline void BuildCreature(engine::SceneObject& root, const CreatureRig& rig) {
     auto& animator = AddAnimator(root, "Animals/Graphs/Animal");
     auto& controller = root.AddComponent<animal::Animal>();
     controller.speedSets.push_back(MakeSpeedSet("Ground", rig.gears, 1.5f, 200));
-    controller.modes.push_back(animal::Mode{animal::ModeID::Attack1, "Attack1", true,
-                                            {{1, "Bite", 0.9f, 1, 0.25f, 0.55f}, {2, "Swipe", 1.0f, 1, 0.3f, 0.6f}}});
+    controller.modes.push_back(animal::MakeAttackMode({
+        {.Index = 1, .Name = "Bite", .Duration = 0.9f, .AttackTrigger = 1, .HitStart = 0.25f, .HitEnd = 0.55f},
+        {.Index = 2, .Name = "Swipe", .Duration = 1.0f, .AttackTrigger = 1, .HitStart = 0.3f, .HitEnd = 0.6f},
+    }));
     controller.animator = &animator;
-    auto& control = root.AddComponent<animal::AIControl>();
-    control.animal = &controller;
-    control.stoppingDistance = rig.size.length * 0.5f + 0.9f;
-    auto& brain = root.AddComponent<animal::AIBrain>();
-    brain.animal = &controller;
-    brain.control = &control;
-    brain.aggressive = rig.aggressive;
-    brain.attackRange = control.stoppingDistance + 0.6f;
-    AddAttackTrigger(root, "Jaw", 1, rig.size, 1 << PlayerLayer());
-    auto& alignment = root.AddComponent<animal::AttackAlignment>();
-    alignment.animal = &controller;
-    alignment.LookRadius = rig.lookRadius;
-    alignment.DistanceRadius = rig.distanceRadius;
-    alignment.alignLayers = 1 << PlayerLayer();
+    animal::AddCreatureAI(root, controller, rig.size, rig.aggressive, 1 << PlayerLayer(), rig.lookRadius,
+                          rig.distanceRadius);
     AddLook(root, rig.size);
 }
 

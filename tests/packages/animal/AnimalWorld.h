@@ -54,9 +54,9 @@ inline engine::TerrainGenSettings TerrainSettings(bool lake) {
     t.resolution = 65;
     t.size = {128, 30, 128};
     t.baseHeight = 6;
-    t.hills = {10, 8, 16};
-    t.flatAreas.push_back({{32, 32}, 10});
-    if (lake) t.lake = {true, kLakeCenter, kLakeRadius, kWaterLevel, 4};
+    t.hills = {.count = 10, .height = 8, .radius = 16};
+    t.flatAreas.push_back({.center = {32, 32}, .radius = 10});
+    if (lake) t.lake = {.enabled = true, .center = kLakeCenter, .radius = kLakeRadius, .waterLevel = kWaterLevel, .depth = 4};
     return t;
 }
 

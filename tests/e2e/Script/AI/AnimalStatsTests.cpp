@@ -384,6 +384,46 @@ TEST_F(CreatureStats, dead_or_long_hidden_creatures_far_from_the_camera_are_remo
     EXPECT_FALSE(hiddenObj);
 }
 
+// A creature without a skinned renderer can never be seen: it counts as out of view, so it is switched
+// off without a target and, dead and 200 units from the camera, handed back like any other.
+TEST_F(CreatureStats, a_creature_without_a_skinned_renderer_counts_as_out_of_view_and_is_removed_when_dead) {
+    Open();
+    AnimalStats& deer = Creature("Deer", 20, 40);
+    Ref<SceneObject> deerObj(&deer.sceneObject());
+    deer.skinRender = nullptr;
+    Step(2);
+    EXPECT_FALSE(deer.IsVisible);
+    EXPECT_FALSE(deer.IsActive);
+    EXPECT_FALSE(deer.mAnimal->enabled());
+    deer.Damage(1000);
+    const Vector3 d = deer.transform().position();
+    Look(d + Vector3{0, 0, -199}, {0, 0, 1});
+    Step(3);
+    EXPECT_TRUE(deerObj) << "199 units away";
+    Look(d + Vector3{0, 0, -200.5f}, {0, 0, 1});
+    Step(3);
+    EXPECT_FALSE(deerObj);
+}
+
+// A marker on the creature's own root is its component switched off at death; the spawner's
+// preparation of the pooled copy must switch it on again, as it does a marker on a child.
+TEST_F(CreatureStats, a_marker_on_the_creature_root_is_switched_on_again_when_the_copy_is_spawned_anew) {
+    Open();
+    AnimalStats& wolf = Creature("Wolf");
+    engine::Destroy(*wolf.sceneObject().FindChild("Marker"));
+    Step();
+    auto& marker = wolf.sceneObject().AddComponent<hudnav::HUDNavigationElement>();
+    auto& spawner = SceneObject::Create("Spawner").AddComponent<game::SpawnManager>();
+    wolf.Damage(1000);
+    EXPECT_FALSE(marker.enabled());
+    EXPECT_TRUE(wolf.sceneObject().activeSelf()) << "the creature itself stays";
+    game::EnemyState type;
+    type.EnemyName = "Wolf";
+    spawner.SetEnemyState(wolf.sceneObject(), type);
+    EXPECT_FALSE(wolf.IsDead);
+    EXPECT_TRUE(marker.enabled());
+}
+
 TEST_F(CreatureStats, eating_removes_the_target_a_second_later_and_forgets_it) {
     Open();
     AnimalStats& wolf = Creature("Wolf");

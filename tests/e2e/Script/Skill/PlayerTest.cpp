@@ -5,6 +5,7 @@
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
+#include "Script/support/RunState.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/util/PreferenceStore.h"
 #include "e2e/ContentWorld.h"
@@ -18,6 +19,9 @@ namespace {
 
 class PlayerAnimal : public animal_test::ContentWorld {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     // Opens the world and creates player animal n; its first run has happened when this returns.
     Player& Create(int n = 0, float x = 30, float z = 30) {
         if (!opened_) Open();

@@ -6,6 +6,7 @@
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/UI/LoadingSceneManager.h"
+#include "Script/support/RunState.h"
 #include "content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
@@ -30,6 +31,9 @@ std::atomic<bool> g_targetReady{true};
 
 class LoadingScene : public testing_support::EngineFixture {
 protected:
+    // Run-time state the tests change is put back when each ends.
+    game_test::RunStateGuard runState_;
+
     void SetUp() override {
         EngineFixture::SetUp();
         PlayerPrefsKey::IsShowAdsBefore = false;
