@@ -2,6 +2,7 @@
 
 #include "Script/GameRegistration.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Skills/SkillContent.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
     game::RegisterAssetTypes();
     RegisterPhysicsLayers();
     RegisterAnimalTemplates();
+    RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
     RegisterSkillEffectTemplates();
     RegisterScenes();

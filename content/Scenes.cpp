@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/scenes/GameScene.h"
+#include "content/scenes/HerdScene.h"
 #include "content/scenes/LoadScreen.h"
 #include "content/scenes/StartScene.h"
 #include "engine/scene/Scenes.h"
@@ -14,6 +15,8 @@ void RegisterScenes() {
     // Single-map mode plays "GameScene"; each map of the map tiles has its own scene.
     engine::Scenes::Register(GameSceneScene(0));
     engine::Scenes::Register(GameSceneScene(1));
+    // The behaviour-AI herd's map, loadable by name.
+    engine::Scenes::Register(HerdSceneScene());
 }
 
 }  // namespace content

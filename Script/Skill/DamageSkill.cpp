@@ -1,6 +1,9 @@
 #include "Script/Skill/DamageSkill.h"
 
+#include "Script/Skill/Skills.h"
 #include "engine/util/JsonFields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/util/Log.h"
 
 namespace game {
 
@@ -13,6 +16,13 @@ std::string DamageSkill::ToolTip(int level, bool showRequirements) const {
 void DamageSkill::FromJson(const nlohmann::json& j) {
     ScriptableSkill::FromJson(j);
     damage = ReadLevelBased(engine::JsonFields(j), "damage", damage);
+}
+
+engine::SceneObject* DamageSkill::RequireEffectMount(engine::SceneObject& caster, const std::string& skillName) {
+    auto* skills = caster.GetComponent<Skills>();
+    engine::SceneObject* mount = skills ? skills->effectMount.get() : nullptr;
+    if (!mount) engine::Log::Error(skillName + ": " + caster.name() + " has no effect mount");
+    return mount;
 }
 
 }  // namespace game

@@ -11,12 +11,8 @@ namespace game {
 void JetSkill::Apply(engine::SceneObject& caster, int level, engine::Vector3) {
     const engine::ObjectTemplate* t = RequireTemplate(jet, ": missing projectile");
     if (!t) return;
-    auto* skills = caster.GetComponent<Skills>();
-    engine::SceneObject* mount = skills ? skills->effectMount.get() : nullptr;
-    if (!mount) {
-        engine::Log::Error(name() + ": " + caster.name() + " has no effect mount");
-        return;
-    }
+    engine::SceneObject* mount = RequireEffectMount(caster, name());
+    if (!mount) return;
     engine::SceneObject& copy = engine::Instantiate(*t, mount);
     if (auto* effect = copy.GetComponent<Jet>()) {
         effect->caster = caster;

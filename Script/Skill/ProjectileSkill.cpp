@@ -11,12 +11,8 @@ namespace game {
 void ProjectileSkill::Apply(engine::SceneObject& caster, int level, engine::Vector3) {
     const engine::ObjectTemplate* t = RequireTemplate(projectile, ": missing projectile");
     if (!t) return;
-    auto* skills = caster.GetComponent<Skills>();
-    engine::SceneObject* mount = skills ? skills->effectMount.get() : nullptr;
-    if (!mount) {
-        engine::Log::Error(name() + ": " + caster.name() + " has no effect mount");
-        return;
-    }
+    engine::SceneObject* mount = RequireEffectMount(caster, name());
+    if (!mount) return;
     const engine::Vector3 from = mount->transform().position();
     engine::Vector3 aim;
     if (mount->childCount() > 0) aim = (mount->child(0).transform().position() - from).normalized();

@@ -1,0 +1,15 @@
+#pragma once
+#include <string_view>
+
+#include "engine/scene/Scenes.h"
+
+namespace content {
+
+// A map of the behaviour-AI creatures: a valley with a lake, meadows of grass and a few trees, where a
+// herd of the species lives on its own (meat eaters and a few grazers, rivals set as enemies, friends,
+// waypoint paths to the water and the meadow). The camera, which carries the creatures' ManagerAI,
+// looks down on the valley from above.
+inline constexpr std::string_view kHerdSceneName = "Scenes/Scene_Herd/GameScene";
+engine::SceneDefinition HerdSceneScene();
+
+}  // namespace content
