@@ -1,6 +1,7 @@
-// Headless cost of the game scene: a frame at the default population and at 500 creatures, the
-// worker-thread preparation of the world, and the time from a load request to the game scene's
-// first frame (the first load of a run, with the full bar, and a later one by the quick path).
+// Headless cost of the game scene: a frame at the default population and at 500, 1,000 and 2,000
+// creatures (the cost per creature should stay flat), the worker-thread preparation of the world, and
+// the time from a load request to the game scene's first frame (the first load of a run, with the full
+// bar, and a later one by the quick path).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,6 +95,12 @@ BENCHMARK(BM_GameSceneFrame_DefaultPopulation)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
 BENCHMARK(BM_GameSceneFrame_500Creatures)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFrame_1000Creatures(benchmark::State& state) { frames(state, 1000); }
+BENCHMARK(BM_GameSceneFrame_1000Creatures)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFrame_2000Creatures(benchmark::State& state) { frames(state, 2000); }
+BENCHMARK(BM_GameSceneFrame_2000Creatures)->Unit(benchmark::kMicrosecond);
 
 void BM_PrepareWorld(benchmark::State& state) {
     Session s;

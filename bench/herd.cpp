@@ -15,6 +15,7 @@
 #include "content/Animals/Spinosaurus.h"
 #include "content/Content.h"
 #include "content/scenes/HerdScene.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -113,13 +114,13 @@ void BM_HerdPhysicsStep(benchmark::State& state) {
     HerdWorld w(static_cast<int>(state.range(0)));
     StepTimer* timer = engine::FindObjectOfType<StepTimer>();
     // The physics world's own hook was added when the world was made, so this one runs after it.
-    const int hook = w.rt->AddPhaseHook(engine::Phase::PhysicsWorld, [timer](float) { timer->Finished(); });
+    const int hook = engine::RuntimeInternal::AddPhaseHook(*w.rt, engine::Phase::PhysicsWorld, [timer](float) { timer->Finished(); });
     for (auto _ : state) {
         const int before = timer->steps;
         while (timer->steps == before) w.rt->Step();
         state.SetIterationTime(timer->lastStepSeconds);
     }
-    w.rt->RemovePhaseHook(hook);
+    engine::RuntimeInternal::RemovePhaseHook(*w.rt, hook);
     state.counters["active"] = HerdWorld::active();
 }
 BENCHMARK(BM_HerdPhysicsStep)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);

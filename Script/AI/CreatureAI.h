@@ -284,6 +284,13 @@ private:
     engine::Vector3 jawPosition() const;
     engine::Vector3 mouthPosition() const;
     engine::Vector3 targetBase(CreatureAI* other) const;
+    // The species' four idle states a fight may fall back to.
+    struct BattleIdles {
+        int idle1, idle2, idle3, idle4;
+    };
+    void AnmBattleInAir(int rndMove, CreatureAI* other);
+    void AnmBattleOnGround(int rndMove, const BattleIdles& idles, CreatureAI* other);
+    void AnmBattleInWater(int rndMove, const BattleIdles& idles);
 
     bool missingLogged_ = false;
     bool terrainMissingLogged_ = false;

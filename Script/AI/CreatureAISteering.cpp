@@ -284,85 +284,104 @@ void CreatureAI::AnmHunt(int moveRoll, CreatureAI* other) {
     }
 }
 
+// A fight is steered by the medium the creature fights in: air, ground (or a walker that left the
+// water) and water each have their own approach, strike and retreat rules.
 void CreatureAI::AnmBattle(int r, int idle1, int idle2, int idle3, int idle4, CreatureAI* other) {
+    const BattleIdles idles{idle1, idle2, idle3, idle4};
+    if (CanFly) AnmBattleInAir(r, other);
+    else if (!CanSwim || (CanWalk && !IsInWater)) AnmBattleOnGround(r, idles, other);
+    else AnmBattleInWater(r, idles);
+}
+
+void CreatureAI::AnmBattleInAir(int r, CreatureAI* other) {
     const float aD = actionDist;
     const bool aligned = std::fabs(delta) <= kAlignedAngle;
     const bool touching = objCOL && objCOL == objTGT;
-    const int r2 = other ? other->rndMove : 0;
     const Vector3 pos = transform().position();
     auto move = [&](int v) { anm->SetInteger(P::Move, v); };
     auto idle = [&](int v) { anm->SetInteger(P::Idle, v); };
     auto attack = [&](bool v) { anm->SetBool(P::Attack, v); };
 
-    if (CanFly) {
-        AnmTurn(vect::forward, 10 * ang_t);
-        anm->SetBool(P::OnGround, false);
-        IsOnGround = false;
-        lerpPitch(10 * ang_t);
-        if (r < 75) {
-            body->MovePosition(Vector3::Lerp(pos, targetBase(other) + (pos - jawPosition()) + Vector3::up(),
-                                             kFlyApproachBlend));
-            attack(touching || distTGT < kStrikeReach * aD);
-            if (r >= 41) move(aligned ? kWalk : kStand);
-            else if (r >= 31) move(aligned ? kStepBack : kStand);
-            else if (r >= 21) move(aligned ? kSideRight : kStand);
-            else if (r >= 11) move(aligned ? kSideLeft : kStand);
-            else move(kStand);
-            return;
-        }
-        if (distTGT >= kChargeReach * aD) {
-            move(kRun);
-            idle(rareIdle());
-            return;
-        }
-        attack(false);
-        idle(rareIdle());
-        if (r >= 96) move(aligned ? kWalk : kStand);
-        else if (r >= 91) move(aligned ? kStepBack : kStand);
-        else if (r >= 86) move(aligned ? kSideRight : kStand);
-        else if (r >= 81) move(aligned ? kSideLeft : kStand);
+    AnmTurn(vect::forward, 10 * ang_t);
+    anm->SetBool(P::OnGround, false);
+    IsOnGround = false;
+    lerpPitch(10 * ang_t);
+    if (r < 75) {
+        body->MovePosition(Vector3::Lerp(pos, targetBase(other) + (pos - jawPosition()) + Vector3::up(),
+                                         kFlyApproachBlend));
+        attack(touching || distTGT < kStrikeReach * aD);
+        if (r >= 41) move(aligned ? kWalk : kStand);
+        else if (r >= 31) move(aligned ? kStepBack : kStand);
+        else if (r >= 21) move(aligned ? kSideRight : kStand);
+        else if (r >= 11) move(aligned ? kSideLeft : kStand);
         else move(kStand);
         return;
     }
-
-    if (!CanSwim || (CanWalk && !IsInWater)) {
-        const bool engaged = touching || (r <= 49 && distTGT < kEngageReach * aD && (!other || r2 <= 49));
-        if (engaged) {
-            idle(0);
-            attack(true);
-            if (distTGT < aD) move(r < 25 ? kStepBack : kStand);
-            else if (distTGT < kStrikeReach * aD) move(r > 24 ? kWalk : kStand);
-            else move(r < 25 ? kWalk : kRun);
-            AnmTurn(vect::forward, 1);
-            return;
-        }
-        if (distTGT >= kChargeReach * aD) {
-            move(kRun);
-            attack(false);
-            AnmTurn(vect::forward, 1);
-            idle(rareIdle());
-            return;
-        }
-        attack(false);
-        if (r >= 51 && distTGT < kEngageReach * aD) {
-            move(kStepBack);
-            AnmTurn(vect::forward, ang_t);
-            idle(rareIdle());
-        } else if (r <= 49 && (!other || r2 <= 49)) {
-            move(kRun);
-            AnmTurn(vect::forward, 1);
-            idle(rareIdle());
-        } else if (r >= 75 || CanSwim) {
-            move(kStand);
-            AnmTurn(vect::forward, ang_t);
-            AnmIdles(rndIdle, idle1, idle2, idle3, idle4);
-        } else {
-            move(kWalk);
-            AnmTurn(vect::strafe, ang_t);
-            idle(rareIdle());
-        }
+    if (distTGT >= kChargeReach * aD) {
+        move(kRun);
+        idle(rareIdle());
         return;
     }
+    attack(false);
+    idle(rareIdle());
+    if (r >= 96) move(aligned ? kWalk : kStand);
+    else if (r >= 91) move(aligned ? kStepBack : kStand);
+    else if (r >= 86) move(aligned ? kSideRight : kStand);
+    else if (r >= 81) move(aligned ? kSideLeft : kStand);
+    else move(kStand);
+}
+
+void CreatureAI::AnmBattleOnGround(int r, const BattleIdles& idles, CreatureAI* other) {
+    const float aD = actionDist;
+    const bool touching = objCOL && objCOL == objTGT;
+    const int r2 = other ? other->rndMove : 0;
+    auto move = [&](int v) { anm->SetInteger(P::Move, v); };
+    auto idle = [&](int v) { anm->SetInteger(P::Idle, v); };
+    auto attack = [&](bool v) { anm->SetBool(P::Attack, v); };
+
+    const bool engaged = touching || (r <= 49 && distTGT < kEngageReach * aD && (!other || r2 <= 49));
+    if (engaged) {
+        idle(0);
+        attack(true);
+        if (distTGT < aD) move(r < 25 ? kStepBack : kStand);
+        else if (distTGT < kStrikeReach * aD) move(r > 24 ? kWalk : kStand);
+        else move(r < 25 ? kWalk : kRun);
+        AnmTurn(vect::forward, 1);
+        return;
+    }
+    if (distTGT >= kChargeReach * aD) {
+        move(kRun);
+        attack(false);
+        AnmTurn(vect::forward, 1);
+        idle(rareIdle());
+        return;
+    }
+    attack(false);
+    if (r >= 51 && distTGT < kEngageReach * aD) {
+        move(kStepBack);
+        AnmTurn(vect::forward, ang_t);
+        idle(rareIdle());
+    } else if (r <= 49 && (!other || r2 <= 49)) {
+        move(kRun);
+        AnmTurn(vect::forward, 1);
+        idle(rareIdle());
+    } else if (r >= 75 || CanSwim) {
+        move(kStand);
+        AnmTurn(vect::forward, ang_t);
+        AnmIdles(rndIdle, idles.idle1, idles.idle2, idles.idle3, idles.idle4);
+    } else {
+        move(kWalk);
+        AnmTurn(vect::strafe, ang_t);
+        idle(rareIdle());
+    }
+}
+
+void CreatureAI::AnmBattleInWater(int r, const BattleIdles& idles) {
+    const float aD = actionDist;
+    const bool touching = objCOL && objCOL == objTGT;
+    auto move = [&](int v) { anm->SetInteger(P::Move, v); };
+    auto idle = [&](int v) { anm->SetInteger(P::Idle, v); };
+    auto attack = [&](bool v) { anm->SetBool(P::Attack, v); };
 
     lerpPitch(10 * ang_t);
     const bool off = std::fabs(delta) > kAlignedAngle;
@@ -391,7 +410,7 @@ void CreatureAI::AnmBattle(int r, int idle1, int idle2, int idle3, int idle4, Cr
         } else if (r >= 50) {
             move(kStand);
             AnmTurn(vect::forward, ang_t);
-            AnmIdles(rndIdle, idle1, idle2, idle3, idle4);
+            AnmIdles(rndIdle, idles.idle1, idles.idle2, idles.idle3, idles.idle4);
         } else {
             move(off ? kStand : kRun);
             AnmTurn(vect::forward, ang_t);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <typeinfo>
 
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/AI/SpawnManager.h"
@@ -25,9 +24,7 @@ int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v
 
 // Engine components (renderers, colliders, bodies, animators, sources) are not the object's scripts:
 // switching them off would hide the creature for good or drop it out of physics.
-bool IsScript(const engine::Behaviour& b) {
-    return !std::string_view(typeid(b).name()).starts_with("N6engine");
-}
+bool IsScript(const engine::Behaviour& b) { return !b.isEngineComponent(); }
 }  // namespace
 
 void CreatureStatsBase::Awake() {

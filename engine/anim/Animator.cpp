@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
@@ -13,9 +14,9 @@ namespace {
 class AnimatorSystem {
 public:
     AnimatorSystem() : runtime_(Runtime::Current()) {
-        hook_ = runtime_.AddPhaseHook(Phase::Animate, [this](float dt) { advanceAll(dt); });
+        hook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Animate, [this](float dt) { advanceAll(dt); });
     }
-    ~AnimatorSystem() { runtime_.RemovePhaseHook(hook_); }
+    ~AnimatorSystem() { RuntimeInternal::RemovePhaseHook(runtime_, hook_); }
     void add(Animator& a) {
         remove(a);
         animators_.emplace_back(&a);

@@ -39,6 +39,7 @@ struct AnimatorTransitionInfo {
 // again from its default state with default parameters when it is enabled again.
 class Animator : public Behaviour {
 public:
+    using EngineComponent = Animator;  // an engine component, not a game script
     static int StringToHash(std::string_view text) { return engine::StringToHash(text); }
 
     float speed = 1;

@@ -16,6 +16,7 @@ namespace engine {
 // game time, from the clip's length and the pitch at the moment it started.
 class AudioSource : public Behaviour {
 public:
+    using EngineComponent = AudioSource;  // an engine component, not a game script
     // One entry of the play log.
     struct PlayRecord {
         Ref<AudioClip> clip;

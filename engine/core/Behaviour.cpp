@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Behaviour::Behaviour() = default;
+Behaviour::Behaviour() { behaviour_ = this; }
 Behaviour::~Behaviour() = default;
 
 void Behaviour::setEnabled(bool enabled) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -93,6 +94,32 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The frame callbacks the runtime calls on every active behaviour that overrides them.
+    enum Callback : std::uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kCallbackCount };
+    // Whether T overrides a frame callback, read from where name lookup finds it: a class that does not
+    // declare it finds Behaviour's own. When that cannot be told (an inaccessible or overloaded
+    // declaration) the callback counts as overridden.
+    template <class T, Callback C>
+    static constexpr bool Overrides() {
+        if constexpr (C == kFixedUpdate) {
+            if constexpr (requires { &T::FixedUpdate; })
+                return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+        } else if constexpr (C == kUpdate) {
+            if constexpr (requires { &T::Update; })
+                return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        } else {
+            if constexpr (requires { &T::LateUpdate; })
+                return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        }
+        return true;
+    }
+    template <class T>
+    static constexpr std::uint8_t CallbacksOf() {
+        return static_cast<std::uint8_t>((Overrides<T, kFixedUpdate>() ? 1u << kFixedUpdate : 0u) |
+                                         (Overrides<T, kUpdate>() ? 1u << kUpdate : 0u) |
+                                         (Overrides<T, kLateUpdate>() ? 1u << kLateUpdate : 0u));
+    }
+
 private:
     friend class SceneObject;
     friend class Runtime;
@@ -106,23 +133,37 @@ private:
     void cancelTimers(const InvokeKey* key);
     bool isInvoking(const InvokeKey* key) const;
 
-    // Which physics callbacks T overrides: a member not overridden still names Behaviour's own.
+    // Which physics callbacks T overrides, read as CallbacksOf reads the frame callbacks; one that
+    // cannot be told counts as overridden.
     template <class T>
-    void markPhysicsCallbacks() {
-        using Self = Behaviour;
-        bool trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), void (Self::*)(Collider&)> ||
-                       !std::is_same_v<decltype(&T::OnTriggerStay), void (Self::*)(Collider&)> ||
-                       !std::is_same_v<decltype(&T::OnTriggerExit), void (Self::*)(Collider&)>;
-        bool collision = !std::is_same_v<decltype(&T::OnCollisionEnter), void (Self::*)(const Collision&)> ||
-                         !std::is_same_v<decltype(&T::OnCollisionStay), void (Self::*)(const Collision&)> ||
-                         !std::is_same_v<decltype(&T::OnCollisionExit), void (Self::*)(const Collision&)>;
-        physicsCallbacks_ = (trigger ? PhysicsCallbacks::Trigger : 0u) | (collision ? PhysicsCallbacks::Collision : 0u);
+    static constexpr bool HearsTriggers() {
+        if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; })
+            return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)> ||
+                   !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)> ||
+                   !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>;
+        return true;
+    }
+    template <class T>
+    static constexpr bool HearsCollisions() {
+        if constexpr (requires { &T::OnCollisionEnter; &T::OnCollisionStay; &T::OnCollisionExit; })
+            return !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)> ||
+                   !std::is_same_v<decltype(&T::OnCollisionStay), void (Behaviour::*)(const Collision&)> ||
+                   !std::is_same_v<decltype(&T::OnCollisionExit), void (Behaviour::*)(const Collision&)>;
+        return true;
+    }
+    template <class T>
+    static constexpr unsigned PhysicsCallbacksOf() {
+        return (HearsTriggers<T>() ? PhysicsCallbacks::Trigger : 0u) | (HearsCollisions<T>() ? PhysicsCallbacks::Collision : 0u);
     }
 
     bool enabled_ = true;
     bool started_ = false;
-    int activeIndex_ = -1;  // slot in the runtime's active list while enabled and active
-    unsigned physicsCallbacks_ = ~0u;
+    bool registered_ = false;  // enabled and active: in the runtime's dispatch lists
+    bool hasTimers_ = false;    // may have timers or routines with the runtime (cleared once they end)
+    bool hasRoutines_ = false;
+    std::uint8_t callbacks_ = (1u << kCallbackCount) - 1;  // set from the type by AddComponent
+    int dispatchIndex_[kCallbackCount] = {-1, -1, -1};   // slot in each dispatch list while registered
+    unsigned physicsCallbacks_ = ~0u;  // set from the type by AddComponent
 };
 
 }  // namespace engine

@@ -1,19 +1,18 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
-#include "engine/app/App.h"
-#include "engine/scene/ObjectTemplate.h"
-#include "engine/scene/Scenes.h"
-#include "engine/util/DataFolder.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/util/Log.h"
-#include "engine/util/PreferenceStore.h"
-#include "engine/util/Random.h"
 
 namespace engine {
 namespace {
-Runtime* g_current = nullptr;
+std::atomic<int> g_nextServiceSlot{0};
+
+constexpr const char* kPhaseNames[] = {"Input", "PhysicsWorld", "Animate", "Visibility", "Draw", "EndFrame"};
+static_assert(std::size(kPhaseNames) == static_cast<std::size_t>(Phase::COUNT));
 
 template <class F>
 void forEachInTree(SceneObject& root, F&& f) {
@@ -22,82 +21,45 @@ void forEachInTree(SceneObject& root, F&& f) {
 }
 }  // namespace
 
-Scene::~Scene() = default;
-
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    if (g_current) Log::Error("A second runtime was created while another one is current");
-    g_current = this;
-    if (options_.contentDir.empty()) options_.contentDir = ANIMALGAME_CONTENT_DIR;
-    App::LoadConfig(options_.contentDir.string());
-    if (options_.dataDir.empty()) options_.dataDir = DataFolder::Path();
-    else DataFolder::Set(options_.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) Log::Error("Data folder '" + options_.dataDir.string() + "' could not be created: " + ec.message());
-    time_.fixedDeltaTime = options_.fixedStep;
-    Random::InitState(options_.seed);
-    prefs_ = std::make_unique<PreferenceStore>(options_.dataDir / "prefs.sqlite");
-    scenes_ = std::make_unique<SceneManager>(*this);
-    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
-    activeScenes_.push_back(std::make_unique<Scene>("Untitled"));
-    activeScene_ = activeScenes_.back().get();
-}
-
-Runtime::~Runtime() {
-    // Everything in the scenes gets its disable and destroy callbacks while the services still exist.
-    for (auto& scene : activeScenes_)
-        while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
-    while (!persistent_->roots_.empty()) destroyNow(*persistent_->roots_.back());
-    routines_.clear();
-    timers_.clear();
-    scenes_.reset();
-    while (!serviceOrder_.empty()) {
-        auto holder = serviceOrder_.back();
-        serviceOrder_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it)
-            if (it->second == holder) {
-                services_.erase(it);
-                break;
-            }
-        holder.reset();
-    }
-    activeScenes_.clear();
-    persistent_.reset();
-    if (g_current == this) g_current = nullptr;
-}
+int detail::NextServiceSlot() { return g_nextServiceSlot.fetch_add(1); }
 
 Runtime& Runtime::Current() {
-    if (!g_current) {
+    Runtime* current = RuntimeInternal::current_;
+    if (!current) {
         Log::Error("No engine runtime exists");
         std::terminate();
     }
-    return *g_current;
+    return *current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() { return RuntimeInternal::current_; }
 
 // ---------------------------------------------------------------------------------------------------
 // Callbacks
 
-void Runtime::LogCallbackException(const char* callback, const Component& c, const char* what) {
-    const std::string& name = c.owner_ ? c.owner_->name() : c.name();
-    if (what) Log::Error(std::string("Exception in ") + callback + " of '" + name + "': " + what);
-    else Log::Error(std::string("Unknown exception in ") + callback + " of '" + name + "'");
-}
-
 void Runtime::OnBehaviourEnabled(Behaviour& b) {
-    if (b.activeIndex_ >= 0 || b.destroyRequested()) return;
-    b.activeIndex_ = static_cast<int>(active_.size());
-    active_.push_back(&b);
+    if (b.registered_ || b.destroyRequested()) return;
+    b.registered_ = true;
+    for (int c = 0; c < Behaviour::kCallbackCount; ++c) {
+        if (!(b.callbacks_ & (1u << c))) continue;
+        auto& slots = dispatch_[c].slots;
+        b.dispatchIndex_[c] = static_cast<int>(slots.size());
+        slots.push_back({&b, b.started_});
+    }
     Guard("OnEnable", b, [&] { b.OnEnable(); });
     if (!b.started_) pendingStart_.emplace_back(&b);
 }
 
 void Runtime::OnBehaviourDisabled(Behaviour& b) {
-    if (b.activeIndex_ < 0) return;
-    active_[static_cast<std::size_t>(b.activeIndex_)] = nullptr;
-    b.activeIndex_ = -1;
-    activeDirty_ = true;
+    if (!b.registered_) return;
+    b.registered_ = false;
+    for (int c = 0; c < Behaviour::kCallbackCount; ++c) {
+        int& index = b.dispatchIndex_[c];
+        if (index < 0) continue;
+        dispatch_[c].slots[static_cast<std::size_t>(index)] = {nullptr, false};
+        dispatch_[c].holes = true;
+        index = -1;
+    }
     Guard("OnDisable", b, [&] { b.OnDisable(); });
 }
 
@@ -114,8 +76,7 @@ void Runtime::WakeHierarchy(SceneObject& root) {
                 Guard("Awake", *c, [&] { c->Awake(); });
             }
             if (o.destroyRequested() || !o.activeInHierarchy()) return;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled_ && !b->destroyRequested())
-                OnBehaviourEnabled(*b);
+            if (auto* b = c->asBehaviour(); b && b->enabled_ && !b->destroyRequested()) OnBehaviourEnabled(*b);
         }
         for (std::size_t i = 0; i < o.children_.size(); ++i) wake(*o.children_[i]);
     };
@@ -125,7 +86,7 @@ void Runtime::WakeHierarchy(SceneObject& root) {
 void Runtime::DeactivateHierarchy(SceneObject& root) {
     std::function<void(SceneObject&)> off = [&](SceneObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get()); b && b->activeIndex_ >= 0) {
+            if (auto* b = o.components_[i]->asBehaviour(); b && b->registered_) {
                 StopRoutines(*b);
                 OnBehaviourDisabled(*b);
             }
@@ -136,25 +97,41 @@ void Runtime::DeactivateHierarchy(SceneObject& root) {
     off(root);
 }
 
-template <class F>
-void Runtime::forEachActive(F&& f) {
-    const std::size_t n = active_.size();
-    for (std::size_t i = 0; i < n && i < active_.size(); ++i) {
-        Behaviour* b = active_[i];
-        if (!b || !b->started_ || b->destroyRequested()) continue;
-        f(*b);
-    }
-}
-
 void Runtime::runStarts() {
     // Start can enable further behaviours; those start on this pass too.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i].get();
-        if (!b || b->started_ || b->activeIndex_ < 0 || b->destroyRequested()) continue;
+        if (!b || b->started_ || !b->registered_ || b->destroyRequested()) continue;
         b->started_ = true;
+        for (int c = 0; c < Behaviour::kCallbackCount; ++c)
+            if (b->dispatchIndex_[c] >= 0) dispatch_[c].slots[static_cast<std::size_t>(b->dispatchIndex_[c])].ready = true;
         Guard("Start", *b, [&] { b->Start(); });
     }
     pendingStart_.clear();
+}
+
+// Calls one frame callback on the behaviours that override it, in enable order. Behaviours enabled
+// during the pass wait for the next one (they are not started yet); disabled ones leave a hole that
+// compact() closes at the end of the frame, so indices stay valid while the loop runs.
+template <Behaviour::Callback C, class F>
+void Runtime::dispatch(const char* name, F&& call) {
+    auto& slots = dispatch_[C].slots;
+    const std::size_t n = slots.size();
+    // Fetch the first two cache lines of the behaviour a few calls ahead (its vtable pointer, and where
+    // a derived class's members start): the loop is bound by memory, not by the calls.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            if (const auto* ahead = reinterpret_cast<const char*>(slots[i + kAhead].behaviour)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
+        const DispatchSlot slot = slots[i];
+        if (!slot.ready) continue;
+        Behaviour& b = *slot.behaviour;
+        Guard(name, b, [&] { call(b); });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -173,16 +150,16 @@ void Runtime::Step(float realDelta) {
     runPhase(Phase::Input, time_.deltaTime);
     runStarts();
     runFixedSteps();
-    forEachActive([&](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
+    dispatch<Behaviour::kUpdate>("Update", [](Behaviour& b) { b.Update(); });
     runTimers();
     resumeRoutines(RoutineWait::Kind::Seconds);
     runPhase(Phase::Animate, time_.deltaTime);
-    forEachActive([&](Behaviour& b) { Guard("LateUpdate", b, [&] { b.LateUpdate(); }); });
+    dispatch<Behaviour::kLateUpdate>("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     runPhase(Phase::Visibility, time_.deltaTime);
     runPhase(Phase::Draw, time_.deltaTime);
     resumeRoutines(RoutineWait::Kind::EndOfFrame);
-    carryOutDestroys(true);
-    scenes_->EndOfFrame();
+    carryOutDestroys();
+    endOfFrameScenes();
     runPhase(Phase::EndFrame, time_.deltaTime);
     compact();
 }
@@ -197,7 +174,7 @@ void Runtime::runFixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         time_.fixedTime += step;
-        forEachActive([&](Behaviour& b) { Guard("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
+        dispatch<Behaviour::kFixedUpdate>("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
         runPhase(Phase::PhysicsWorld, step);
         resumeRoutines(RoutineWait::Kind::PhysicsStep);
         fixedAccumulator_ -= step;
@@ -220,14 +197,10 @@ void Runtime::RemovePhaseHook(int token) {
 }
 
 void Runtime::runPhase(Phase phase, float dt) {
-    auto snapshot = hooks_[static_cast<int>(phase)];
-    for (auto& h : snapshot) {
-        try {
-            h.fn(dt);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in an engine frame hook: ") + e.what());
-        }
-    }
+    auto& list = hooks_[static_cast<int>(phase)];
+    if (list.empty()) return;
+    auto snapshot = list;  // a hook may add or remove hooks
+    for (auto& h : snapshot) Guarded("a frame hook", kPhaseNames[static_cast<int>(phase)], [&] { h.fn(dt); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,21 +215,26 @@ void Runtime::AddTimer(Behaviour& owner, InvokeKey key, float delay, float perio
     t->period = period;
     t->fn = std::move(fn);
     timers_.push_back(std::move(t));
+    owner.hasTimers_ = true;
 }
 
-void Runtime::CancelTimers(const Behaviour& owner, const InvokeKey* key) {
+void Runtime::CancelTimers(Behaviour& owner, const InvokeKey* key) {
+    if (!owner.hasTimers_) return;
     for (auto& t : timers_)
         if (t->owner == &owner && (!key || t->key == *key)) t->cancelled = true;
     std::erase_if(timers_, [](auto& t) { return t->cancelled; });
+    if (!key) owner.hasTimers_ = false;
 }
 
 bool Runtime::IsInvoking(const Behaviour& owner, const InvokeKey* key) const {
+    if (!owner.hasTimers_) return false;
     for (auto& t : timers_)
         if (!t->cancelled && t->token->alive && t->owner == &owner && (!key || t->key == *key)) return true;
     return false;
 }
 
 void Runtime::runTimers() {
+    if (timers_.empty()) return;
     auto snapshot = timers_;
     // Timers fire in due order within a frame.
     std::stable_sort(snapshot.begin(), snapshot.end(), [](auto& a, auto& b) { return a->due < b->due; });
@@ -292,27 +270,28 @@ RoutineHandle Runtime::StartRoutine(Behaviour& owner, Routine routine) {
     }
     int id = nextRoutineId_++;
     routines_.push_back(std::make_unique<RoutineRunner>(std::move(routine), owner.lifeToken(), &owner, id));
+    owner.hasRoutines_ = true;
     RoutineRunner* r = routines_.back().get();
-    try {
-        r->Resume();
-    } catch (const std::exception& e) {
-        Log::Error("Exception in a routine of '" + owner.sceneObject().name() + "': " + e.what());
-    }
+    Guard("a routine", owner, [&] { r->Resume(); });
     return RoutineHandle{id};
 }
 
 void Runtime::StopRoutine(const Behaviour& owner, RoutineHandle handle) {
+    if (!owner.hasRoutines_) return;
     for (auto& r : routines_)
         if (r->owner() == &owner && r->id() == handle.id) r->Stop();
 }
 
-void Runtime::StopRoutines(const Behaviour& owner) {
+void Runtime::StopRoutines(Behaviour& owner) {
+    if (!owner.hasRoutines_) return;
     for (auto& r : routines_)
         if (r->owner() == &owner) r->Stop();
+    owner.hasRoutines_ = false;
 }
 
 void Runtime::resumeRoutines(RoutineWait::Kind kind) {
     using K = RoutineWait::Kind;
+    if (routines_.empty()) return;
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineRunner* r = routines_[i].get();
@@ -334,12 +313,7 @@ void Runtime::resumeRoutines(RoutineWait::Kind kind) {
             case K::None: due = kind == K::Seconds; break;
         }
         if (!due) continue;
-        try {
-            r->Resume();
-        } catch (const std::exception& e) {
-            auto* b = static_cast<const Behaviour*>(r->owner());
-            Log::Error("Exception in a routine of '" + b->sceneObject().name() + "': " + e.what());
-        }
+        Guard("a routine", *static_cast<const Behaviour*>(r->owner()), [&] { r->Resume(); });
     }
     std::erase_if(routines_, [](auto& r) { return r->finished() || r->stopped(); });
 }
@@ -347,23 +321,31 @@ void Runtime::resumeRoutines(RoutineWait::Kind kind) {
 // ---------------------------------------------------------------------------------------------------
 // Objects
 
+void Runtime::markForDestroy(Component& c) {
+    c.markDestroyRequested();
+    if (Behaviour* b = c.asBehaviour())
+        for (int k = 0; k < Behaviour::kCallbackCount; ++k)
+            if (b->dispatchIndex_[k] >= 0) dispatch_[k].slots[static_cast<std::size_t>(b->dispatchIndex_[k])].ready = false;
+}
+
+void Runtime::markForDestroy(SceneObject& tree) {
+    forEachInTree(tree, [this](SceneObject& o) {
+        o.markDestroyRequested();
+        for (auto& c : o.components_) markForDestroy(*c);
+    });
+}
+
 void Runtime::Destroy(Object& object, float delay) {
     if (object.destroyRequested()) return;
     destroys_.push_back({&object, object.lifeToken(), time_.time + std::max(0.0f, delay)});
-    if (delay <= 0) {
-        // From now on none of its behaviours receives callbacks but disable and destroy.
-        if (auto* so = dynamic_cast<SceneObject*>(&object)) {
-            forEachInTree(*so, [](SceneObject& o) {
-                o.markDestroyRequested();
-                for (auto& c : o.components_) c->markDestroyRequested();
-            });
-        } else {
-            object.markDestroyRequested();
-        }
-    }
+    if (delay > 0) return;
+    // From now on none of its behaviours receives callbacks but disable and destroy.
+    if (auto* so = dynamic_cast<SceneObject*>(&object)) markForDestroy(*so);
+    else if (auto* c = dynamic_cast<Component*>(&object)) markForDestroy(*c);
+    else object.markDestroyRequested();
 }
 
-void Runtime::carryOutDestroys(bool) {
+void Runtime::carryOutDestroys() {
     if (destroys_.empty()) return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
@@ -380,8 +362,8 @@ void Runtime::DestroyImmediate(Object& object) { destroyNow(object); }
 
 void Runtime::destroyComponent(Component& c) {
     SceneObject* owner = c.owner_;
-    c.markDestroyRequested();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    markForDestroy(c);
+    if (auto* b = c.asBehaviour()) {
         StopRoutines(*b);
         OnBehaviourDisabled(*b);
         CancelTimers(*b, nullptr);
@@ -398,14 +380,11 @@ void Runtime::destroyComponent(Component& c) {
 }
 
 void Runtime::destroyObjectTree(SceneObject& object) {
-    forEachInTree(object, [](SceneObject& o) {
-        o.markDestroyRequested();
-        for (auto& c : o.components_) c->markDestroyRequested();
-    });
+    markForDestroy(object);
     // Disable callbacks first (children after parents, as deactivation goes), then destroy callbacks.
     forEachInTree(object, [&](SceneObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) {
+            if (auto* b = o.components_[i]->asBehaviour()) {
                 StopRoutines(*b);
                 OnBehaviourDisabled(*b);
                 CancelTimers(*b, nullptr);
@@ -427,84 +406,26 @@ void Runtime::destroyNow(Object& object) {
     }
     destroyObjectTree(*so);
     std::unique_ptr<SceneObject> owned;
-    if (so->parent_) {
-        owned = so->parent_->detach(*so);
-    } else if (so->scene_) {
-        auto& roots = so->scene_->roots_;
-        for (auto it = roots.begin(); it != roots.end(); ++it)
-            if (it->get() == so) {
-                owned = std::move(*it);
-                roots.erase(it);
-                break;
-            }
-    }
+    if (so->parent_) owned = so->parent_->detach(*so);
+    else if (so->rootList_) owned = so->rootList_->take(*so);
     if (!owned) Log::Error("Destroyed object '" + so->name() + "' had no owner");
     // `owned` goes out of scope here: the hierarchy is deleted and every Ref to it reads as absent.
 }
 
 void Runtime::compact() {
-    if (!activeDirty_) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < active_.size(); ++r) {
-        if (!active_[r]) continue;
-        active_[w] = active_[r];
-        active_[w]->activeIndex_ = static_cast<int>(w);
-        ++w;
-    }
-    active_.resize(w);
-    activeDirty_ = false;
-}
-
-void Runtime::KeepAcrossLoads(SceneObject& object) {
-    // Only roots decide; for a child this does nothing.
-    if (object.parent_ || object.keepAcrossLoads_) return;
-    object.keepAcrossLoads_ = true;
-    Scene* from = object.scene_;
-    if (!from || from == persistent_.get()) return;
-    auto& roots = from->roots_;
-    for (auto it = roots.begin(); it != roots.end(); ++it)
-        if (it->get() == &object) {
-            auto owned = std::move(*it);
-            roots.erase(it);
-            object.scene_ = persistent_.get();
-            persistent_->roots_.push_back(std::move(owned));
-            return;
+    for (int c = 0; c < Behaviour::kCallbackCount; ++c) {
+        auto& list = dispatch_[c];
+        if (!list.holes) continue;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.slots.size(); ++r) {
+            DispatchSlot slot = list.slots[r];
+            if (!slot.behaviour) continue;
+            slot.behaviour->dispatchIndex_[c] = static_cast<int>(w);
+            list.slots[w++] = slot;
         }
-}
-
-Scene& Runtime::targetScene() {
-    if (Scene* building = scenes_->buildingScene()) return *building;
-    return *activeScene_;
-}
-
-std::vector<SceneObject*> Runtime::AllRoots() const {
-    std::vector<SceneObject*> out;
-    for (auto& r : persistent_->roots_) out.push_back(r.get());
-    for (auto& s : activeScenes_)
-        for (auto& r : s->roots_) out.push_back(r.get());
-    return out;
-}
-
-SceneObject& Runtime::Instantiate(const ObjectTemplate& source, SceneObject* parent, std::optional<Vector3> position,
-                                  std::optional<Quaternion> rotation) {
-    std::unique_ptr<SceneObject> owned = source.BuildDormant();
-    SceneObject& obj = *owned;
-    obj.setName(source.name() + "(Clone)");
-    bool live;
-    if (parent) {
-        obj.parent_ = parent;
-        parent->children_.push_back(std::move(owned));
-        live = parent->live_;
-    } else {
-        Scene& scene = targetScene();
-        obj.scene_ = &scene;
-        scene.roots_.push_back(std::move(owned));
-        live = &scene != scenes_->buildingScene();
+        list.slots.resize(w);
+        list.holes = false;
     }
-    if (position) obj.transform_.setPosition(*position);
-    if (rotation) obj.transform_.setRotation(*rotation);
-    if (live) WakeHierarchy(obj);
-    return obj;
 }
 
 SceneObject& Instantiate(const ObjectTemplate& source, SceneObject* parent) {

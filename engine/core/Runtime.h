@@ -1,17 +1,16 @@
 #pragma once
-#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Guard.h"
+#include "engine/core/RootList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -19,6 +18,7 @@ namespace engine {
 
 class PreferenceStore;
 class ObjectTemplate;
+class Scene;
 class SceneManager;
 
 struct RuntimeOptions {
@@ -30,30 +30,24 @@ struct RuntimeOptions {
     int maxPhysicsStepsPerFrame = 8;
 };
 
-// Points in the frame where engine subsystems plug in their work (physics, animation, drawing ...).
-enum class Phase { Input, PhysicsWorld, Animate, Visibility, Draw, EndFrame, COUNT };
+// Points in the frame where engine subsystems plug in their work (listed in RuntimeInternal.h).
+enum class Phase : int;
+inline constexpr int kPhaseCount = 6;
 
-// A loaded scene: its roots in creation order, and what its preparation produced.
-class Scene {
-public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
-    ~Scene();
-    const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-    // The result of the scene's worker-thread preparation (empty when it has none).
-    const std::any& prepared() const { return prepared_; }
-
-private:
-    friend class Runtime;
-    friend class SceneObject;
-    friend class SceneManager;
-    std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::any prepared_;
-};
+namespace detail {
+int NextServiceSlot();
+// One slot number per service type, handed out on first use.
+template <class T>
+int ServiceSlot() {
+    static const int slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 // The engine: owns the loaded scenes, the clock, the preference store and the subsystems, and runs the
-// frame. There is one current runtime at a time (tests make a fresh one each).
+// frame. There is one current runtime at a time (tests make a fresh one each). The frame loop and the
+// object model are here (engine/core); construction, which reads the app config, the data folder, the
+// random seed and the preference store, and the scene side live above, in engine/runtime.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -73,26 +67,23 @@ public:
     void Step();
     void Step(float realDelta);
 
-    // A subsystem of this runtime, made on first use and destroyed with it (after the scenes).
+    // A subsystem of this runtime, made on first use and destroyed with it (after the scenes), in the
+    // reverse order they were made. Each service type has a fixed slot, so a lookup is an index.
     template <class T>
     T& Service() {
-        auto it = services_.find(typeid(T));
-        if (it != services_.end()) return *static_cast<T*>(it->second.get());
-        auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-        T& ref = *static_cast<T*>(holder.get());
-        services_.emplace(typeid(T), holder);
-        serviceOrder_.push_back(holder);
-        return ref;
+        const auto slot = static_cast<std::size_t>(detail::ServiceSlot<T>());
+        if (slot < services_.size() && services_[slot]) return *static_cast<T*>(services_[slot]);
+        T* made = new T();  // may make the services it needs first
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = made;
+        serviceOrder_.push_back({slot, [](void* p) { delete static_cast<T*>(p); }});
+        return *made;
     }
     template <class T>
     T* FindService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const auto slot = static_cast<std::size_t>(detail::ServiceSlot<T>());
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
-    // Adds work at a point of the frame; returns a token for RemovePhaseHook. PhysicsWorld hooks run
-    // once per fixed step with the fixed step length; the others once a frame with the frame length.
-    int AddPhaseHook(Phase phase, std::function<void(float)> hook);
-    void RemovePhaseHook(int token);
 
     // Objects
     void Destroy(Object& object, float delay = 0);
@@ -107,35 +98,21 @@ public:
     Scene* activeScene() const { return activeScene_; }
     Scene& persistentScene() { return *persistent_; }
 
-    // Called by objects and behaviours; not for game code.
-    void OnBehaviourEnabled(Behaviour& b);
-    void OnBehaviourDisabled(Behaviour& b);
-    void WakeHierarchy(SceneObject& root);
-    void DeactivateHierarchy(SceneObject& root);
-    void AddTimer(Behaviour& owner, InvokeKey key, float delay, float period, std::function<void()> fn);
-    void CancelTimers(const Behaviour& owner, const InvokeKey* key);
-    bool IsInvoking(const Behaviour& owner, const InvokeKey* key) const;
-    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
-    void StopRoutine(const Behaviour& owner, RoutineHandle handle);
-    void StopRoutines(const Behaviour& owner);
-    // Runs `fn`, logging (not rethrowing) an exception with the object's name.
+    // Runs `fn` for a callback of a component, logging (not rethrowing) an exception with the object's
+    // name (Guard.h).
     template <class F>
-    void Guard(const char* callback, const Component& c, F&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            LogCallbackException(callback, c, e.what());
-        } catch (...) {
-            LogCallbackException(callback, c, nullptr);
-        }
+    static bool Guard(const char* callback, const Component& c, F&& fn) {
+        return GuardedBy(callback, [&c]() -> std::string_view { return c.ownerName(); }, std::forward<F>(fn));
     }
-    static void LogCallbackException(const char* callback, const Component& c, const char* what);
 
     // Raised when the app is paused or resumed (true = paused) and when it gains or loses focus.
     Event<bool> onPause;
     Event<bool> onFocus;
 
 private:
+    friend class RuntimeInternal;
+    friend class Behaviour;
+    friend class SceneObject;
     friend class SceneManager;
     struct Timer {
         Behaviour* owner;
@@ -151,19 +128,58 @@ private:
         std::shared_ptr<LifeToken> token;
         double due;
     };
+    struct Hook {
+        int token;
+        std::function<void(float)> fn;
+    };
+    // The behaviours that override one frame callback, in the order they were enabled. A slot's `ready`
+    // (started and not being destroyed) is kept here so the loop skips without touching the behaviour.
+    struct DispatchSlot {
+        Behaviour* behaviour;
+        bool ready;
+    };
+    struct DispatchList {
+        std::vector<DispatchSlot> slots;
+        bool holes = false;
+    };
+    struct ServiceHolder {
+        std::size_t slot;
+        void (*destroy)(void*);
+    };
+
+    // Engine-internal (RuntimeInternal.h and the friends above).
+    int AddPhaseHook(Phase phase, std::function<void(float)> hook);
+    void RemovePhaseHook(int token);
+    void OnBehaviourEnabled(Behaviour& b);
+    void OnBehaviourDisabled(Behaviour& b);
+    void WakeHierarchy(SceneObject& root);
+    void DeactivateHierarchy(SceneObject& root);
+    void AddTimer(Behaviour& owner, InvokeKey key, float delay, float period, std::function<void()> fn);
+    void CancelTimers(Behaviour& owner, const InvokeKey* key);
+    bool IsInvoking(const Behaviour& owner, const InvokeKey* key) const;
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(const Behaviour& owner, RoutineHandle handle);
+    void StopRoutines(Behaviour& owner);
 
     void runStarts();
     void runFixedSteps();
+    template <Behaviour::Callback C, class F>
+    void dispatch(const char* name, F&& call);
     void runTimers();
     void resumeRoutines(RoutineWait::Kind kind);
     void runPhase(Phase phase, float dt);
-    void carryOutDestroys(bool endOfFrame);
+    void carryOutDestroys();
+    void markForDestroy(SceneObject& tree);
+    void markForDestroy(Component& c);
     void destroyNow(Object& object);
     void destroyObjectTree(SceneObject& object);
     void destroyComponent(Component& c);
     void compact();
-    template <class F>
-    void forEachActive(F&& f);
+
+    // The scene side (engine/runtime/RuntimeSetup.cpp).
+    RootList& targetRoots();
+    bool isBuilding(const RootList& roots) const;
+    void endOfFrameScenes();
 
     RuntimeOptions options_;
     TimeState time_;
@@ -174,22 +190,17 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<std::unique_ptr<Scene>> activeScenes_;  // the loaded scene (one at a time)
 
-    std::vector<Behaviour*> active_;
-    bool activeDirty_ = false;
+    DispatchList dispatch_[Behaviour::kCallbackCount];
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     int nextRoutineId_ = 1;
     std::vector<PendingDestroy> destroys_;
-    struct Hook {
-        int token;
-        std::function<void(float)> fn;
-    };
-    std::vector<Hook> hooks_[static_cast<int>(Phase::COUNT)];
+    std::vector<Hook> hooks_[kPhaseCount];
     int nextHookToken_ = 1;
 
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<std::shared_ptr<void>> serviceOrder_;
+    std::vector<void*> services_;              // by service slot
+    std::vector<ServiceHolder> serviceOrder_;  // in the order they were made
 };
 
 // Shortcuts on the current runtime.

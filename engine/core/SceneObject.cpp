@@ -2,10 +2,34 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
 
 namespace engine {
+namespace {
+std::uint64_t g_parentChanges = 0;
+}  // namespace
+
+RootList::RootList(Scene* scene) : scene_(scene) {}
+RootList::~RootList() = default;
+
+void RootList::add(std::unique_ptr<SceneObject> root) {
+    root->rootList_ = this;
+    roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<SceneObject> RootList::take(SceneObject& root) {
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        if (it->get() != &root) continue;
+        auto owned = std::move(*it);
+        roots_.erase(std::next(it).base());
+        owned->rootList_ = nullptr;
+        return owned;
+    }
+    return nullptr;
+}
+
+std::uint64_t SceneObject::parentChanges() { return g_parentChanges; }
+void SceneObject::countParentChange() { ++g_parentChanges; }
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
 
@@ -24,10 +48,9 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
         parent->children_.push_back(std::move(owned));
         if (parent->live_) rt.WakeHierarchy(obj);
     } else {
-        Scene& scene = rt.targetScene();
-        obj.scene_ = &scene;
-        scene.roots_.push_back(std::move(owned));
-        if (&scene != rt.scenes().buildingScene()) rt.WakeHierarchy(obj);
+        RootList& roots = rt.targetRoots();
+        roots.add(std::move(owned));
+        if (!rt.isBuilding(roots)) rt.WakeHierarchy(obj);
     }
     return obj;
 }
@@ -64,17 +87,17 @@ SceneObject& SceneObject::root() {
 Scene* SceneObject::scene() const {
     const SceneObject* o = this;
     while (o->parent_) o = o->parent_;
-    return o->scene_;
+    return o->rootList_ ? o->rootList_->scene() : nullptr;
 }
 
 std::unique_ptr<SceneObject> SceneObject::detach(SceneObject& child) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() == &child) {
-            auto owned = std::move(*it);
-            children_.erase(it);
-            owned->parent_ = nullptr;
-            return owned;
-        }
+    // From the newest child: emptying an object's children stays linear.
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (it->get() != &child) continue;
+        auto owned = std::move(*it);
+        children_.erase(std::next(it).base());
+        owned->parent_ = nullptr;
+        return owned;
     }
     return nullptr;
 }
@@ -94,31 +117,19 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     Vector3 worldScale = transform_.lossyScale();
 
     std::unique_ptr<SceneObject> owned;
-    Scene* oldScene = scene();
-    if (parent_) {
-        owned = parent_->detach(*this);
-    } else if (scene_) {
-        auto& roots = scene_->roots_;
-        for (auto it = roots.begin(); it != roots.end(); ++it) {
-            if (it->get() == this) {
-                owned = std::move(*it);
-                roots.erase(it);
-                break;
-            }
-        }
-        scene_ = nullptr;
-    }
+    RootList* oldRoots = root().rootList_;
+    if (parent_) owned = parent_->detach(*this);
+    else if (rootList_) owned = rootList_->take(*this);
     if (!owned) {
         Log::Error("'" + name() + "' is not owned by a scene or a parent and cannot be moved");
         return;
     }
+    ++g_parentChanges;
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
     } else {
-        Scene& target = oldScene ? *oldScene : rt.targetScene();
-        scene_ = &target;
-        target.roots_.push_back(std::move(owned));
+        (oldRoots ? *oldRoots : rt.targetRoots()).add(std::move(owned));
     }
     if (worldPositionStays) {
         transform_.setPosition(worldPos);

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -11,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class RootList;
 class ObjectTemplate;
 
 // A named node of a scene: transform, tag, layer, active flag, children and components. It owns its
@@ -44,7 +47,11 @@ public:
     T& AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
-        if constexpr (requires { ref.template markPhysicsCallbacks<T>(); }) ref.template markPhysicsCallbacks<T>();
+        static_cast<Component&>(ref).engineComponent_ = IsEngineComponent<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour&>(ref).callbacks_ = Behaviour::CallbacksOf<T>();
+            static_cast<Behaviour&>(ref).physicsCallbacks_ = Behaviour::PhysicsCallbacksOf<T>();
+        }
         attach(std::move(component));
         return ref;
     }
@@ -103,6 +110,8 @@ public:
     bool IsChildOf(const SceneObject& ancestor) const;
 
     Scene* scene() const;
+    // Counts every change of parent anywhere; a cache of what lies above an object compares it.
+    static std::uint64_t parentChanges();
     // In a loaded scene (not a dormant template instance).
     bool live() const { return live_; }
     // The template this object was instantiated from (for dormant template instances: their source).
@@ -110,10 +119,11 @@ public:
 
 private:
     friend class Runtime;
-    friend class Scene;
+    friend class RootList;
     friend class Transform;
     friend class ObjectTemplate;
     explicit SceneObject(std::string name);
+    static void countParentChange();
     void attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> detach(SceneObject& child);
     template <class T>
@@ -130,7 +140,7 @@ private:
     bool live_ = false;
     bool keepAcrossLoads_ = false;
     SceneObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // roots only; children ask their root
+    RootList* rootList_ = nullptr;  // roots only; children ask their root
     const ObjectTemplate* template_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/input/InputSystem.h"
 #include "engine/util/Log.h"
 
@@ -37,10 +38,10 @@ T* find(std::vector<T>& touches, int id) {
 // InputSystem
 
 InputSystem::InputSystem() : runtime_(Runtime::Current()) {
-    hook_ = runtime_.AddPhaseHook(Phase::Input, [this](float) { Poll(); });
+    hook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Input, [this](float) { Poll(); });
 }
 
-InputSystem::~InputSystem() { runtime_.RemovePhaseHook(hook_); }
+InputSystem::~InputSystem() { RuntimeInternal::RemovePhaseHook(runtime_, hook_); }
 
 InputSystem& InputSystem::Get() { return Runtime::Current().Service<InputSystem>(); }
 
@@ -60,11 +61,7 @@ void InputSystem::Poll() {
     for (auto& f : feeders) {
         bool still = std::any_of(feeders_.begin(), feeders_.end(), [&](const Feeder& g) { return g.token == f.token; });
         if (!still) continue;
-        try {
-            f.fn(dt);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in an input feeder: ") + e.what());
-        }
+        Guarded("an input feeder", "the input system", [&] { f.fn(dt); });
     }
 
     previous_ = held_;

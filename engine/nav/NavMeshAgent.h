@@ -15,6 +15,7 @@ namespace engine {
 // Moving the transform from outside places the agent anew at that point.
 class NavMeshAgent : public Behaviour {
 public:
+    using EngineComponent = NavMeshAgent;  // an engine component, not a game script
     float speed = 3.5f;
     // Degrees per second.
     float angularSpeed = 120;

@@ -19,6 +19,7 @@ struct ReceiverCache;
 // an active object; shape changes apply before the next physics step or query.
 class Collider : public Behaviour {
 public:
+    using EngineComponent = Collider;  // an engine component, not a game script
     Collider();
     ~Collider() override;
 
@@ -63,6 +64,7 @@ private:
 // An oriented box: centre and size in the object's local space.
 class BoxCollider : public Collider {
 public:
+    using EngineComponent = BoxCollider;  // an engine component, not a game script
     Vector3 center() const { return center_; }
     void setCenter(Vector3 c);
     Vector3 size() const { return size_; }
@@ -81,6 +83,7 @@ private:
 // A sphere; its radius scales with the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
+    using EngineComponent = SphereCollider;  // an engine component, not a game script
     Vector3 center() const { return center_; }
     void setCenter(Vector3 c);
     float radius() const { return radius_; }
@@ -100,6 +103,7 @@ private:
 // included, and never less than the diameter.
 class CapsuleCollider : public Collider {
 public:
+    using EngineComponent = CapsuleCollider;  // an engine component, not a game script
     Vector3 center() const { return center_; }
     void setCenter(Vector3 c);
     float radius() const { return radius_; }
@@ -126,6 +130,7 @@ private:
 // convex hull of its vertices.
 class MeshCollider : public Collider {
 public:
+    using EngineComponent = MeshCollider;  // an engine component, not a game script
     // Sets the triangles: three vertex indices each. False (logged, mesh unchanged) when the index
     // count is not a multiple of three or an index is out of range.
     bool SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices);

@@ -71,7 +71,6 @@ bool AnyoneHears(Collider& a, Collider& b, bool trigger, long long step) {
 template <class Live>
 void Dispatch(const PendingEvent& e, Live&& live) {
     const Callback& callback = kCallbacks[e.trigger ? 0 : 1][static_cast<int>(e.kind)];
-    Runtime& rt = Runtime::Current();
     for (int side = 0; side < 2; ++side) {
         Collider* self = (side == 0 ? e.a : e.b).get();
         Collider* other = (side == 0 ? e.b : e.a).get();
@@ -87,7 +86,7 @@ void Dispatch(const PendingEvent& e, Live&& live) {
         for (auto& ref : targets) {
             Behaviour* b = ref.get();
             if (!b || !(b->physicsCallbacks() & Heard(e.trigger)) || !b->isActiveAndEnabled()) continue;
-            rt.Guard(callback.name, *b, [&] { callback.call(*b, *other, collision ? &*collision : nullptr); });
+            Runtime::Guard(callback.name, *b, [&] { callback.call(*b, *other, collision ? &*collision : nullptr); });
         }
     }
 }

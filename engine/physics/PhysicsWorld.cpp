@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -134,12 +135,12 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsWorld::PhysicsWorld() : runtime_(&Runtime::Current()), impl_(std::make_unique<Impl>(*this)) {
-    hook_ = runtime_->AddPhaseHook(Phase::PhysicsWorld, [this](float dt) { Step(dt); });
+    hook_ = RuntimeInternal::AddPhaseHook(*runtime_, Phase::PhysicsWorld, [this](float dt) { Step(dt); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (g_lastWorld == this) g_lastWorld = nullptr;
-    if (Runtime::TryCurrent() == runtime_) runtime_->RemovePhaseHook(hook_);
+    if (Runtime::TryCurrent() == runtime_) RuntimeInternal::RemovePhaseHook(*runtime_, hook_);
 }
 
 PhysicsWorld& PhysicsWorld::Get() {

@@ -38,6 +38,7 @@ struct RigidbodyConstraints {
 // dynamic bodies. It is simulated while enabled on an active object.
 class Rigidbody : public Behaviour {
 public:
+    using EngineComponent = Rigidbody;  // an engine component, not a game script
     Rigidbody();
     ~Rigidbody() override;
 

@@ -12,6 +12,7 @@ namespace engine {
 // own, and rebuilds when the heights change. It cannot move with a rigid body.
 class TerrainCollider : public Collider {
 public:
+    using EngineComponent = TerrainCollider;  // an engine component, not a game script
     // Returns the data collided with (its own, else the same object's Terrain's; may be empty).
     std::shared_ptr<TerrainData> terrainData() const;
     void setTerrainData(std::shared_ptr<TerrainData> data);

@@ -13,6 +13,7 @@ namespace engine {
 // in both, z is the distance along the view direction (negative behind the camera).
 class Camera : public Behaviour {
 public:
+    using EngineComponent = Camera;  // an engine component, not a game script
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

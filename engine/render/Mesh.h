@@ -44,6 +44,7 @@ private:
 // Holds the mesh that a MeshRenderer on the same object draws.
 class MeshFilter : public Component {
 public:
+    using EngineComponent = MeshFilter;  // an engine component, not a game script
     // The mesh, or nullptr when none is set or it was destroyed.
     Mesh* sharedMesh() const { return mesh_.get(); }
     void setSharedMesh(Mesh* mesh) { mesh_ = Ref<Mesh>(mesh); }

@@ -17,6 +17,7 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 // after `main.startLifetime` seconds. Simulated once a frame after the animators, in game time.
 class ParticleSystem : public Behaviour {
 public:
+    using EngineComponent = ParticleSystem;  // an engine component, not a game script
     struct MainModule {
         float duration = 5.0f;
         bool loop = true;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -17,13 +18,13 @@ void removeFrom(std::vector<Ref<T>>& list, T& item) {
 }  // namespace
 
 RenderSystem::RenderSystem() : runtime_(Runtime::Current()) {
-    visibilityHook_ = runtime_.AddPhaseHook(Phase::Visibility, [this](float) { UpdateVisibility(); });
-    particleHook_ = runtime_.AddPhaseHook(Phase::Animate, [this](float dt) { SimulateParticles(dt); });
+    visibilityHook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Visibility, [this](float) { UpdateVisibility(); });
+    particleHook_ = RuntimeInternal::AddPhaseHook(runtime_, Phase::Animate, [this](float dt) { SimulateParticles(dt); });
 }
 
 RenderSystem::~RenderSystem() {
-    runtime_.RemovePhaseHook(visibilityHook_);
-    runtime_.RemovePhaseHook(particleHook_);
+    RuntimeInternal::RemovePhaseHook(runtime_, visibilityHook_);
+    RuntimeInternal::RemovePhaseHook(runtime_, particleHook_);
 }
 
 RenderSystem& RenderSystem::Get() { return Runtime::Current().Service<RenderSystem>(); }
@@ -47,10 +48,32 @@ std::vector<Camera*> RenderSystem::cameras() const {
 }
 
 void RenderSystem::AddRenderer(Renderer& renderer) {
-    removeFrom(renderers_, renderer);
+    RemoveRenderer(renderer);
+    renderer.renderSlot_ = static_cast<int>(renderers_.size());
     renderers_.emplace_back(&renderer);
 }
-void RenderSystem::RemoveRenderer(Renderer& renderer) { removeFrom(renderers_, renderer); }
+
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+    const auto slot = static_cast<std::size_t>(renderer.renderSlot_);
+    if (renderer.renderSlot_ >= 0 && slot < renderers_.size() && renderers_[slot].get() == &renderer) {
+        renderers_[slot].reset();
+        rendererHoles_ = true;
+    }
+    renderer.renderSlot_ = -1;
+}
+
+void RenderSystem::closeRendererHoles() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < renderers_.size(); ++r) {
+        Renderer* renderer = renderers_[r].get();
+        if (!renderer) continue;
+        renderer->renderSlot_ = static_cast<int>(w);
+        if (w != r) renderers_[w] = std::move(renderers_[r]);
+        ++w;
+    }
+    renderers_.resize(w);
+    rendererHoles_ = false;
+}
 
 void RenderSystem::AddParticleSystem(ParticleSystem& system) {
     removeFrom(particles_, system);
@@ -62,10 +85,12 @@ void RenderSystem::UpdateVisibility() {
     std::vector<std::array<Plane, 6>> frusta;
     for (Camera* c : cameras()) frusta.push_back(c->CalculateFrustumPlanes());
 
-    // Callbacks may create or destroy renderers and cameras: walk a copy and re-check each entry.
-    auto snapshot = renderers_;
-    for (auto& ref : snapshot) {
-        Renderer* r = ref.get();
+    // Callbacks may create or remove renderers: ones added now wait for the next pass, removed ones
+    // leave a hole (RemoveRenderer), so the indices hold while the pass runs.
+    const std::size_t n = renderers_.size();
+    std::vector<Ref<Behaviour>> targets;
+    for (std::size_t i = 0; i < n; ++i) {
+        Renderer* r = renderers_[i].get();
         if (!r) continue;
         bool visible = false;
         if (r->isActiveAndEnabled()) {
@@ -75,9 +100,9 @@ void RenderSystem::UpdateVisibility() {
         if (visible == r->visible_) continue;
         r->visible_ = visible;
 
-        std::vector<Ref<Behaviour>> targets;
+        targets.clear();
         for (auto& c : r->sceneObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+            if (Behaviour* b = c->asBehaviour()) targets.emplace_back(b);
         for (auto& t : targets) {
             Behaviour* b = t.get();
             if (!b || !b->isActiveAndEnabled()) continue;
@@ -85,7 +110,7 @@ void RenderSystem::UpdateVisibility() {
             else runtime_.Guard("OnBecameInvisible", *b, [b] { b->OnBecameInvisible(); });
         }
     }
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return r.expired(); });
+    if (rendererHoles_) closeRendererHoles();
 }
 
 void RenderSystem::SimulateParticles(float dt) {

@@ -45,7 +45,11 @@ private:
     int visibilityHook_ = 0;
     int particleHook_ = 0;
     std::vector<Ref<Camera>> cameras_;
+    // Every awoken renderer, each knowing its index; a removed one leaves a hole closed after the
+    // visibility pass, so removing is constant time and the pass walks the list without a copy.
     std::vector<Ref<Renderer>> renderers_;
+    bool rendererHoles_ = false;
+    void closeRendererHoles();
     std::vector<Ref<ParticleSystem>> particles_;
 };
 

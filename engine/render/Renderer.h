@@ -18,6 +18,7 @@ class Sprite;
 // change the behaviours of the renderer's object get OnBecameVisible / OnBecameInvisible.
 class Renderer : public Behaviour {
 public:
+    using EngineComponent = Renderer;  // an engine component, not a game script
     ~Renderer() override;
 
     // The world-space box around what it draws.
@@ -56,11 +57,13 @@ private:
     std::vector<std::unique_ptr<Material>> instances_;
     bool visible_ = false;
     bool registered_ = false;
+    int renderSlot_ = -1;  // index in the render system's list while registered
 };
 
 // Draws the mesh of the MeshFilter on the same object.
 class MeshRenderer : public Renderer {
 public:
+    using EngineComponent = MeshRenderer;  // an engine component, not a game script
     // The mesh's box carried by the object's transform; a point at the object without a mesh.
     Bounds bounds() const override;
 };
@@ -68,6 +71,7 @@ public:
 // Draws a mesh deformed by a skeleton of bone transforms.
 class SkinnedMeshRenderer : public Renderer {
 public:
+    using EngineComponent = SkinnedMeshRenderer;  // an engine component, not a game script
     Mesh* sharedMesh() const { return mesh_.get(); }
     void setSharedMesh(Mesh* mesh) { mesh_ = Ref<Mesh>(mesh); }
     // The bone transforms in order (nullptr for a bone whose object was destroyed).
@@ -95,6 +99,7 @@ private:
 // Draws a sprite in the object's xy plane, tinted by `color`.
 class SpriteRenderer : public Renderer {
 public:
+    using EngineComponent = SpriteRenderer;  // an engine component, not a game script
     // World units per sprite pixel are 1 / kPixelsPerUnit.
     static constexpr float kPixelsPerUnit = 100.0f;
 

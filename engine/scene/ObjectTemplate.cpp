@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Guard.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
 
@@ -22,11 +23,7 @@ Registry& R() {
 std::unique_ptr<SceneObject> ObjectTemplate::BuildDormant() const {
     auto root = std::unique_ptr<SceneObject>(new SceneObject(name_));
     root->template_ = this;
-    try {
-        if (build_) build_(*root);
-    } catch (const std::exception& e) {
-        Log::Error("Template '" + name_ + "' failed to build: " + e.what());
-    }
+    if (build_) Guarded("building the template", name_, [&] { build_(*root); });
     return root;
 }
 

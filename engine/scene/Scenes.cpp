@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -82,13 +83,9 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(const std::string& name) {
         auto prepare = def->prepare;
         AsyncLoad* raw = load.get();
         load->worker_ = std::thread([raw, prepare] {
-            try {
-                raw->result_ = prepare([raw](float p) {
-                    raw->progress_.store(std::clamp(p, 0.0f, 1.0f) * 0.9f);
-                });
-            } catch (const std::exception& e) {
-                Log::Error("Preparing scene '" + raw->name_ + "' failed: " + e.what());
-            }
+            Guarded("preparing the scene", raw->name_, [&] {
+                raw->result_ = prepare([raw](float p) { raw->progress_.store(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
+            });
             raw->progress_.store(0.9f);
             raw->prepared_.store(true);
         });
@@ -147,11 +144,7 @@ void SceneManager::activate(const SceneDefinition& def, std::any prepared) {
     rt.activeScene_ = &scene;
     activeName_ = def.name;
     building_ = &scene;
-    try {
-        if (def.build) def.build(scene);
-    } catch (const std::exception& e) {
-        Log::Error("Building scene '" + def.name + "' failed: " + e.what());
-    }
+    if (def.build) Guarded("building the scene", def.name, [&] { def.build(scene); });
     building_ = nullptr;
     // Objects wake only once the whole scene exists, so creation callbacks can find each other.
     // Snapshot first: a creation callback may move its root to the kept objects or destroy it.
@@ -160,7 +153,7 @@ void SceneManager::activate(const SceneDefinition& def, std::any prepared) {
     for (auto& r : rt.persistent_->roots_)
         if (!r->live()) roots.emplace_back(r.get());
     for (auto& r : roots)
-        if (r) rt.WakeHierarchy(*r);
+        if (r) RuntimeInternal::WakeHierarchy(rt, *r);
     sceneLoaded.Invoke(def.name);
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
-class Scene;
 class Runtime;
 
 // Reports the worker-thread preparation's progress (0..1) of a scene being loaded.

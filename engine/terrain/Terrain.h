@@ -13,6 +13,7 @@ namespace engine {
 // +z (the object's rotation and scale do not apply). Enabled terrains are listed as active terrains.
 class Terrain : public Behaviour {
 public:
+    using EngineComponent = Terrain;  // an engine component, not a game script
     const std::shared_ptr<TerrainData>& terrainData() const { return data_; }
     void setTerrainData(std::shared_ptr<TerrainData> data) { data_ = std::move(data); }
 

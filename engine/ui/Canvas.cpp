@@ -9,17 +9,35 @@
 #include "engine/ui/UiRect.h"
 
 namespace engine {
+namespace {
+std::uint64_t g_canvasChanges = 1;  // canvases made or deleted, anywhere
+}  // namespace
+
+Canvas::Canvas() { ++g_canvasChanges; }
+Canvas::~Canvas() { ++g_canvasChanges; }
 
 float Canvas::scaleFactor() const {
-    if (auto* scaler = sceneObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        return scaler->ComputeScaleFactor();
+    const CanvasScaler* scaler = scaler_.get();
+    if (!awoken() || (scaler && scaler->destroyRequested())) scaler = sceneObject().GetComponent<CanvasScaler>();
+    if (scaler && scaler->enabled()) return scaler->ComputeScaleFactor();
     return scaleFactor_;
 }
 
 bool Canvas::isRootCanvas() const {
-    for (SceneObject* o = sceneObject().parent(); o; o = o->parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
+    // A remembered canvas above that is being destroyed no longer counts: look again.
+    const bool aboveGone = hadAbove_ && (!above_ || above_->destroyRequested());
+    if (canvasStamp_ == g_canvasChanges && parentStamp_ == SceneObject::parentChanges() && !aboveGone)
+        return !hadAbove_;
+    above_.reset();
+    hadAbove_ = false;
+    for (SceneObject* o = sceneObject().parent(); o && !hadAbove_; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) {
+            above_ = c;
+            hadAbove_ = true;
+        }
+    canvasStamp_ = g_canvasChanges;
+    parentStamp_ = SceneObject::parentChanges();
+    return !hadAbove_;
 }
 
 Canvas& Canvas::rootCanvas() {
@@ -31,7 +49,14 @@ Canvas& Canvas::rootCanvas() {
 
 UiRect& Canvas::rect() { return sceneObject().GetOrAddComponent<UiRect>(); }
 
-void Canvas::Awake() { rect().SyncTransform(); }
+void Canvas::Awake() {
+    scaler_ = sceneObject().GetComponent<CanvasScaler>();
+    rect().SyncTransform();
+}
+
+void CanvasScaler::Awake() {
+    if (auto* canvas = sceneObject().GetComponent<Canvas>(); canvas && !canvas->scaler_) canvas->scaler_ = this;
+}
 
 void Canvas::OnEnable() {
     auto& events = UiEvents::current();

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class UiRect;
 
 // The root of a UI tree. A screen-overlay canvas covers the screen (its UiRect spans the screen divided
@@ -13,7 +16,11 @@ class UiRect;
 // enabled. A canvas below another canvas is part of that canvas's tree.
 class Canvas : public Behaviour {
 public:
+    using EngineComponent = Canvas;  // an engine component, not a game script
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    Canvas();
+    ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -24,7 +31,8 @@ public:
     // the own factor (1 unless set).
     float scaleFactor() const;
     void setScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1.0f; }
-    // No canvas above this one.
+    // No canvas above this one. Remembered until a parent changes or a canvas is made or deleted
+    // anywhere, so the UI pass asks it of every canvas each frame for the price of a compare.
     bool isRootCanvas() const;
     // The top-most canvas of this canvas's tree.
     Canvas& rootCanvas();
@@ -38,13 +46,22 @@ public:
     void OnDisable() override;
 
 private:
+    friend class CanvasScaler;
     float scaleFactor_ = 1.0f;
     long long enableOrder_ = 0;
+    Ref<CanvasScaler> scaler_;  // the scaler on this object, once either of them woke
+    // The cached answer of isRootCanvas: the first canvas above (if there was one), as of the stamps.
+    mutable Ref<Canvas> above_;
+    mutable bool hadAbove_ = false;
+    mutable std::uint64_t canvasStamp_ = 0;
+    mutable std::uint64_t parentStamp_ = 0;
 };
 
 // Sets the scale factor of the canvas on its object from the screen size.
 class CanvasScaler : public Behaviour {
 public:
+    using EngineComponent = CanvasScaler;  // an engine component, not a game script
+    void Awake() override;
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
@@ -65,6 +82,7 @@ public:
 // and combine their flags, unless a group ignores the groups above it.
 class CanvasGroup : public Behaviour {
 public:
+    using EngineComponent = CanvasGroup;  // an engine component, not a game script
     float alpha() const { return alpha_; }
     // Alpha clamped to 0..1.
     void setAlpha(float a) { alpha_ = Mathf::Clamp01(a); }

@@ -16,6 +16,7 @@ class Sprite;
 // notifies onValueChanged; SetValueWithoutNotify does not.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
+    using EngineComponent = Dropdown;  // an engine component, not a game script
     struct OptionData {
         std::string text;
         Sprite* image = nullptr;

@@ -20,6 +20,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // (gradients and similar vertex effects).
 class MeshEffect : public Behaviour {
 public:
+    using EngineComponent = MeshEffect;  // an engine component, not a game script
     // Corners in the order bottom-left, top-left, top-right, bottom-right.
     virtual void ModifyVertexColors(std::array<Color, 4>& corners) const = 0;
 };
@@ -28,6 +29,7 @@ public:
 // headless; the values are kept for a drawing backend and for the game.
 class Graphic : public Behaviour {
 public:
+    using EngineComponent = Graphic;  // an engine component, not a game script
     Color color = Color::white();
     // The corner colours a backend draws (bottom-left, top-left, top-right, bottom-right): the colour,
     // changed by the enabled mesh effects on this object in component order.
@@ -46,6 +48,7 @@ public:
 // A sprite, optionally cut by a fill amount (progress bars, cooldown dials).
 class Image : public Graphic {
 public:
+    using EngineComponent = Image;  // an engine component, not a game script
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // FillOrigin values for Horizontal (Left, Right) and Vertical (Bottom, Top) fills; radial fills
@@ -78,6 +81,7 @@ private:
 // A texture shown through a UV rectangle (downloaded pictures, render targets).
 class RawImage : public Graphic {
 public:
+    using EngineComponent = RawImage;  // an engine component, not a game script
     Texture* texture() const { return texture_.get(); }
     void setTexture(Texture* t) { texture_ = t; }
     // The part of the texture shown, in 0..1 texture coordinates.
@@ -90,6 +94,7 @@ private:
 // A text label. The string is kept exactly as written, rich-text tags such as "<color=#ff0000>" included.
 class Text : public Graphic {
 public:
+    using EngineComponent = Text;  // an engine component, not a game script
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -99,6 +104,7 @@ public:
 // A coloured outline around the graphic on the same object.
 class Outline : public Behaviour {
 public:
+    using EngineComponent = Outline;  // an engine component, not a game script
     Color effectColor{0, 0, 0, 0.5f};
     Vector2 effectDistance{1, -1};
     bool useGraphicAlpha = true;

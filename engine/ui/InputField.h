@@ -14,6 +14,7 @@ class Text;
 // onEndEdit with the text.
 class InputField : public Selectable {
 public:
+    using EngineComponent = InputField;  // an engine component, not a game script
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
     // Shows the text, and the placeholder while the text is empty (both optional).

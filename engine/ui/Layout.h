@@ -11,6 +11,7 @@ namespace engine {
 // Sizes a layout group uses for this object instead of its own (a negative value: not set).
 class LayoutElement : public Behaviour {
 public:
+    using EngineComponent = LayoutElement;  // an engine component, not a game script
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -37,6 +38,7 @@ LayoutSizes GetLayoutSizes(const UiRect& rect, int axis);
 // top-left corner and drives their positions (and sizes where it controls them).
 class LayoutGroup : public Behaviour {
 public:
+    using EngineComponent = LayoutGroup;  // an engine component, not a game script
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -64,6 +66,7 @@ protected:
 // A row (horizontal) or a column (vertical) of children.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    using EngineComponent = HorizontalOrVerticalLayoutGroup;  // an engine component, not a game script
     float spacing = 0;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
@@ -87,17 +90,20 @@ private:
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    using EngineComponent = HorizontalLayoutGroup;  // an engine component, not a game script
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    using EngineComponent = VerticalLayoutGroup;  // an engine component, not a game script
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 // Children in a grid of equal cells, filled row by row (or column by column).
 class GridLayoutGroup : public LayoutGroup {
 public:
+    using EngineComponent = GridLayoutGroup;  // an engine component, not a game script
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -116,6 +122,7 @@ public:
 // Resizes its own rectangle to the preferred (or minimum) size of its layout along each fitted axis.
 class ContentSizeFitter : public Behaviour {
 public:
+    using EngineComponent = ContentSizeFitter;  // an engine component, not a game script
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

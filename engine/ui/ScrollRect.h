@@ -14,6 +14,7 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler {
 public:
+    using EngineComponent = ScrollRect;  // an engine component, not a game script
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<UiRect> content;

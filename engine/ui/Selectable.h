@@ -10,6 +10,7 @@ class Graphic;
 // A control the player can use: it can be switched off (interactable), and pressing it selects it.
 class Selectable : public Behaviour, public IPointerDownHandler {
 public:
+    using EngineComponent = Selectable;  // an engine component, not a game script
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }
     // The graphic that shows the control's state (optional; not drawn headless).
@@ -32,6 +33,7 @@ private:
 // A push button: a click (press and release on it without dragging) raises onClick.
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    using EngineComponent = Button;  // an engine component, not a game script
     Event<> onClick;
 
     void OnPointerClick(PointerEventData& data) override;

@@ -10,6 +10,7 @@ class UiRect;
 // value (or a limit that clamps it) notifies onValueChanged; SetValueWithoutNotify does not.
 class Slider : public Selectable, public IDragHandler {
 public:
+    using EngineComponent = Slider;  // an engine component, not a game script
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Event<float> onValueChanged;

@@ -12,6 +12,7 @@ class ToggleGroup;
 // does, SetIsOnWithoutNotify does not. In a group, switching one on switches the others off.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    using EngineComponent = Toggle;  // an engine component, not a game script
     Event<bool> onValueChanged;
     // Shown while the toggle is on (its enabled flag follows isOn).
     Ref<Graphic> graphic;
@@ -40,6 +41,7 @@ private:
 // off directly (only by another one going on).
 class ToggleGroup : public Behaviour {
 public:
+    using EngineComponent = ToggleGroup;  // an engine component, not a game script
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;

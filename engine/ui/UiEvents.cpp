@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -52,20 +53,20 @@ UiEvents::UiEvents() : runtime_(&Runtime::Current()) {
         Vector3 c = rect->LocalToWorld({r.center().x, r.center().y, 0});
         return Vector2{c.x, c.y};
     });
-    inputHook_ = runtime_->AddPhaseHook(Phase::Input, [this](float) { Process(); });
-    drawHook_ = runtime_->AddPhaseHook(Phase::Visibility, [this](float) { RebuildLayouts(); });
+    inputHook_ = RuntimeInternal::AddPhaseHook(*runtime_, Phase::Input, [this](float) { Process(); });
+    drawHook_ = RuntimeInternal::AddPhaseHook(*runtime_, Phase::Visibility, [this](float) { RebuildLayouts(); });
 }
 
 UiEvents::~UiEvents() {
-    runtime_->RemovePhaseHook(inputHook_);
-    runtime_->RemovePhaseHook(drawHook_);
+    RuntimeInternal::RemovePhaseHook(*runtime_, inputHook_);
+    RuntimeInternal::RemovePhaseHook(*runtime_, drawHook_);
 }
 
 UiEvents& UiEvents::current() { return Runtime::Current().Service<UiEvents>(); }
 
 bool UiEvents::handlerActive(const Component& c) {
     if (c.destroyRequested()) return false;
-    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->isActiveAndEnabled();
+    if (const Behaviour* b = c.asBehaviour()) return b->isActiveAndEnabled();
     return c.sceneObject().activeInHierarchy();
 }
 
@@ -127,8 +128,9 @@ std::vector<RaycastResult> UiEvents::raycast(Vector2 screenPosition) const {
     std::vector<Hit> hits;
     for (auto& ref : canvases_) {
         Canvas* canvas = ref.get();
-        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-        if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        // Cheap tests first: most canvases in a crowd are world canvases over creatures.
+        if (!canvas || canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         int depth = 0;
         SceneObject& top = canvas->sceneObject();
         bool topBlocks = !top.parent() || CanvasGroup::AllowsRaycasts(*top.parent());
@@ -205,10 +207,12 @@ void UiEvents::deselectIfChanged(SceneObject* pressed) {
 void UiEvents::Process() {
     RebuildLayouts();
     // A new screen size or scale moves every rectangle of a canvas.
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
     for (auto& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c || !c->isRootCanvas()) continue;
-        Vector3 key{static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), c->scaleFactor()};
+        Vector3 key{width, height, c->scaleFactor()};
         auto [it, fresh] = canvasState_.try_emplace(c, key);
         if (fresh || it->second != key) {
             it->second = key;

@@ -22,6 +22,7 @@ class Camera;
 // the world placement) moves the anchored position by the same amount at the next read.
 class UiRect : public Component {
 public:
+    using EngineComponent = UiRect;  // an engine component, not a game script
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     Vector2 anchorMin() const { return anchorMin_; }

@@ -7,6 +7,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeInternal.h"
 #include "engine/core/Time.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
@@ -95,9 +96,9 @@ void Sdk::Initialize() {
     engine::Runtime& rt = engine::Runtime::Current();
     s.askedInFrame = rt.time().frameCount;
     const bool succeeds = s.initSucceeds.value_or(engine::App::ConfigValue<bool>("/analytics/initSucceeds", true));
-    s.hookToken = rt.AddPhaseHook(engine::Phase::Input, [&s, &rt, succeeds](float) {
+    s.hookToken = engine::RuntimeInternal::AddPhaseHook(rt, engine::Phase::Input, [&s, &rt, succeeds](float) {
         if (rt.time().frameCount <= s.askedInFrame) return;
-        rt.RemovePhaseHook(s.hookToken);
+        engine::RuntimeInternal::RemovePhaseHook(rt, s.hookToken);
         s.phase = succeeds ? SdkState::Phase::Started : SdkState::Phase::Failed;
         s.initializationFinished.Invoke(succeeds);
     });

@@ -6,6 +6,8 @@
 namespace testing_support {
 
 void EngineFixture::SetUp() {
+    scenesBefore_.clear();
+    for (const auto& name : engine::Scenes::Names()) scenesBefore_.push_back(*engine::Scenes::Find(name));
     static std::atomic<int> counter{0};
     std::random_device rd;
     dataDir = std::filesystem::temp_directory_path() /
@@ -24,6 +26,9 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     runtime_.reset();
+    engine::Scenes::Clear();
+    for (auto& definition : scenesBefore_) engine::Scenes::Register(std::move(definition));
+    scenesBefore_.clear();
     engine::Log::RemoveSink(sinkToken_);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
 
 namespace testing_support {
@@ -46,6 +47,9 @@ protected:
 private:
     std::unique_ptr<engine::Runtime> runtime_;
     int sinkToken_ = 0;
+    // The scene registry as the test found it: put back after it, so no definition a test registered
+    // outlives what it captured.
+    std::vector<engine::SceneDefinition> scenesBefore_;
     // Scene preparation logs from its worker thread.
     std::mutex logMutex_;
 };

@@ -120,6 +120,7 @@ TEST_F(ObjectModel, static_ref_reads_absent_after_its_target_is_destroyed) {
     Destroy(first);
     Step();
     EXPECT_FALSE(Singleton::Instance);
+    Singleton::Instance.reset();
 }
 
 TEST_F(ObjectModel, deactivation_disables_children_and_reactivation_enables_them) {
