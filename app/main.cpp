@@ -1,21 +1,59 @@
 // animalgame: opens the first scene and runs the frame loop, headless by default.
+//
+// Exit codes: 0 the run did its job and its progress is saved; 1 it ran but something failed (progress
+// not saved, the configuration unreadable, a scene that failed to build); 2 a bad command line or input
+// script; 3 another copy of the game is using the data folder.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Script/PlayerPrefsKey.h"
 #include "content/Content.h"
 #include "engine/app/App.h"
+#include "engine/app/AppAutosave.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Scenes.h"
+#include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 #include "engine/util/PreferenceStore.h"
 
+namespace {
+constexpr int kExitFailed = 1, kExitUsage = 2, kExitFolderInUse = 3;
+// Option ranges. The pacing sleep waits up to unscaled time / speed, which must stay far inside the
+// clock's range.
+constexpr double kMaxSeconds = 1e7;
+constexpr double kMinSpeed = 0.01, kMaxSpeed = 1e4;
+constexpr double kMaxPacingWait = 1e9;  // s
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "animalgame: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+std::string Number(double v) { return engine::DoubleToString(v); }
+
+// The progress the summary and the save lines report.
+struct Progress {
+    int coins, level, kills;
+    float exp;
+    static Progress Now() {
+        return {game::PlayerPrefsKey::GetGameCoins(), game::PlayerPrefsKey::PlayerLevel(),
+                game::PlayerPrefsKey::KillEnemy(), game::PlayerPrefsKey::PlayerCurrentExp()};
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Whole lines reach a pipe or file even when the game is killed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CLI::App cli{"animalgame: roam the world as an animal"};
     bool headless = false, window = false;
     std::string dataDir, contentDir, logLevel = "info", script;
@@ -27,51 +65,80 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: the user's data folder)");
     cli.add_option("--content-dir", contentDir, "The content folder (default: the build's own)");
     cli.add_option("--seed", seed, "Seed of the random generator");
-    cli.add_option("--frames", frames, "Stop after this many frames");
-    cli.add_option("--seconds", seconds, "Stop after this much simulated time");
+    auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames");
+    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this much simulated time");
     cli.add_option("--speed", speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", script, "An input script to play (waits, key holds, moves, taps)");
     cli.add_option("--log-level", logLevel, "debug, info, warning or error");
     CLI11_PARSE(cli, argc, argv);
 
     engine::LogLevel level;
-    if (!engine::Log::ParseLevel(logLevel, level)) {
-        std::fprintf(stderr, "Unknown log level '%s' (info, warning or error)\n", logLevel.c_str());
-        return 2;
-    }
+    if (!engine::Log::ParseLevel(logLevel, level))
+        return Refuse("--log-level must be info, warning or error, not '" + logLevel + "'");
+    const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
+    if (framesGiven && frames < 1)
+        return Refuse("--frames must be a whole number of at least 1, not " + std::to_string(frames));
+    if (secondsGiven && !(std::isfinite(seconds) && seconds > 0 && seconds <= kMaxSeconds))
+        return Refuse("--seconds must be a number above 0 and at most " + Number(kMaxSeconds) + ", not " +
+                      Number(seconds));
+    if (!(speed == 0 || (std::isfinite(speed) && speed >= kMinSpeed && speed <= kMaxSpeed)))
+        return Refuse("--speed must be 0 (as fast as possible) or a number from " + Number(kMinSpeed) + " to " +
+                      Number(kMaxSpeed) + ", not " + Number(speed));
     engine::Log::SetConsoleLevel(level);
     if (window) engine::Log::Warning("The window backend is not part of this build; running headless");
     (void)headless;
-    if (frames <= 0 && seconds <= 0 && speed <= 0) {
+    if (!framesGiven && !secondsGiven && speed == 0) {
         engine::Log::Warning("Neither --frames nor --seconds given: running 10 simulated seconds");
         seconds = 10;
     }
 
+    std::optional<engine::InputScript::Parsed> parsed;
+    if (!script.empty()) {
+        parsed = engine::InputScript::ParseFile(script);
+        if (!parsed->ok()) return Refuse(parsed->error->message());
+    }
+
+    // One game per data folder: a second copy would save over the first one's progress.
+    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    if (!engine::DataFolder::Lock()) return kExitFolderInUse;
+
+    std::vector<std::string> failures;
     engine::RuntimeOptions options;
-    options.dataDir = dataDir;
+    options.dataDir = engine::DataFolder::Path();
     options.contentDir = contentDir;
     options.seed = seed;
     engine::Runtime runtime(options);
+    if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
     content::RegisterAll();
+
+    // Known at once rather than at quit: a store that cannot be saved to means playing without saving.
+    engine::PreferenceStore& prefs = runtime.prefs();
+    if (!prefs.Open())
+        engine::Log::Error("Playing without saving: the preference store \"" + prefs.file().string() + "\" " +
+                           (prefs.problem().empty() ? std::string("cannot be opened") : prefs.problem()));
 
     auto names = engine::Scenes::Names();
     if (names.empty()) {
         engine::Log::Error("No scene is registered");
-        return 1;
+        return kExitFailed;
     }
     std::shared_ptr<engine::InputScriptRun> scriptRun;
-    if (!script.empty()) {
-        auto parsed = engine::InputScript::ParseFile(script);
-        if (!parsed.ok()) {
-            engine::Log::Error(parsed.error->message());
-            return 2;
-        }
-        scriptRun = engine::InputScript::Run(std::move(parsed.steps));
-    }
+    if (parsed) scriptRun = engine::InputScript::Run(std::move(parsed->steps));
     // Progress before the run, for the gains the summary reports.
-    const int coinsBefore = game::PlayerPrefsKey::GetGameCoins();
-    const int levelBefore = game::PlayerPrefsKey::PlayerLevel();
-    const int killsBefore = game::PlayerPrefsKey::KillEnemy();
+    const Progress before = Progress::Now();
+
+    // The line before each write lets a watcher (the kill loop) know what the store holds after it.
+    engine::AppAutosave autosave(
+        runtime,
+        [] {
+            const Progress p = Progress::Now();
+            engine::Log::Info("Saving progress: coins " + std::to_string(p.coins) + ", level " +
+                              std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
+                              engine::FloatToString(p.exp));
+        },
+        [](bool saved) {
+            if (!saved) engine::Log::Error("Progress NOT saved");
+        });
 
     runtime.scenes().Load(names.front());
     runtime.Step(0);  // the first scene opens at the end of this frame
@@ -81,22 +148,30 @@ int main(int argc, char** argv) {
     while (!engine::App::quitRequested()) {
         if (frames > 0 && ran >= frames) break;
         if (seconds > 0 && runtime.time().time >= seconds) break;
+        if (speed == 0) {
+            // Unpaced runs are deterministic: the game holds still while a scene prepares on its worker
+            // thread, so the machine's load never decides how many frames that takes.
+            while (runtime.scenes().preparing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         runtime.Step();
         ++ran;
         if (speed > 0) {
-            auto due = start + std::chrono::duration<double>(runtime.time().unscaledTime / speed);
-            std::this_thread::sleep_until(due);
-        } else if (runtime.scenes().preparing()) {
-            // Unpaced frames would run far ahead of a scene preparing on its worker thread and spend
-            // minutes of game time on the loading screen; keep to real time until it is ready.
-            std::this_thread::sleep_for(std::chrono::duration<double>(options.frameStep));
+            const double wait = std::min(runtime.time().unscaledTime / speed, kMaxPacingWait);
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(wait)));
         }
     }
     runtime.onPause.Invoke(true);
-    bool saved = runtime.prefs().Save();
-    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", coins %+d, level %+d, kills %+d, progress %s\n",
-                ran, runtime.time().time, engine::Scenes::ActiveSceneName().c_str(),
-                game::PlayerPrefsKey::GetGameCoins() - coinsBefore, game::PlayerPrefsKey::PlayerLevel() - levelBefore,
-                game::PlayerPrefsKey::KillEnemy() - killsBefore, saved ? "saved" : "NOT saved");
-    return saved ? 0 : 1;
+    const bool saved = autosave.SaveNow();
+    for (const std::string& f : runtime.scenes().buildFailures()) failures.push_back("scene " + f + " failed to build");
+    std::string progress = saved ? "saved" : "NOT saved";
+    if (!saved && !prefs.problem().empty()) progress += " (the preference store " + prefs.problem() + ")";
+    std::string problems;
+    for (const std::string& f : failures) problems += (problems.empty() ? "; FAILED: " : "; ") + f;
+    const Progress after = Progress::Now();
+    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", coins %+d, level %+d, kills %+d, progress %s%s\n",
+                ran, runtime.time().time, engine::Scenes::ActiveSceneName().c_str(), after.coins - before.coins,
+                after.level - before.level, after.kills - before.kills, progress.c_str(), problems.c_str());
+    std::fflush(stdout);
+    return saved && failures.empty() ? 0 : kExitFailed;
 }

@@ -1,6 +1,8 @@
 #include "engine/app/App.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -9,26 +11,36 @@
 namespace engine {
 namespace {
 nlohmann::json g_config = nlohmann::json::object();
+std::string g_configProblem;
 std::vector<std::string> g_opened;
 bool g_quit = false;
 }  // namespace
 
-void App::LoadConfig(const std::string& contentDir) {
-    std::string file = contentDir + "/config/app.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("Configuration file '" + file + "' could not be read");
-        g_config = nlohmann::json::object();
-        return;
-    }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Configuration file '" + file + "' is not valid JSON");
-        g_config = nlohmann::json::object();
-        return;
-    }
+bool App::LoadConfig(const std::string& contentDir) {
+    const std::string file = contentDir + "/config/app.json";
+    g_config = nlohmann::json::object();
+    g_configProblem.clear();
+    auto fail = [&](const std::string& why) {
+        g_configProblem = "configuration file '" + file + "' " + why;
+        Log::Error("Configuration file '" + file + "' " + why);
+        return false;
+    };
+    // Checked first: a folder opens as a stream and throws once read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return fail("could not be read: it does not exist");
+    if (!std::filesystem::is_regular_file(status)) return fail("could not be read: it is not a regular file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("could not be read");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail("could not be read");
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("is not valid JSON");
     g_config = std::move(j);
+    return true;
 }
+
+const std::string& App::configProblem() { return g_configProblem; }
 
 const nlohmann::json& App::Config() { return g_config; }
 

@@ -10,9 +10,12 @@ namespace engine {
 // content/config/app.json (identifiers, ad-unit ids, server addresses and keys live there, never in code).
 class App {
 public:
-    // Reads <content>/config/app.json; a missing or broken file is a logged error and leaves {}.
-    static void LoadConfig(const std::string& contentDir);
+    // Reads <content>/config/app.json. A file that is missing, not a regular file, unreadable or not a
+    // JSON object is a logged error naming it and leaves {}; returns false then (see configProblem()).
+    static bool LoadConfig(const std::string& contentDir);
     static const nlohmann::json& Config();
+    // Why the last LoadConfig failed, or empty when it read the file.
+    static const std::string& configProblem();
     // A value at a JSON pointer ("/analytics/initSucceeds"), or `fallback` when absent or of another type.
     // Defined for bool, int, float, double and std::string (engine/app/AppConfigValue.cpp).
     template <class T>

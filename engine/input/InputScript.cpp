@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -153,6 +152,8 @@ std::string InputScript::Error::message() const {
 
 InputScript::Parsed InputScript::Parse(std::string_view text) {
     Parsed out;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -176,15 +177,29 @@ InputScript::Parsed InputScript::Parse(std::string_view text) {
 }
 
 InputScript::Parsed InputScript::ParseFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Parsed out;
-        out.error = Error{0, file.string(), "the file cannot be read"};
+    Parsed out;
+    auto fail = [&](std::string reason) {
+        out.error = Error{0, file.string(), std::move(reason)};
         return out;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str());
+    };
+    // Checked before reading: a folder would read as an empty script and /dev/zero as an endless one.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return fail("the file does not exist");
+    if (!std::filesystem::is_regular_file(status)) return fail("it is not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("the file cannot be read: " + ec.message());
+    if (size >= kMaxFileBytes)
+        return fail("the file is " + std::to_string(size) + " bytes; a script must be under " +
+                    std::to_string(kMaxFileBytes) + " bytes");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("the file cannot be read");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // A file that grew while being read is cut at its size when it was checked.
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return fail("the file cannot be read");
+    return Parse(text);
 }
 
 std::shared_ptr<InputScriptRun> InputScript::Run(std::vector<Step> steps) {

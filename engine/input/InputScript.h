@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,8 +54,13 @@ public:
     // Maps a tap target to the screen pixel to tap, or nullopt when it has none.
     using TargetResolver = std::function<std::optional<Vector2>(const SceneObject&)>;
 
-    // Reads a whole script; the first line that does not parse gives the error and no steps.
+    // The largest script file read, in bytes (exclusive).
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024 * 1024;
+
+    // Reads a whole script (a UTF-8 byte-order mark is skipped); the first line that does not parse
+    // gives the error and no steps.
     static Parsed Parse(std::string_view text);
+    // Reads a script file: a regular file under kMaxFileBytes, else an error naming the file.
     static Parsed ParseFile(const std::filesystem::path& file);
     // Starts feeding the steps into the current runtime's input from its next poll on; returns the run,
     // which the runtime keeps going even if the caller drops it.

@@ -144,7 +144,17 @@ void SceneManager::activate(const SceneDefinition& def, std::any prepared) {
     rt.activeScene_ = &scene;
     activeName_ = def.name;
     building_ = &scene;
-    if (def.build) Guarded("building the scene", def.name, [&] { def.build(scene); });
+    // The app's summary names a scene that failed to build, with what it threw.
+    std::string thrown;
+    if (def.build && !Guarded("building the scene", def.name, [&] {
+            try {
+                def.build(scene);
+            } catch (const std::exception& e) {
+                thrown = e.what();
+                throw;
+            }
+        }))
+        buildFailures_.push_back(thrown.empty() ? def.name : def.name + ": " + thrown);
     building_ = nullptr;
     // Objects wake only once the whole scene exists, so creation callbacks can find each other.
     // Snapshot first: a creation callback may move its root to the kept objects or destroy it.

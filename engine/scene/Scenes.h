@@ -66,6 +66,10 @@ public:
     // The scene whose build function is running, or nullptr.
     Scene* buildingScene() const { return building_; }
 
+    // Each scene whose build function threw this session, with what it threw ("Game: ..."), for the
+    // app to report; the scene stays loaded with whatever was built.
+    const std::vector<std::string>& buildFailures() const { return buildFailures_; }
+
     // Raised after a scene was built and woken, with its name.
     Event<const std::string&> sceneLoaded;
 
@@ -79,6 +83,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> async_;
     std::string activeName_;
     Scene* building_ = nullptr;
+    std::vector<std::string> buildFailures_;
 };
 
 // The registry of scene definitions, shared by all runtimes; build order is registration order.

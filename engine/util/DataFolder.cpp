@@ -1,9 +1,13 @@
 #include "engine/util/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/util/Log.h"
@@ -13,6 +17,7 @@ namespace {
 struct State {
     std::filesystem::path folder;
     bool ready = false;
+    int lockFd = -1;
 };
 State& Current() {
     static State state;
@@ -34,6 +39,8 @@ std::filesystem::path DefaultFolder() {
 }  // namespace
 
 void DataFolder::Set(std::filesystem::path folder) {
+    // The lock belongs to the folder it was taken on.
+    if (folder != Current().folder) Unlock();
     Current().folder = std::move(folder);
     Current().ready = false;
 }
@@ -49,6 +56,37 @@ const std::filesystem::path& DataFolder::Path() {
         s.ready = true;
     }
     return s.folder;
+}
+
+bool DataFolder::Lock() {
+    State& s = Current();
+    if (s.lockFd >= 0) return true;
+    const std::filesystem::path folder = Path();
+    const std::string file = (folder / kLockFileName).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Failed to open the lock file of the data folder \"" + folder.string() + "\": " + std::strerror(errno));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            Log::Error("Another copy of the game is using the data folder \"" + folder.string() +
+                       "\"; only one may run on a data folder at a time (quit it, or give this one another --data-dir)");
+        else
+            Log::Error("Failed to lock the data folder \"" + folder.string() + "\": " + std::strerror(err));
+        return false;
+    }
+    s.lockFd = fd;
+    return true;
+}
+
+void DataFolder::Unlock() {
+    State& s = Current();
+    if (s.lockFd < 0) return;
+    ::close(s.lockFd);
+    s.lockFd = -1;
 }
 
 }  // namespace engine

@@ -11,6 +11,13 @@ public:
     // Returns the folder, creating it on first use: the one Set chose, else $XDG_DATA_HOME/animalgame,
     // else ~/.local/share/animalgame.
     static const std::filesystem::path& Path();
+    // Takes the folder's lock file (kLockFileName) for the rest of the process, so that one game at a
+    // time saves there. Returns false (logged, naming the folder) when another process holds it or it
+    // cannot be made. The lock goes with the process, however it ends.
+    static bool Lock();
+    // Lets the lock go (tests).
+    static void Unlock();
+    static constexpr const char* kLockFileName = "animalgame.lock";
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -17,19 +18,16 @@ namespace {
 enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+// A long run of unreadable rows is summed up after this many lines.
+constexpr int kUnreadableLinesLogged = 20;
 
-std::string Quoted(const fs::path& p) {
+std::string Quoted(std::string_view s) {
     std::string out(1, '"');
-    out += p.string();
+    out += s;
     out += '"';
     return out;
 }
-
-bool Exec(sqlite3* db, const char* sql, const char* what) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    Log::Error(std::string("Failed to ") + what + ": " + sqlite3_errmsg(db));
-    return false;
-}
+std::string QuotedPath(const fs::path& p) { return Quoted(std::string_view(p.string())); }
 
 class Statement {
 public:
@@ -44,25 +42,40 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Runs a prepared statement that returns no rows, leaving it ready to run again.
+bool Run(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
 // Rolls back on destruction unless Commit succeeded, so an early return never leaves half a save.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db), active_(Exec(db, "BEGIN IMMEDIATE", "begin transaction")) {}
+    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback)
+        : db_(db), commit_(commit), rollback_(rollback), active_(Run(begin)) {
+        if (!active_) Log::Error(std::string("Failed to begin transaction: ") + sqlite3_errmsg(db));
+    }
     ~Transaction() {
-        if (active_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (active_) Run(rollback_);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool active() const { return active_; }
     // Returns true when the changes are on disk.
     bool Commit() {
-        if (!Exec(db_, "COMMIT", "commit transaction")) return false;
+        if (!Run(commit_)) {
+            Log::Error(std::string("Failed to commit transaction: ") + sqlite3_errmsg(db_));
+            return false;
+        }
         active_ = false;
         return true;
     }
 
 private:
     sqlite3* db_;
+    sqlite3_stmt* commit_;
+    sqlite3_stmt* rollback_;
     bool active_;
 };
 
@@ -76,13 +89,37 @@ std::string Timestamp() {
 }
 
 fs::path WithSuffix(fs::path p, const std::string& suffix) { return p += suffix; }
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real number";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "NULL";
+    }
+}
+
+bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const { sqlite3_close(db); }
+void PreferenceStore::StatementFinalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { Open(true, false); }
+PreferenceStore::PreferenceStore(fs::path file, int busyTimeoutMs)
+    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {
+    OpenFile(false);
+}
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+    // Statements go before the connection they belong to.
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    remove_.reset();
+    removeAll_.reset();
+}
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {
     auto it = values_.find(key);
@@ -101,20 +138,35 @@ std::string PreferenceStore::GetString(std::string_view key, std::string def) co
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // Once stored it would poison every sum made from it (experience that never clears).
+        Log::Error("Refused to store the float " + FloatToString(value) + " under preference " + Quoted(key) +
+                   ": it is not finite; the key keeps its value");
+        return;
+    }
+    Set(key, value);
+}
+
 void PreferenceStore::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end() || unreadable_.find(key) != unreadable_.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
+    auto odd = unreadable_.find(key);
+    if (it == values_.end() && odd == unreadable_.end()) return;
+    if (it != values_.end()) values_.erase(it);
+    if (odd != unreadable_.end()) unreadable_.erase(odd);
     dirty_.emplace(key);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     dirty_.clear();
     clearAll_ = true;
 }
@@ -125,19 +177,33 @@ void PreferenceStore::Set(std::string_view key, Value value) {
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
+    if (auto odd = unreadable_.find(key); odd != unreadable_.end()) unreadable_.erase(odd);
     dirty_.emplace(key);
 }
 
 bool PreferenceStore::Save() {
-    if (dirty_.empty() && !clearAll_) return true;
-    if (!db_ && !Open(false, true)) return false;
+    if (!usable()) return false;
+    // Even with nothing changed, a store that cannot be opened has not saved anything.
+    if (!db_ && !OpenFile(true)) return false;
+    if (!dirty()) return true;
     if (!Write()) return false;
     dirty_.clear();
     clearAll_ = false;
     return true;
 }
 
-bool PreferenceStore::Open(bool loadRows, bool create) {
+bool PreferenceStore::Open() {
+    if (!usable()) return false;
+    return db_ || OpenFile(true);
+}
+
+void PreferenceStore::MarkUnusable(std::string problem, bool locked) {
+    problem_ = std::move(problem);
+    locked_ = locked;
+    Log::Error("Preference store " + QuotedPath(file_) + " " + problem_ + "; nothing will be saved to it this session");
+}
+
+bool PreferenceStore::OpenFile(bool create) {
     std::error_code ec;
     if (fs::exists(file_, ec)) {
         sqlite3* raw = nullptr;
@@ -147,45 +213,99 @@ bool PreferenceStore::Open(bool loadRows, bool create) {
         if (rc != SQLITE_OK)
             problem = raw ? sqlite3_errmsg(raw) : "out of memory";
         else
-            sqlite3_busy_timeout(raw, 2000);
-        if (problem.empty() && Check(problem)) {
-            if (loadRows) LoadRows();
+            sqlite3_busy_timeout(raw, busyTimeoutMs_);
+        // The checks run before the file is switched to its journal mode, so that a file moved aside
+        // keeps every byte it had.
+        if (problem.empty() && Check(problem) && Configure(problem) && Prepare()) {
+            LoadRows();
             return true;
         }
-        const int code = raw ? sqlite3_errcode(raw) : SQLITE_NOMEM;
+        const int code = raw ? sqlite3_extended_errcode(raw) & 0xff : SQLITE_NOMEM;
+        begin_.reset();
+        commit_.reset();
+        rollback_.reset();
+        upsert_.reset();
+        remove_.reset();
+        removeAll_.reset();
         db_.reset();
-        // Another process holding the file is no sign of damage; leave it in place.
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-            Log::Error("Failed to open preference store " + Quoted(file_) + ": " + problem);
+        // Another process holding the file is no sign of damage; it stays in place and, as it could
+        // not be read, it is never written over.
+        if (Busy(code)) {
+            MarkUnusable("is locked by another process (" + problem + ")", true);
             return false;
         }
         MoveAside(problem);
-        if (fs::exists(file_, ec)) return false;
+        if (fs::exists(file_, ec)) {
+            MarkUnusable("is unreadable (" + problem + ") and stays where it is", false);
+            return false;
+        }
     }
     if (!create) return true;
 
     if (file_.has_parent_path()) {
         fs::create_directories(file_.parent_path(), ec);
         if (ec) {
-            Log::Error("Failed to create folder " + Quoted(file_.parent_path()) + ": " + ec.message());
+            Log::Error("Failed to create folder " + QuotedPath(file_.parent_path()) + ": " + ec.message());
             return false;
         }
     }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
+    std::string problem;
     if (rc != SQLITE_OK) {
-        Log::Error("Failed to open preference store " + Quoted(file_) + ": " +
-                   (raw ? sqlite3_errmsg(raw) : "out of memory"));
-        db_.reset();
+        problem = raw ? sqlite3_errmsg(raw) : "out of memory";
+    } else {
+        sqlite3_busy_timeout(raw, busyTimeoutMs_);
+        if (Configure(problem)) {
+            if (sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
+                problem = std::string("cannot create its table: ") + sqlite3_errmsg(raw);
+            else if (Prepare())
+                return true;
+            else
+                problem = sqlite3_errmsg(raw);
+        }
+    }
+    Log::Error("Failed to open preference store " + QuotedPath(file_) + ": " + problem);
+    db_.reset();
+    return false;
+}
+
+// A write-ahead log with full sync: a commit appends to the log and syncs it, so a completed Save is on
+// disk even across a power cut, and it costs one sync instead of the rollback journal's several.
+bool PreferenceStore::Configure(std::string& problem) {
+    sqlite3* db = db_.get();
+    Statement mode(db, "PRAGMA journal_mode=WAL");
+    const int rc = mode ? sqlite3_step(mode.get()) : SQLITE_ERROR;
+    if (rc != SQLITE_ROW) {
+        problem = sqlite3_errmsg(db);
         return false;
     }
-    sqlite3_busy_timeout(raw, 2000);
-    if (!Exec(raw, kCreateTable, "create the preference table")) {
-        db_.reset();
+    const char* result = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+    if (!result || std::string_view(result) != "wal")
+        Log::Warning("Preference store " + QuotedPath(file_) + " cannot use a write-ahead log here; it uses " +
+                     (result ? result : "its default journal"));
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(db);
         return false;
     }
     return true;
+}
+
+bool PreferenceStore::Prepare() {
+    sqlite3* db = db_.get();
+    auto prepare = [db](const char* sql, StatementPtr& out) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return false;
+        }
+        out.reset(s);
+        return true;
+    };
+    return prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_) &&
+           prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", upsert_) &&
+           prepare("DELETE FROM prefs WHERE key = ?1", remove_) && prepare("DELETE FROM prefs", removeAll_);
 }
 
 // Fills problem and returns false when the file is damaged or is some other database.
@@ -227,7 +347,7 @@ bool PreferenceStore::Check(std::string& problem) {
         // An empty database (a zero-byte file is one) just needs the table.
         Statement tables(db, "SELECT count(*) FROM sqlite_master");
         if (tables && sqlite3_step(tables.get()) == SQLITE_ROW && sqlite3_column_int(tables.get(), 0) == 0) {
-            if (Exec(db, kCreateTable, "create the preference table")) return true;
+            if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
             problem = sqlite3_errmsg(db);
             return false;
         }
@@ -236,51 +356,92 @@ bool PreferenceStore::Check(std::string& problem) {
     return false;
 }
 
+// Reads every row into the keys not changed in memory. A row the store cannot hold as its type is
+// remembered as unreadable (it stays on disk) with a line saying what is wrong with it.
 void PreferenceStore::LoadRows() {
     Statement select(db_.get(), "SELECT key, type, value FROM prefs");
-    int rc = SQLITE_ERROR, skipped = 0;
+    int rc = SQLITE_ERROR, logged = 0, notLogged = 0;
+    auto report = [&](LogLevel level, const std::string& what) {
+        if (logged >= kUnreadableLinesLogged) {
+            ++notLogged;
+            return;
+        }
+        ++logged;
+        Log::Write(level, "Preference store " + QuotedPath(file_) + ": " + what);
+    };
     while (select && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = select.get();
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            // No key the game can name; DeleteAll is the only write that reaches it.
+            report(LogLevel::Warning, std::string("an entry whose key is ") + StorageName(sqlite3_column_type(s, 0)) +
+                                          ", not text, is kept on disk and ignored");
+            continue;
+        }
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        if (dirty_.count(key) || values_.count(key) || clearAll_) continue;
         const int storage = sqlite3_column_type(s, 2);
-        switch (sqlite3_column_int(s, 1)) {
-            case kInt: {
-                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (storage == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
-                    v <= std::numeric_limits<int>::max()) {
-                    values_[key] = static_cast<int>(v);
-                    continue;
+        std::string odd;
+        bool notFinite = false;
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+            odd = std::string("its type code is ") + StorageName(sqlite3_column_type(s, 1)) + ", not an integer";
+        } else {
+            const sqlite3_int64 type = sqlite3_column_int64(s, 1);
+            switch (type) {
+                case kInt: {
+                    const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                    if (storage != SQLITE_INTEGER)
+                        odd = std::string("it is stored as an int but holds ") + StorageName(storage);
+                    else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                        odd = "its int " + std::to_string(v) + " is beyond the int range";
+                    else
+                        values_[key] = static_cast<int>(v);
+                    break;
                 }
-                break;
+                case kFloat: {
+                    const double v = sqlite3_column_double(s, 2);
+                    if (storage == SQLITE_NULL) {
+                        // SQLite keeps a NaN as NULL.
+                        odd = "its float is not a number (stored as NULL)";
+                        notFinite = true;
+                    } else if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
+                        odd = std::string("it is stored as a float but holds ") + StorageName(storage);
+                    } else if (!std::isfinite(v)) {
+                        odd = std::string("its float is ") + (v > 0 ? "+" : "-") + "infinity";
+                        notFinite = true;
+                    } else if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+                        odd = "its float " + DoubleToString(v) + " is beyond the float range";
+                        notFinite = true;
+                    } else {
+                        values_[key] = static_cast<float>(v);
+                    }
+                    break;
+                }
+                case kString:
+                    if (storage == SQLITE_TEXT) {
+                        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                        values_[key] =
+                            std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+                    } else {
+                        odd = std::string("it is stored as a string but holds ") + StorageName(storage);
+                    }
+                    break;
+                default: odd = "its type code " + std::to_string(type) + " is unknown"; break;
             }
-            case kFloat:
-                // SQLite keeps a NaN as NULL.
-                if (storage == SQLITE_NULL) {
-                    values_[key] = std::numeric_limits<float>::quiet_NaN();
-                    continue;
-                }
-                if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-                    values_[key] = static_cast<float>(sqlite3_column_double(s, 2));
-                    continue;
-                }
-                break;
-            case kString:
-                if (storage == SQLITE_TEXT) {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                    values_[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
-                    continue;
-                }
-                break;
-            default: break;
         }
-        ++skipped;
+        if (odd.empty()) continue;
+        if (notFinite)
+            report(LogLevel::Error, "preference " + Quoted(key) + " reads as its default: " + odd +
+                                        "; the entry stays on disk until the game writes the key");
+        else
+            report(LogLevel::Warning, "preference " + Quoted(key) + " is kept as it is on disk and reads as its default: " + odd);
+        unreadable_.emplace(std::move(key), std::move(odd));
     }
     if (rc != SQLITE_DONE)
-        Log::Error("Failed to read preference store " + Quoted(file_) + ": " + sqlite3_errmsg(db_.get()));
-    if (skipped > 0)
-        Log::Warning("Preference store " + Quoted(file_) + ": ignored " + std::to_string(skipped) +
-                     " entries of an unknown type");
+        Log::Error("Failed to read preference store " + QuotedPath(file_) + ": " + sqlite3_errmsg(db_.get()));
+    if (notLogged > 0)
+        Log::Warning("Preference store " + QuotedPath(file_) + ": " + std::to_string(notLogged) +
+                     " more entries it cannot read are kept on disk");
 }
 
 void PreferenceStore::MoveAside(const std::string& problem) {
@@ -290,7 +451,7 @@ void PreferenceStore::MoveAside(const std::string& problem) {
     for (int n = 2; fs::exists(target, ec); ++n) target = WithSuffix(WithSuffix(base, "-"), std::to_string(n));
     fs::rename(file_, target, ec);
     if (ec) {
-        Log::Error("Preference store " + Quoted(file_) + " is unreadable (" + problem +
+        Log::Error("Preference store " + QuotedPath(file_) + " is unreadable (" + problem +
                    ") and could not be moved aside: " + ec.message());
         return;
     }
@@ -300,30 +461,21 @@ void PreferenceStore::MoveAside(const std::string& problem) {
         if (fs::exists(WithSuffix(file_, side), sideEc))
             fs::rename(WithSuffix(file_, side), WithSuffix(target, side), sideEc);
     }
-    Log::Error("Preference store " + Quoted(file_) + " is unreadable (" + problem + "); moved it to " + Quoted(target) +
+    Log::Error("Preference store " + QuotedPath(file_) + " is unreadable (" + problem + "); moved it to " + QuotedPath(target) +
                " and starting empty");
 }
 
 bool PreferenceStore::Write() {
     sqlite3* db = db_.get();
-    Transaction tx(db);
+    Transaction tx(db, begin_.get(), commit_.get(), rollback_.get());
     if (!tx.active()) return false;
-    if (clearAll_ && !Exec(db, "DELETE FROM prefs", "delete all keys")) return false;
-    Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
-    if (!upsert) {
-        Log::Error(std::string("Failed to prepare the key update: ") + sqlite3_errmsg(db));
-        return false;
-    }
-    Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
-    if (!remove) {
-        Log::Error(std::string("Failed to prepare the key deletion: ") + sqlite3_errmsg(db));
+    if (clearAll_ && !Run(removeAll_.get())) {
+        Log::Error(std::string("Failed to delete all keys: ") + sqlite3_errmsg(db));
         return false;
     }
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
-        sqlite3_stmt* s = it != values_.end() ? upsert.get() : remove.get();
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        sqlite3_stmt* s = it != values_.end() ? upsert_.get() : remove_.get();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (it != values_.end()) {
             const Value& v = it->second;
@@ -339,7 +491,10 @@ bool PreferenceStore::Write() {
                 sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) {
             Log::Error("Failed to write key \"" + key + "\": " + sqlite3_errmsg(db));
             return false;
         }

@@ -8,35 +8,53 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
 // Typed int, float and string values by key, kept in memory and written to one SQLite file by Save().
 // A file that cannot be read as a store is moved aside next to itself (never deleted) and the store
-// starts empty. Main thread only.
+// starts empty. A file another process keeps locked is waited for (kBusyTimeoutMs); if it stays locked
+// the store never writes to it, since it could not read what is there. Entries it cannot hold as their
+// type (an int beyond the int range, text under a number, an unknown type code, a float that is not
+// finite) stay on disk untouched unless the game writes or deletes their key. Main thread only.
 class PreferenceStore {
 public:
-    // Loads file when it exists; a missing file is created by the first Save.
-    explicit PreferenceStore(std::filesystem::path file);
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    // Loads file when it exists; a missing file is created by the first Save (or by Open).
+    explicit PreferenceStore(std::filesystem::path file, int busyTimeoutMs = kBusyTimeoutMs);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // Each getter returns def when the key is absent or holds another type.
+    // Each getter returns def when the key is absent, holds another type or holds an entry the store
+    // could not read as its type.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
     std::string GetString(std::string_view key, std::string def = {}) const;
-    // Each setter replaces the key's value and type.
+    // Each setter replaces the key's value and type. A float that is not finite is refused (logged).
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string value);
-    // Returns true when the key holds a value of any type.
+    // Returns true when the key holds a value of any type (an unreadable entry on disk counts).
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes every change since the last successful Save in one transaction. Returns false (logged)
-    // when nothing could be written; the changes stay pending so the next Save retries them.
+    // True when values changed since the last successful Save.
+    bool dirty() const { return clearAll_ || !dirty_.empty(); }
+    // Writes every change since the last successful Save in one transaction (opening or creating the
+    // file first). Returns false (logged) when the file could not be opened or written, and always while
+    // the store is unusable; the changes stay pending so the next Save retries them.
     bool Save();
+    // Opens (creating when missing) the file now rather than at the first Save; false (logged) when the
+    // store cannot be used. The app calls it at start so that a store it cannot save to is known at once.
+    bool Open();
+    // False when the store can never save this session (the file stayed locked, or could not be opened
+    // or moved aside); problem() then says why.
+    bool usable() const { return problem_.empty(); }
+    bool locked() const { return locked_; }
+    const std::string& problem() const { return problem_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -44,20 +62,35 @@ private:
     struct DbClose {
         void operator()(sqlite3* db) const;
     };
+    struct StatementFinalize {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
 
     void Set(std::string_view key, Value value);
-    // Opens the existing file (moving it aside when it fails its checks) or, with create, a new one.
-    bool Open(bool loadRows, bool create);
+    // Opens the existing file (moving it aside when it fails its checks) or, with create, a new one;
+    // reads its rows into the keys not changed in memory.
+    bool OpenFile(bool create);
+    bool Configure(std::string& problem);
     bool Check(std::string& problem);
+    bool Prepare();
     void LoadRows();
     void MoveAside(const std::string& problem);
+    void MarkUnusable(std::string problem, bool locked);
     bool Write();
 
     std::filesystem::path file_;
+    int busyTimeoutMs_;
     std::unique_ptr<sqlite3, DbClose> db_;
+    // Prepared once per open file: begin, commit, rollback, update, delete one key, delete all.
+    StatementPtr begin_, commit_, rollback_, upsert_, remove_, removeAll_;
     std::map<std::string, Value, std::less<>> values_;
+    // Keys whose entry on disk could not be read as its type, with what is wrong with it.
+    std::map<std::string, std::string, std::less<>> unreadable_;
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
+    bool locked_ = false;
+    std::string problem_;
 };
 
 }  // namespace engine

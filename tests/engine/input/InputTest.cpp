@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,9 +153,33 @@ TEST_F(InputRun, a_script_with_a_bad_line_reports_its_number_and_text_and_nothin
     EXPECT_FALSE(F(0).held || F(1).held);
     EXPECT_TRUE(run->finished());
 
-    auto missing = InputScript::ParseFile(dataDir / "none.txt");
-    ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error->line, 0);
+}
+
+// A script file must be a regular file under the size limit; a byte-order mark is not a command.
+TEST_F(InputRun, a_script_file_is_checked_before_it_is_read_and_may_start_with_a_byte_order_mark) {
+    const std::filesystem::path big = dataDir / "big.script";
+    { std::ofstream(big) << "wait 1\n"; }
+    std::filesystem::resize_file(big, InputScript::kMaxFileBytes);
+    const struct {
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {dataDir / "none.txt", "the file does not exist"},
+        {dataDir, "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {big, "the file is 16777216 bytes; a script must be under 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = InputScript::ParseFile(c.file);
+        ASSERT_FALSE(parsed.ok()) << c.file;
+        EXPECT_EQ(parsed.error->line, 0);
+        EXPECT_EQ(parsed.error->message(), "Input script " + c.file.string() + ": " + c.reason);
+    }
+    { std::ofstream(dataDir / "bom.script", std::ios::binary) << "\xEF\xBB\xBFkey w down\n"; }
+    auto bom = InputScript::ParseFile(dataDir / "bom.script");
+    ASSERT_TRUE(bom.ok()) << bom.error->message();
+    ASSERT_EQ(bom.steps.size(), 1u);
+    EXPECT_EQ(bom.steps[0].kind, InputScript::Step::Key);
 }
 
 TEST_F(InputRun, feed_changes_before_one_poll_show_on_separate_frames_and_touches_advance) {

@@ -1,11 +1,17 @@
 #include "engine/util/DataFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {
@@ -21,6 +27,7 @@ protected:
     void TearDown() override {
         Restore("XDG_DATA_HOME", xdg_);
         Restore("HOME", home_);
+        DataFolder::Unlock();
         DataFolder::Set({});
         fs::remove_all(root_);
     }
@@ -38,14 +45,14 @@ protected:
     std::optional<std::string> xdg_, home_;
 };
 
-TEST_F(DataFolderTest, ASetFolderIsCreatedOnFirstUse) {
+TEST_F(DataFolderTest, a_set_folder_is_created_on_first_use) {
     DataFolder::Set(root_ / "a" / "b");
     EXPECT_FALSE(fs::exists(root_ / "a"));
     EXPECT_EQ(DataFolder::Path(), root_ / "a" / "b");
     EXPECT_TRUE(fs::is_directory(root_ / "a" / "b"));
 }
 
-TEST_F(DataFolderTest, DefaultFollowsXdgDataHomeThenHome) {
+TEST_F(DataFolderTest, the_default_follows_xdg_data_home_then_home) {
     setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
     setenv("HOME", (root_ / "home").c_str(), 1);
     DataFolder::Set({});
@@ -59,6 +66,38 @@ TEST_F(DataFolderTest, DefaultFollowsXdgDataHomeThenHome) {
     unsetenv("XDG_DATA_HOME");
     DataFolder::Set({});
     EXPECT_EQ(DataFolder::Path(), root_ / "home" / ".local" / "share" / "animalgame");
+}
+
+// The lock is an flock on a file of the folder: another holder (another copy of the game) is refused
+// with the folder's name, and the lock follows the folder it was taken on.
+TEST_F(DataFolderTest, one_game_at_a_time_holds_a_data_folder) {
+    std::vector<std::string> errors;
+    const int token = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    const fs::path folder = root_ / "data";
+    DataFolder::Set(folder);
+    ASSERT_TRUE(DataFolder::Lock());
+    EXPECT_TRUE(DataFolder::Lock());
+    const std::string lockFile = (folder / DataFolder::kLockFileName).string();
+    const int other = ::open(lockFile.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    DataFolder::Unlock();
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(DataFolder::Lock());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find("Another copy of the game is using the data folder \"" + folder.string() + "\""), 0u)
+        << errors[0];
+
+    // Another folder is free; letting go of the old one frees it for the other holder's next try.
+    ::close(other);
+    DataFolder::Set(root_ / "elsewhere");
+    EXPECT_TRUE(DataFolder::Lock());
+    DataFolder::Set(folder);
+    EXPECT_TRUE(DataFolder::Lock());
+    Log::RemoveSink(token);
 }
 
 }  // namespace
