@@ -7,6 +7,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/UI/ItemPanels.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
     RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();
     RegisterSkillEffectTemplates();
+    RegisterItemPanelTemplates();
     RegisterScenes();
 }
 

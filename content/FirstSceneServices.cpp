@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Items/GameSystemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
 #include "engine/core/SceneObject.h"
@@ -58,6 +59,8 @@ void AddLongLivedServices() {
     button.clip = audio.ButtonClick;
 
     engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
+    // Finds or creates the five item systems as its children, in their fixed order.
+    engine::SceneObject::Create("GameSystemManager").AddComponent<game::GameSystemManager>();
 }
 
 }  // namespace content

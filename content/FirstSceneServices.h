@@ -3,8 +3,9 @@
 namespace content {
 
 // Creates, in the scene being built, the long-lived services the first scene carries: the save-key
-// layer with its base values, the audio service with its three sources, mixer and clips, and the
-// analytics service. Their creation callbacks keep the first copy across scene loads.
+// layer with its base values, the audio service with its three sources, mixer and clips, the
+// analytics service, and the item-system coordinator with its five item systems. Their creation
+// callbacks keep the first copy across scene loads.
 void AddLongLivedServices();
 
 }  // namespace content

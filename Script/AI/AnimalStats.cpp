@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
 #include "engine/util/Random.h"
 #include "packages/loc/Localization.h"
@@ -36,6 +37,11 @@ std::string AnimalStats::DisplayName() const {
 }
 
 void AnimalStats::OnPlayerDeath() { TrackDesign("Player:Death"); }
+
+void AnimalStats::OnDropLoot() {
+    if (ItemDropSystem::Instance)
+        ItemDropSystem::Instance->HandleEnemyDrop(static_cast<int>(AnimalLevel), transform().position());
+}
 
 void AnimalStats::OnKillCounted(int totalKills) {
     TrackDesign("enemy:TotalDeathNum:" + std::to_string(totalKills));

@@ -30,6 +30,7 @@ protected:
     void OnCreated() override;
     std::string DisplayName() const override;
     void OnPlayerDeath() override;
+    void OnDropLoot() override;
     void OnKillCounted(int totalKills) override;
     bool ResetSetsHealthMaximum() const override { return true; }
     bool ResetPlaysSwim() const override { return !isAnimal && animator; }

@@ -90,6 +90,7 @@ void CreatureStatsBase::OnAnimalDeath() {
                                      "AnimalDeath");
     engine::Log::Debug("*******************SpawnXPUIEffect**********************");
     if (SpawnManager::Instance) SpawnManager::Instance->SpawnXPUIEffect(KillLevelExperience());
+    OnDropLoot();
 
     PlayerPrefsKey::SetCreatureKills(CreatureName, SaturatingIncrement(PlayerPrefsKey::CreatureKills(CreatureName)));
     const int total = SaturatingIncrement(PlayerPrefsKey::KillEnemy());

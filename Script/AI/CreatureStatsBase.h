@@ -102,6 +102,8 @@ protected:
     virtual std::string DisplayName() const { return CreatureName; }
     // The player's death, before the revive flow.
     virtual void OnPlayerDeath() {}
+    // A creature's death, after its rewards were paid: the item drop of its rank.
+    virtual void OnDropLoot() {}
     // A creature's death, after the kill counters were raised to `totalKills`.
     virtual void OnKillCounted(int totalKills) { (void)totalKills; }
     // Whether a creature's reset sets the health stat's maximum to HealthMax.

@@ -8,6 +8,7 @@
 #include "Script/LoadPlayer.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
+#include "content/UI/ItemPanels.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -181,6 +182,9 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     skyManager.weatherPresets = {addPreset({.name = "Sunny", .cloudiness = 0.1f, .rain = 0, .fog = 0}),
                                  addPreset({.name = "Cloudy", .cloudiness = 0.7f, .rain = 0, .fog = 0.1f}),
                                  addPreset({.name = "Rain", .cloudiness = 0.95f, .rain = 1, .fog = 0.3f})};
+
+    // The sign-in, bag and shop panels of the HUD.
+    AddItemPanels();
 
     auto& hudNav = SceneObject::Create("HUDNavigation").AddComponent<hudnav::HUDNavigationSystem>();
 

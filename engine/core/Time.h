@@ -35,6 +35,15 @@ public:
     };
     static Date today();
     static void pinToday(const Date* date);
+    // The local wall-clock moment: the calendar date and the time of day. This is the game's one
+    // calendar clock (daily rewards, sale countdowns); tests pin it, nullptr returns to the device.
+    struct LocalTime {
+        Date date;
+        int hour = 0, minute = 0, second = 0;  // 0..23, 0..59, 0..59
+        friend bool operator==(const LocalTime&, const LocalTime&) = default;
+    };
+    static LocalTime localNow();
+    static void pinLocalNow(const LocalTime* now);
 };
 
 }  // namespace engine

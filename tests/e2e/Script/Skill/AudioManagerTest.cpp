@@ -117,6 +117,7 @@ TEST_F(AudioService, missing_sources_and_mixer_are_reported_instead_of_crashing)
     audio->buttonSource.reset();
     audio->backgroundSource.reset();
     audio->audioMixer.reset();
+    logLines.clear();  // the other first-scene services log their start
     audio->PlaySound("Gold");  // silently nothing, as the interface source is checked
     EXPECT_TRUE(logLines.empty());
     audio->PlaySound(audio->Gold);

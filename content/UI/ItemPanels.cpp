@@ -1,0 +1,213 @@
+#include "content/UI/ItemPanels.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Script/UI/DailyRewardPanel.h"
+#include "Script/UI/InventoryPanel.h"
+#include "Script/UI/ShopUI.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRect.h"
+#include "packages/loc/Localize.h"
+#include "packages/uiparticles/UIParticle.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using engine::Vector2;
+
+constexpr engine::Color kPanel{0.05f, 0.07f, 0.1f, 0.85f};
+constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
+constexpr engine::Color kButton{0.2f, 0.45f, 0.3f, 1};
+
+// A rectangle at `at` from its anchor (the parent's centre unless given).
+SceneObject& box(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}, Vector2 anchor = {0.5f, 0.5f}) {
+    auto& obj = SceneObject::Create(name, &parent);
+    auto& rect = obj.AddComponent<engine::UiRect>();
+    rect.setAnchorMin(anchor);
+    rect.setAnchorMax(anchor);
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(at);
+    return obj;
+}
+
+engine::Text& label(SceneObject& parent, const char* name, Vector2 size, Vector2 at, int fontSize, const char* term = nullptr) {
+    auto& text = box(parent, name, size, at).AddComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    if (term) text.sceneObject().AddComponent<loc::Localize>().SetTerm(term);
+    return text;
+}
+
+engine::Image& background(SceneObject& obj, engine::Color color) {
+    auto& image = obj.AddComponent<engine::Image>();
+    image.color = color;
+    return image;
+}
+
+engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, const char* term,
+                       Vector2 anchor = {0.5f, 0.5f}) {
+    auto& obj = box(parent, name, size, at, anchor);
+    background(obj, kButton);
+    if (term) label(obj, "Text", size, {}, 30, term);
+    return obj.AddComponent<engine::Button>();
+}
+
+SceneObject& grid(SceneObject& parent, const char* name, Vector2 size, Vector2 at, Vector2 cell, int columns) {
+    auto& obj = box(parent, name, size, at);
+    auto& layout = obj.AddComponent<engine::GridLayoutGroup>();
+    layout.cellSize = cell;
+    layout.spacing = {10, 10};
+    layout.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout.constraintCount = columns;
+    return obj;
+}
+
+SceneObject& panel(SceneObject& canvas, const char* name) {
+    auto& obj = box(canvas, name, {1400, 900});
+    background(obj, kPanel);
+    obj.SetActive(false);
+    return obj;
+}
+
+SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
+
+void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
+    auto& obj = panel(canvas, "DailyRewardPanel");
+    panels.emplace_back(obj);
+    auto& view = obj.AddComponent<game::DailyRewardPanel>();
+    for (int day = 0; day < 7; ++day) {
+        auto& text = label(obj, ("Day" + std::to_string(day + 1)).c_str(), {1300, 100},
+                           {0, 360 - 105.0f * static_cast<float>(day)}, 26);
+        view.dayTexts.emplace_back(text);
+    }
+    auto& claim = button(obj, "ClaimButton", {320, 80}, {0, -400}, nullptr);
+    view.claimButton = claim;
+    view.claimText = label(claim.sceneObject(), "Text", {320, 80}, {}, 30);
+    engine::Ref<game::DailyRewardPanel> ref(view);
+    claim.onClick.AddListener(ref, [ref] { ref->Claim(); });
+}
+
+void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
+    auto& obj = panel(canvas, "InventoryPanel");
+    panels.emplace_back(obj);
+    auto& view = obj.AddComponent<game::InventoryPanel>();
+    view.capacityText = label(obj, "Capacity", {600, 50}, {0, 415}, 28);
+    view.slotContent = grid(obj, "SlotContent", {1340, 430}, {0, 160}, {255, 100}, 5);
+    view.recipeContent = grid(obj, "RecipeContent", {1340, 330}, {0, -260}, {255, 150}, 5);
+    view.slotPrefab = prefab("UI/Items/InventorySlot");
+    view.recipePrefab = prefab("UI/Items/RecipeView");
+}
+
+game::ShopUI& buildShop(SceneObject& canvas) {
+    auto& obj = panel(canvas, "ShopPanel");
+    auto& shop = obj.AddComponent<game::ShopUI>();
+    auto& store = box(obj, "Panel_Store", {1400, 200}, {0, 350});
+    shop.Panel_Store = store;
+    auto& effect = box(store, "ExchangeEffect", {200, 120}, {450, 0});
+    effect.AddComponent<uiparticles::UIParticle>().duration = 1.5f;
+    effect.SetActive(false);
+    engine::Ref<game::ShopUI> ref(shop);
+    engine::Ref<SceneObject> effectRef(effect);
+    auto& gem60 = button(store, "Gem60Button", {300, 90}, {-450, 0}, nullptr);
+    shop.gem60PriceText = label(gem60.sceneObject(), "Gem60Price", {300, 90}, {}, 32);
+    gem60.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith60Gem(effectRef.get()); });
+    auto& gem500 = button(store, "Gem500Button", {300, 90}, {-100, 0}, nullptr);
+    shop.gem500PriceText = label(gem500.sceneObject(), "Gem500Price", {300, 90}, {}, 32);
+    gem500.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith500Gem(effectRef.get()); });
+
+    auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, 20});
+    shop.Panel_ItemShop = itemShop;
+    shop.itemShopContent = grid(itemShop, "ItemShopContent", {1340, 380}, {}, {255, 115}, 5);
+    shop.itemShopItemPrefab = prefab("UI/Items/ShopItem");
+
+    auto& done = box(obj, "Panel_PurchaseCompleted", {520, 150}, {0, -330});
+    background(done, kCell);
+    auto& close = done.AddComponent<engine::Button>();
+    close.onClick.AddListener(ref, [ref] { ref->HidePurchaseCompletedPanel(); });
+    auto& img = box(done, "ProductsImg", {96, 96}, {-150, 0}).AddComponent<engine::Image>();
+    img.raycastTarget = false;
+    shop.ProductsImg = img;
+    shop.ProductsAmountText = label(done, "ProductsAmountText", {200, 96}, {60, 0}, 48);
+    shop.Panel_PurchaseCompleted = done;
+    done.SetActive(false);
+    return shop;
+}
+}  // namespace
+
+void RegisterItemPanelTemplates() {
+    engine::Templates::Register("UI/Items/ShopItem", [](SceneObject& root) {
+        root.AddComponent<engine::UiRect>().setSizeDelta({255, 115});
+        background(root, kCell);
+        root.AddComponent<engine::Button>();
+        box(root, "Icon", {72, 72}, {-85, 0}).AddComponent<engine::Image>().raycastTarget = false;
+        label(root, "Name", {170, 50}, {40, 22}, 22);
+        label(root, "Price", {170, 40}, {40, -28}, 22);
+    });
+    engine::Templates::Register("UI/Items/InventorySlot", [](SceneObject& root) {
+        root.AddComponent<engine::UiRect>().setSizeDelta({255, 100});
+        background(root, kCell).raycastTarget = false;
+        box(root, "Icon", {64, 64}, {-90, 0}).AddComponent<engine::Image>().raycastTarget = false;
+        label(root, "Name", {170, 50}, {35, 20}, 20);
+        button(root, "Use", {110, 36}, {60, -26}, "Items_Use");
+    });
+    engine::Templates::Register("UI/Items/RecipeView", [](SceneObject& root) {
+        root.AddComponent<engine::UiRect>().setSizeDelta({255, 150});
+        background(root, kCell);
+        root.AddComponent<engine::Button>();
+        label(root, "Name", {240, 40}, {0, 50}, 22);
+        label(root, "Materials", {240, 100}, {0, -20}, 18);
+    });
+}
+
+void AddItemPanels() {
+    auto& canvasObj = SceneObject::Create("ItemCanvas");
+    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
+    canvasObj.AddComponent<engine::Canvas>().sortingOrder = 5;
+    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+
+    auto panels = std::make_shared<std::vector<engine::Ref<SceneObject>>>();
+    buildDailyReward(canvasObj, *panels);
+    buildInventory(canvasObj, *panels);
+    game::ShopUI& shop = buildShop(canvasObj);
+    panels->emplace_back(shop.sceneObject());
+    engine::Ref<game::ShopUI> shopRef(shop);
+
+    // Each menu button shows its panel (hiding the others) or, when it is open, hides it.
+    auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
+    auto toggle = [panels, shopRef](engine::Ref<SceneObject> target) {
+        return [panels, shopRef, target] {
+            if (!target) return;
+            const bool show = !target->activeSelf();
+            for (auto& p : *panels)
+                if (p && p != target) p->SetActive(false);
+            if (target == &shopRef->sceneObject() && show) {
+                shopRef->ShowStorePanel();
+                shopRef->ShowItemShop();
+                return;
+            }
+            target->SetActive(show);
+        };
+    };
+    const char* names[] = {"SignInButton", "BagButton", "ShopButton"};
+    const char* terms[] = {"Items_SignIn", "Items_Bag", "Items_Shop"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = button(menu, names[i], {180, 80}, {-200.0f + 200.0f * static_cast<float>(i), 0}, terms[i]);
+        b.onClick.AddListener(toggle((*panels)[static_cast<std::size_t>(i)]));
+    }
+}
+
+}  // namespace content
