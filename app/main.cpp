@@ -127,15 +127,16 @@ int main(int argc, char** argv) {
     // Progress before the run, for the gains the summary reports.
     const Progress before = Progress::Now();
 
-    // The line before each write lets a watcher (the kill loop) know what the store holds after it.
+    // The line before each write, whoever asks for it (the autosave, the quit, the inventory's own
+    // saves), lets a watcher (the kill loop) know what the store holds after it.
+    prefs.SetBeforeWrite([] {
+        const Progress p = Progress::Now();
+        engine::Log::Info("Saving progress: coins " + std::to_string(p.coins) + ", level " +
+                          std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
+                          engine::FloatToString(p.exp));
+    });
     engine::AppAutosave autosave(
-        runtime,
-        [] {
-            const Progress p = Progress::Now();
-            engine::Log::Info("Saving progress: coins " + std::to_string(p.coins) + ", level " +
-                              std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
-                              engine::FloatToString(p.exp));
-        },
+        runtime, {},
         [](bool saved) {
             if (!saved) engine::Log::Error("Progress NOT saved");
         });

@@ -4,6 +4,7 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Animals/Spinosaurus.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
     engine::RegisterTextureAssetTypes();
     packages::RegisterAssetTypes();
     game::RegisterAssetTypes();
+    RegisterPhysicsLayers();
     RegisterAnimalTemplates();
     RegisterSpinosaurusTemplate();
     RegisterEffectTemplates();

@@ -9,6 +9,7 @@
 #include "Script/Quest/UIQuestList.h"
 #include "Script/Quest/UIQuestSlot.h"
 #include "content/Animals/AnimalParts.h"
+#include "content/PhysicsLayers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -141,6 +142,8 @@ void buildPanel(SceneObject& root) {
 
 // A trigger that sends its quest messages when the player's animal walks in.
 void questTrigger(SceneObject& obj, engine::Vector3 size, const char* message, const char* parameter) {
+    // On the zone layer, which meets only the player's animal.
+    obj.setLayer(SpawnZoneLayer());
     auto& box = obj.AddComponent<engine::BoxCollider>();
     box.setSize(size);
     box.setIsTrigger(true);

@@ -7,6 +7,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "content/Effects/EffectTemplates.h"
+#include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/ItemPanels.h"
 #include "engine/core/Runtime.h"
@@ -207,6 +208,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
         spawner.Enemys.push_back(state);
 
         auto& zoneObj = SceneObject::Create(c.state.EnemyName + "Zone", &zones);
+        zoneObj.setLayer(SpawnZoneLayer());
         // Tall enough to meet the animal whatever the ground's height there.
         zoneObj.transform().setPosition(c.zoneCenter + Vector3{0, c.zoneSize.y * 0.5f - 10, 0});
         auto& box = zoneObj.AddComponent<engine::BoxCollider>();

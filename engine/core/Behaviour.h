@@ -55,6 +55,13 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
+    // Bits of PhysicsCallbacks: the physics callbacks this behaviour's class overrides (all, for one
+    // not added through AddComponent). The physics world builds no event for a callback nobody hears.
+    unsigned physicsCallbacks() const { return physicsCallbacks_; }
+    struct PhysicsCallbacks {
+        static constexpr unsigned Trigger = 1;    // OnTriggerEnter, OnTriggerStay or OnTriggerExit
+        static constexpr unsigned Collision = 2;  // OnCollisionEnter, OnCollisionStay or OnCollisionExit
+    };
     // Visibility of this object's renderers to any enabled camera.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
@@ -126,6 +133,29 @@ private:
     void cancelTimers(const InvokeKey* key);
     bool isInvoking(const InvokeKey* key) const;
 
+    // Which physics callbacks T overrides, read as CallbacksOf reads the frame callbacks; one that
+    // cannot be told counts as overridden.
+    template <class T>
+    static constexpr bool HearsTriggers() {
+        if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; })
+            return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)> ||
+                   !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)> ||
+                   !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>;
+        return true;
+    }
+    template <class T>
+    static constexpr bool HearsCollisions() {
+        if constexpr (requires { &T::OnCollisionEnter; &T::OnCollisionStay; &T::OnCollisionExit; })
+            return !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)> ||
+                   !std::is_same_v<decltype(&T::OnCollisionStay), void (Behaviour::*)(const Collision&)> ||
+                   !std::is_same_v<decltype(&T::OnCollisionExit), void (Behaviour::*)(const Collision&)>;
+        return true;
+    }
+    template <class T>
+    static constexpr unsigned PhysicsCallbacksOf() {
+        return (HearsTriggers<T>() ? PhysicsCallbacks::Trigger : 0u) | (HearsCollisions<T>() ? PhysicsCallbacks::Collision : 0u);
+    }
+
     bool enabled_ = true;
     bool started_ = false;
     bool registered_ = false;  // enabled and active: in the runtime's dispatch lists
@@ -133,6 +163,7 @@ private:
     bool hasRoutines_ = false;
     std::uint8_t callbacks_ = (1u << kCallbackCount) - 1;  // set from the type by AddComponent
     int dispatchIndex_[kCallbackCount] = {-1, -1, -1};   // slot in each dispatch list while registered
+    unsigned physicsCallbacks_ = ~0u;  // set from the type by AddComponent
 };
 
 }  // namespace engine

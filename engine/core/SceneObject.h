@@ -48,7 +48,10 @@ public:
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
         static_cast<Component&>(ref).engineComponent_ = IsEngineComponent<T>();
-        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(ref).callbacks_ = Behaviour::CallbacksOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour&>(ref).callbacks_ = Behaviour::CallbacksOf<T>();
+            static_cast<Behaviour&>(ref).physicsCallbacks_ = Behaviour::PhysicsCallbacksOf<T>();
+        }
         attach(std::move(component));
         return ref;
     }

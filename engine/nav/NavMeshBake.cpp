@@ -394,7 +394,8 @@ std::shared_ptr<NavMeshData> NavMesh::Bake(const NavMeshBuildSettings& settings,
     }
     baker.bucket();
 
-    // Tiles are independent: build them on a few threads, then add them in order.
+    // Tiles are independent: build them on every core (each thread writes only its own results),
+    // then add them in order, so the mesh is the same whatever the thread count.
     std::vector<TileResult> results(static_cast<std::size_t>(tileCount));
     std::atomic<int> next{0}, done{0};
     auto work = [&](bool reporter) {
@@ -404,7 +405,7 @@ std::shared_ptr<NavMeshData> NavMesh::Bake(const NavMeshBuildSettings& settings,
             if (reporter && progress) progress(0.95f * static_cast<float>(finished) / static_cast<float>(tileCount));
         }
     };
-    unsigned helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    unsigned helpers = std::max(1u, std::thread::hardware_concurrency()) - 1;
     helpers = std::min<unsigned>(helpers, static_cast<unsigned>(tileCount - 1));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work, false);

@@ -35,6 +35,8 @@ Collider::Collider() = default;
 Collider::~Collider() {
     // Deleted without its disable callback (a dormant copy never is registered; this is a safety net).
     if (world_) world_->ForgetCollider(*this, true);
+    // Partners never keep a pointer to a collider that is gone, whatever became of the world.
+    for (Collider* other : ignoredWith_) std::erase(other->ignoredWith_, this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }

@@ -11,6 +11,7 @@ class PhysicsWorld;
 class Rigidbody;
 struct PhysicsRecord;
 struct PhysicsShape;
+struct ReceiverCache;
 
 // A shape on a scene object that takes part in physics. A collider whose object (or an ancestor) has
 // an enabled Rigidbody moves with that body; any other collider is static and placed by its object's
@@ -55,6 +56,9 @@ private:
     int child_ = -1;  // index in the body's compound
     std::unique_ptr<PhysicsShape> shape_;
     Vector3 builtScale_{};
+    std::unique_ptr<ReceiverCache> receivers_;  // made at its first contact
+    // The colliders it passes through (Physics::IgnoreCollision); each pair is in both lists.
+    std::vector<Collider*> ignoredWith_;
 };
 
 // An oriented box: centre and size in the object's local space.

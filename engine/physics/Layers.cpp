@@ -22,6 +22,15 @@ std::array<std::string, 32>& Table() {
     }();
     return names;
 }
+struct Matrix {
+    std::array<unsigned, 32> rows;
+    unsigned version = 0;
+    Matrix() { rows.fill(~0u); }
+};
+Matrix& TheMatrix() {
+    static Matrix m;
+    return m;
+}
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
@@ -57,5 +66,33 @@ bool LayerMask::AddLayer(int layer, std::string name) {
     slot = std::move(name);
     return true;
 }
+
+void LayerCollisionMatrix::SetMeet(int layer1, int layer2, bool meet) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::Error("Layer collision: layers " + std::to_string(layer1) + " and " + std::to_string(layer2) +
+                   " are not both in 0..31");
+        return;
+    }
+    auto& m = TheMatrix();
+    auto set = [&](int row, int column) {
+        unsigned& bits = m.rows[static_cast<std::size_t>(row)];
+        bits = meet ? bits | (1u << column) : bits & ~(1u << column);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+    ++m.version;
+}
+
+unsigned LayerCollisionMatrix::Row(int layer) {
+    return layer < 0 || layer > 31 ? 0u : TheMatrix().rows[static_cast<std::size_t>(layer)];
+}
+
+void LayerCollisionMatrix::Reset() {
+    auto& m = TheMatrix();
+    m.rows.fill(~0u);
+    ++m.version;
+}
+
+unsigned LayerCollisionMatrix::version() { return TheMatrix().version; }
 
 }  // namespace engine

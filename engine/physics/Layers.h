@@ -26,4 +26,26 @@ struct LayerMask {
     static bool AddLayer(int layer, std::string name);
 };
 
+// The layer collision matrix: which pairs of layers meet at all. Colliders on layers that do not meet
+// get no contacts and no trigger events with each other, and their pairs never reach the narrow phase;
+// queries are not affected. Every pair meets until content says otherwise (at start-up). A change
+// applies from the next physics step; an object that changes its layer is filtered anew when its
+// pairs next begin. Main thread.
+struct LayerCollisionMatrix {
+    // Makes two layers (0..31) meet or pass through each other; numbers outside 0..31 are logged and
+    // ignored.
+    static void SetMeet(int layer1, int layer2, bool meet);
+    // Whether two layers meet (false when either is outside 0..31).
+    static bool Meet(int layer1, int layer2) {
+        if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+        return (Row(layer1) >> layer2) & 1u;
+    }
+    // The layers that meet `layer`, as bits.
+    static unsigned Row(int layer);
+    // Every pair meets again.
+    static void Reset();
+    // Counts changes, so that a world can tell it must refilter its pairs.
+    static unsigned version();
+};
+
 }  // namespace engine

@@ -66,6 +66,10 @@ struct PhysicsRecord {
     Vector3 centerOfMass;  // in the body frame
     Vector3 velocityBeforeStep;  // what a contact's relative velocity is made of
     bool appliedMove = false;  // a kinematic move was applied in this step
+    // The layers of the colliders and the layers those meet (LayerCollisionMatrix), as bits; also
+    // the broadphase proxy's filter group and mask, which the pair filter tests first.
+    unsigned layers = 0, meets = 0;
+    bool dynamicBody = false;  // Body: simulated, not kinematic
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     // The collider a compound child index (or a contact or query index) stands for.
@@ -99,6 +103,8 @@ struct TouchingPair {
     Ref<Collider> a, b;  // a has the smaller id
     bool trigger = false;
     bool fresh = true;  // no enter sent yet
+    bool resting = false;  // both sides rest (a sleeping body, a static collider): nothing changes
+    bool heard = false;  // a behaviour on either side hears the pair's events
     long long seenStep = -1;
     struct Point {
         Vector3 point;
@@ -115,6 +121,41 @@ public:
 
 private:
     PhysicsWorld::Impl& impl_;
+};
+
+// The constraint mask's rules (bits of RigidbodyConstraints), shared by the world and Rigidbody: the
+// factors Bullet scales velocities by (0 on a frozen axis), and the mask applied to a body, which also
+// clears the velocity along and about the frozen axes.
+inline btVector3 LinearFactor(int mask) {
+    using C = RigidbodyConstraints;
+    return {(mask & C::FreezePositionX) ? 0.0f : 1.0f, (mask & C::FreezePositionY) ? 0.0f : 1.0f,
+            (mask & C::FreezePositionZ) ? 0.0f : 1.0f};
+}
+inline btVector3 AngularFactor(int mask) {
+    using C = RigidbodyConstraints;
+    return {(mask & C::FreezeRotationX) ? 0.0f : 1.0f, (mask & C::FreezeRotationY) ? 0.0f : 1.0f,
+            (mask & C::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+void ApplyConstraints(btRigidBody& body, int mask);
+// The mass rule: a kinematic body has none; a dynamic one gets the inertia of its shape, or, with no
+// collider, that of a ball of half a unit, so that it still turns sensibly.
+void ApplyMass(btRigidBody& body, float mass, bool kinematic, bool hasShape);
+// World gravity on a dynamic body that uses it; none otherwise.
+void ApplyGravity(btRigidBody& body, bool use, Vector3 gravity);
+
+// The pose of a collider's shape origin in the frame of the body object `body` (position and rotation,
+// without its scale), from the local transforms in between (PhysicsPoses.cpp).
+void RelativePose(const SceneObject& colliderObject, Vector3 offset, const SceneObject& body, Vector3& p, Quaternion& q);
+
+// The behaviours that hear about one collider's contacts (those on its object and, when the body's
+// object is an ancestor, those on the body's object), kept from step to step while the components of
+// those objects stay the same.
+struct ReceiverCache {
+    std::vector<Ref<Component>> seen;  // the components of the objects, in order, when made
+    const SceneObject* bodyObject = nullptr;
+    std::vector<Ref<Behaviour>> receivers;
+    unsigned hears = 0;  // Behaviour::PhysicsCallbacks of any receiver
+    long long checkedStep = -1;
 };
 
 struct PhysicsWorld::Impl {
@@ -141,14 +182,52 @@ struct PhysicsWorld::Impl {
 
     std::vector<TouchingPair> pairs;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex;
-    std::unordered_set<PairKey, PairKeyHash> ignored;
+    std::size_t ignoredPairs = 0;  // pairs in the colliders' ignore lists
     long long stepCount = 0;
+    unsigned layerMatrixVersion = 0;  // of the layer collision matrix the pairs were filtered with
+    bool pendingRebuild = false;
 
+    // Pair filter (PhysicsWorld.cpp).
     bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
     bool AllIgnored(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
+    // The shorter of the two ignore lists is searched (a creature ignores the terrain, which
+    // ignores every creature).
     bool IsIgnored(const Collider& a, const Collider& b) const {
-        return !ignored.empty() && ignored.count(PairKey::Of(a, b)) > 0;
+        if (ignoredPairs == 0) return false;
+        const Collider& shorter = a.ignoredWith_.size() <= b.ignoredWith_.size() ? a : b;
+        const Collider* other = &shorter == &a ? &b : &a;
+        for (const Collider* c : shorter.ignoredWith_)
+            if (c == other) return true;
+        return false;
     }
+    // Adds or removes a pair from both ignore lists; false when nothing changed.
+    bool SetIgnored(Collider& a, Collider& b, bool ignore);
+    // Takes a collider out of every ignore list.
+    void ForgetIgnores(Collider& c);
+    // Refilters every pair when the layer collision matrix changed since the last step.
+    void FollowLayerMatrix();
+    // Takes up the layers of a record's colliders; with `refilter`, pairs are filtered anew when they
+    // changed.
+    void UpdateLayers(PhysicsRecord& r, bool refilter);
+
+    // Records and registration (PhysicsBodies.cpp).
+    PhysicsRecord* NewRecord(PhysicsRecord::Kind kind);
+    void DestroyRecord(PhysicsRecord* r);
+    void CleanPairs(PhysicsRecord& r);
+    // Takes a collider out of its Bullet object at once, so nothing refers to its shape afterwards.
+    void Detach(Collider& c);
+    void Attach(Collider& c);
+    void AddStandalone(Collider& c, PhysicsRecord::Kind kind, Rigidbody* body);
+    void CreateBodyRecord(Rigidbody& rb);
+    void RebuildBody(PhysicsRecord& r);
+    // Gives a body the shape of its colliders (one collider's own shape when it sits on the centre of
+    // mass, else a compound) and its centre of mass.
+    void BuildBodyShape(PhysicsRecord& r);
+    void WakePartners(const Collider& c);
+    void QueueCollider(Collider& c);
+    void QueueBody(Rigidbody& b);
+    void UnqueueCollider(Collider& c);
+    void UnqueueBody(Rigidbody& b);
     // Whether a query with this mask and trigger choice can hit anything of the record.
     bool RecordMayMatch(const PhysicsRecord& r, int mask, bool triggers) const;
     static bool ColliderMatches(const Collider& c, int mask, bool triggers);
@@ -159,9 +238,29 @@ struct PhysicsWorld::Impl {
     static Rigidbody* BodyOf(const Collider& c);
     static PhysicsRecord* RecordOf(const Collider& c) { return c.record_; }
 
-    bool pendingRebuild = false;
-    // The record and event work, in PhysicsWorld.cpp.
-    struct Ops;
+    // Poses (PhysicsPoses.cpp).
+    void SyncPoses(bool stepping);
+    void SyncStandalone(PhysicsRecord& r);
+    // Follows a body's colliders that moved on it; true when one did.
+    bool SyncChildren(PhysicsRecord& r);
+    // Reads a body's pose from its transform (a teleport) or from MovePosition/MoveRotation.
+    void SyncBody(PhysicsRecord& r, bool stepping);
+    void WriteBack();
+    void PrepareBodies(float dt);
+
+    // Contacts and their callbacks (PhysicsContacts.cpp).
+    void EndPairs(const Collider& c, bool notify, const Collider* onlyWith = nullptr);
+    void ProcessContacts();
+    // Marks the pairs Bullet's manifolds show touching in this step, with their points.
+    void GatherContacts(long long step);
+    // The tracked pair of two touching colliders, made when new; nullptr when their layers do not
+    // meet or the pair is ignored.
+    TouchingPair* PairFor(Collider& c0, Collider& c1, bool trigger);
+    // Ends the pairs no longer touching, then sends the exits, enters and stays that someone hears.
+    void SendEvents(long long step);
+    // The receivers of a collider, checked against its objects' components (once per `step` when
+    // given).
+    static ReceiverCache& ReceiversOf(Collider& c, long long step = -1);
 };
 
 }  // namespace engine

@@ -40,13 +40,17 @@ float ReachLength(btBroadphaseInterface& broadphase, Vector3 origin, Vector3 dir
     return std::min(maxDistance, tmax);
 }
 
-RaycastHit MakeHit(Collider* c, Vector3 point, Vector3 normal, float distance) {
-    RaycastHit hit;
+void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
     hit.point = point;
     hit.normal = normal.normalized();
     hit.distance = distance;
     hit.collider = c;
-    hit.rigidbody = c->attachedRigidbody();
+    if (Rigidbody* body = c->attachedRigidbody()) hit.rigidbody = body;
+}
+
+RaycastHit MakeHit(Collider* c, Vector3 point, Vector3 normal, float distance) {
+    RaycastHit hit;
+    FillHit(hit, c, point, normal, distance);
     return hit;
 }
 
@@ -58,19 +62,21 @@ Collider* ColliderOfResult(const btCollisionObject* o, const btCollisionWorld::L
     return r->colliderAt(index);
 }
 
+struct RayHit {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+};
+
+// Collects the nearest hit (no allocation) or, with `all`, every hit.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     PhysicsWorld::Impl& m;
     int mask;
     bool triggers;
-    bool all;
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
+    std::vector<RayHit>* all;
+    RayHit nearest{nullptr, 1, {}};
 
-    RayCollector(PhysicsWorld::Impl& impl, int layerMask, bool hitTriggers, bool collectAll)
+    RayCollector(PhysicsWorld::Impl& impl, int layerMask, bool hitTriggers, std::vector<RayHit>* collectAll)
         : m(impl), mask(layerMask), triggers(hitTriggers), all(collectAll) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -84,12 +90,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
-            hits.push_back({c, r.m_hitFraction, normal});
+            all->push_back({c, r.m_hitFraction, normal});
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        hits.assign(1, {c, r.m_hitFraction, normal});
+        nearest = {c, r.m_hitFraction, normal};
         return r.m_hitFraction;
     }
 };
@@ -162,12 +168,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
     if (!(length > 0)) return std::nullopt;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), false);
+    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), nullptr);
     m.world->rayTest(from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    auto& h = cb.hits.front();
-    float distance = h.fraction * length;
-    return MakeHit(h.collider, origin + dir * distance, FromBt(h.normal), distance);
+    if (!cb.nearest.collider) return std::nullopt;
+    float distance = cb.nearest.fraction * length;
+    std::optional<RaycastHit> out(std::in_place);
+    FillHit(*out, cb.nearest.collider, origin + dir * distance, FromBt(cb.nearest.normal), distance);
+    return out;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -179,22 +186,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     auto& m = *impl_;
     float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
     if (!(length > 0)) return out;
-    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), true);
+    std::vector<RayHit> hits;
+    RayCollector cb(m, layerMask, HitTriggers(*this, triggers), &hits);
     m.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     // One hit per collider (a mesh reports each triangle it crosses): the nearest.
     std::unordered_map<Collider*, std::size_t> nearest;
-    for (std::size_t i = 0; i < cb.hits.size(); ++i) {
-        auto [it, added] = nearest.emplace(cb.hits[i].collider, i);
-        if (!added && cb.hits[i].fraction < cb.hits[it->second].fraction) it->second = i;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        auto [it, added] = nearest.emplace(hits[i].collider, i);
+        if (!added && hits[i].fraction < hits[it->second].fraction) it->second = i;
     }
     std::vector<std::size_t> order;
     for (auto& [c, i] : nearest) order.push_back(i);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return cb.hits[a].fraction != cb.hits[b].fraction ? cb.hits[a].fraction < cb.hits[b].fraction : a < b;
+        return hits[a].fraction != hits[b].fraction ? hits[a].fraction < hits[b].fraction : a < b;
     });
     for (std::size_t i : order) {
-        float distance = cb.hits[i].fraction * length;
-        out.push_back(MakeHit(cb.hits[i].collider, origin + dir * distance, FromBt(cb.hits[i].normal), distance));
+        float distance = hits[i].fraction * length;
+        out.push_back(MakeHit(hits[i].collider, origin + dir * distance, FromBt(hits[i].normal), distance));
     }
     return out;
 }

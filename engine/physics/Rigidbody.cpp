@@ -6,11 +6,6 @@
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
-namespace {
-btVector3 LinearMask(int k) { return btVector3((k & 2) ? 0 : 1, (k & 4) ? 0 : 1, (k & 8) ? 0 : 1); }
-btVector3 AngularMask(int k) { return btVector3((k & 16) ? 0 : 1, (k & 32) ? 0 : 1, (k & 64) ? 0 : 1); }
-}  // namespace
-
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
@@ -28,28 +23,15 @@ void Rigidbody::setMass(float mass) {
     if (mass == mass_) return;
     mass_ = mass;
     if (!record_ || isKinematic_) return;
-    btRigidBody* body = record_->rigid();
-    btVector3 inertia(0, 0, 0);
-    if (record_->children.empty()) {
-        float i = 0.4f * mass_ * 0.25f;
-        inertia = btVector3(i, i, i);
-    } else {
-        body->getCollisionShape()->calculateLocalInertia(mass_, inertia);
-    }
-    body->setMassProps(mass_, inertia);
-    body->updateInertiaTensor();
+    ApplyMass(*record_->rigid(), mass_, false, !record_->children.empty());
 }
 
 void Rigidbody::setUseGravity(bool use) {
     if (use == useGravity_) return;
     useGravity_ = use;
     if (!record_) return;
-    btRigidBody* body = record_->rigid();
-    bool on = use && !isKinematic_;
-    int flags = body->getFlags();
-    body->setFlags(on ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
-    body->setGravity(on ? ToBt(world_->gravity()) : btVector3(0, 0, 0));
-    body->activate(true);
+    ApplyGravity(*record_->rigid(), use && !isKinematic_, world_->gravity());
+    record_->rigid()->activate(true);
 }
 
 void Rigidbody::setIsKinematic(bool kinematic) {
@@ -60,13 +42,7 @@ void Rigidbody::setIsKinematic(bool kinematic) {
 
 void Rigidbody::setConstraints(int mask) {
     constraints_ = mask;
-    if (!record_) return;
-    btRigidBody* body = record_->rigid();
-    btVector3 lin = LinearMask(mask), ang = AngularMask(mask);
-    body->setLinearFactor(lin);
-    body->setAngularFactor(ang);
-    body->setLinearVelocity(body->getLinearVelocity() * lin);
-    body->setAngularVelocity(body->getAngularVelocity() * ang);
+    if (record_) ApplyConstraints(*record_->rigid(), mask);
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -75,7 +51,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
-    Vector3 masked = FromBt(ToBt(v) * LinearMask(constraints_));
+    Vector3 masked = FromBt(ToBt(v) * LinearFactor(constraints_));
     if (!record_) {
         pendingVelocity_ = masked;
         return;
@@ -91,7 +67,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
-    Vector3 masked = FromBt(ToBt(w) * AngularMask(constraints_));
+    Vector3 masked = FromBt(ToBt(w) * AngularFactor(constraints_));
     if (!record_) {
         pendingAngularVelocity_ = masked;
         return;

@@ -186,6 +186,7 @@ bool PreferenceStore::Save() {
     // Even with nothing changed, a store that cannot be opened has not saved anything.
     if (!db_ && !OpenFile(true)) return false;
     if (!dirty()) return true;
+    if (beforeWrite_) beforeWrite_();
     if (!Write()) return false;
     dirty_.clear();
     clearAll_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     // file first). Returns false (logged) when the file could not be opened or written, and always while
     // the store is unusable; the changes stay pending so the next Save retries them.
     bool Save();
+    // Called by Save just before it writes changes to the file, whoever asked for the save (the app
+    // announces what it is about to write through it).
+    void SetBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
     // Opens (creating when missing) the file now rather than at the first Save; false (logged) when the
     // store cannot be used. The app calls it at start so that a store it cannot save to is known at once.
     bool Open();
@@ -91,6 +95,7 @@ private:
     bool clearAll_ = false;
     bool locked_ = false;
     std::string problem_;
+    std::function<void()> beforeWrite_;
 };
 
 }  // namespace engine

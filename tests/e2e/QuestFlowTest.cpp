@@ -145,6 +145,20 @@ TEST_F(QuestFlow, an_experience_reward_pays_and_drops_a_quest_reward_at_the_play
     EXPECT_FLOAT_EQ(drops[0].z, here.z);
 }
 
+// The lake's quest trigger: the player's animal walking in finishes "Reach the lake", whose success
+// pays 45 x 1.5 coins.
+TEST_F(QuestFlow, reaching_the_lake_finishes_its_quest_and_pays_its_coins) {
+    PlayIntoGame();
+    auto* lake = engine::FindObject("LakeQuestTrigger");
+    ASSERT_TRUE(lake);
+    const int coins = PlayerPrefsKey::GetGameCoins();
+    auto* controller = game::Player::player->GetComponent<animal::Animal>();
+    controller->Teleport(lake->transform().position() + engine::Vector3{-140, 0, 0});
+    ASSERT_TRUE(Play([&] { return pref("Game_Quest_2") == 2; }, 60 * 3));
+    EXPECT_EQ(PlayerPrefsKey::GetGameCoins() - coins, 68);
+    EXPECT_EQ(PlayerPrefsKey::QuestPoint(), 1);
+}
+
 // A pooled creature that is eaten counts for an eating quest and goes back to the pool; the player's
 // animal re-created keeps its journal.
 TEST_F(QuestFlow, eating_counts_for_its_quest_and_a_re_created_animal_keeps_its_journal) {

@@ -58,7 +58,7 @@ protected:
     const Vector3 west{-20, 5, -20}, east{20, 5, -20};
 };
 
-TEST_F(NavMeshTest, PathGoesAroundAnObstacle) {
+TEST_F(NavMeshTest, path_goes_around_an_obstacle) {
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(west, east, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
@@ -79,7 +79,7 @@ TEST_F(NavMeshTest, PathGoesAroundAnObstacle) {
     EXPECT_NEAR(hit.position.z, 20, 0.01f);
 }
 
-TEST_F(NavMeshTest, UnreachableTargetsGivePartialOrNoPath) {
+TEST_F(NavMeshTest, unreachable_targets_give_partial_or_no_path) {
     NavMeshPath path;
     // Inside the closed pen: on the mesh, but cut off.
     ASSERT_TRUE(NavMesh::CalculatePath(west, {30, 5, -35}, NavMesh::AllAreas, path));
@@ -95,7 +95,7 @@ TEST_F(NavMeshTest, UnreachableTargetsGivePartialOrNoPath) {
     EXPECT_FALSE(NavMesh::CalculatePath(west, east, 0, path));
 }
 
-TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
+TEST_F(NavMeshTest, sample_position_finds_the_nearest_mesh_point_within_reach) {
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({-20, 9, -20}, hit, 5, NavMesh::AllAreas));
     EXPECT_NEAR(hit.position.y, 5, 0.3f);
@@ -113,7 +113,7 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
     EXPECT_FALSE(NavMesh::CalculatePath(west, east, NavMesh::AllAreas, path));
 }
 
-TEST_F(NavMeshTest, AgentReachesItsDestinationAroundTheWall) {
+TEST_F(NavMeshTest, agent_reaches_its_destination_around_the_wall) {
     SceneObject& deer = SceneObject::Create("Deer");
     deer.transform().setPosition({-20, 8, -20});
     auto& agent = deer.AddComponent<NavMeshAgent>();
@@ -150,7 +150,7 @@ TEST_F(NavMeshTest, AgentReachesItsDestinationAroundTheWall) {
     EXPECT_FALSE(agent.Warp({900, 5, 900}));
 }
 
-TEST_F(NavMeshTest, AgentOffTheMeshRefusesDestinations) {
+TEST_F(NavMeshTest, agent_off_the_mesh_refuses_destinations) {
     SceneObject& bird = SceneObject::Create("Bird");
     bird.transform().setPosition({0, 200, 0});
     auto& agent = bird.AddComponent<NavMeshAgent>();
@@ -165,7 +165,7 @@ TEST_F(NavMeshTest, AgentOffTheMeshRefusesDestinations) {
     EXPECT_TRUE(agent.SetDestination(east));
 }
 
-TEST_F(NavMeshTest, AFailedWarpAfterTheMeshIsReplacedStillLetsTheAgentMoveOntoTheNewMesh) {
+TEST_F(NavMeshTest, a_failed_warp_after_the_mesh_is_replaced_still_lets_the_agent_move_onto_the_new_mesh) {
     SceneObject& cow = SceneObject::Create("Cow");
     cow.transform().setPosition(west);
     auto& agent = cow.AddComponent<NavMeshAgent>();
@@ -184,7 +184,7 @@ TEST_F(NavMeshTest, AFailedWarpAfterTheMeshIsReplacedStillLetsTheAgentMoveOntoTh
 
 class NavMeshBakeTest : public testing_support::EngineFixture {};
 
-TEST_F(NavMeshBakeTest, SteepSlopesAndWaterAreLeftOutBySettings) {
+TEST_F(NavMeshBakeTest, steep_slopes_and_water_are_left_out_by_settings) {
     // A 30-degree ramp as an extra mesh, standing on a small plain with a lake.
     TerrainGenSettings gen;
     gen.resolution = 65;
@@ -217,7 +217,7 @@ TEST_F(NavMeshBakeTest, SteepSlopesAndWaterAreLeftOutBySettings) {
     }
 }
 
-TEST_F(NavMeshBakeTest, BakesOnAWorkerThreadAndGivesTheSameMeshEachTime) {
+TEST_F(NavMeshBakeTest, bakes_on_a_worker_thread_and_gives_the_same_mesh_each_time) {
     TerrainGenSettings gen;
     gen.seed = 3;
     gen.resolution = 129;
@@ -238,7 +238,7 @@ TEST_F(NavMeshBakeTest, BakesOnAWorkerThreadAndGivesTheSameMeshEachTime) {
     EXPECT_EQ(progress.back(), 1.0f);
 }
 
-TEST_F(NavMeshBakeTest, NothingToBakeOrBadSettingsAreLoggedErrors) {
+TEST_F(NavMeshBakeTest, nothing_to_bake_or_bad_settings_are_logged_errors) {
     EXPECT_EQ(NavMesh::Bake({}, nullptr, {}), nullptr);
     EXPECT_TRUE(LoggedContaining("no terrain and no meshes"));
     NavMeshBuildSettings bad;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ protected:
     PhysicsWorld& world() { return rt().Service<PhysicsWorld>(); }
 };
 
-TEST_F(PhysicsTest, RayCastDownOntoATerrainMeetsTheSampledHeightEverywhere) {
+TEST_F(PhysicsTest, ray_cast_down_onto_a_terrain_meets_the_sampled_height_everywhere) {
     TerrainGenSettings settings;
     settings.seed = 7;
     settings.resolution = 33;
@@ -102,7 +103,7 @@ TEST_F(PhysicsTest, RayCastDownOntoATerrainMeetsTheSampledHeightEverywhere) {
     EXPECT_EQ(checked, 9 * 32 * 32);
 }
 
-TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceEachAsABodyPassesThrough) {
+TEST_F(PhysicsTest, trigger_reports_enter_and_exit_once_each_as_a_body_passes_through) {
     SceneObject& gate = StaticBox("Gate", {0, 0, 0}, {1, 4, 4});
     gate.GetComponent<BoxCollider>()->setIsTrigger(true);
     auto& gateLog = gate.AddComponent<Recorder>();
@@ -127,7 +128,7 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceEachAsABodyPassesThrough) {
     }
 }
 
-TEST_F(PhysicsTest, TriggerCarriedByABodyReportsToTheBodyObjectAndIgnoresItsOwnColliders) {
+TEST_F(PhysicsTest, trigger_carried_by_a_body_reports_to_the_body_object_and_ignores_its_own_colliders) {
     SceneObject& tree = StaticBox("Tree", {5, 0, 0}, {1, 4, 1});
     auto& treeLog = tree.AddComponent<Recorder>();
     SceneObject& creature = SceneObject::Create("Creature");
@@ -156,7 +157,7 @@ TEST_F(PhysicsTest, TriggerCarriedByABodyReportsToTheBodyObjectAndIgnoresItsOwnC
     EXPECT_EQ(treeLog.Count("CollisionEnter:Creature"), 0);
 }
 
-TEST(LayerMaskTest, NamesNumbersAndMasksComeFromOneTable) {
+TEST(LayerMaskTest, names_numbers_and_masks_come_from_one_table) {
     struct Case {
         const char* name;
         int layer;
@@ -183,7 +184,7 @@ TEST(LayerMaskTest, NamesNumbersAndMasksComeFromOneTable) {
     EXPECT_EQ(mask & (1 << 10), 1 << 10);
 }
 
-TEST_F(PhysicsTest, ContactNormalPointsFromTheOtherColliderTowardThisOne) {
+TEST_F(PhysicsTest, contact_normal_points_from_the_other_collider_toward_this_one) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
     SceneObject& ball = Ball("Ball", {0, 2, 0});
@@ -210,7 +211,7 @@ TEST_F(PhysicsTest, ContactNormalPointsFromTheOtherColliderTowardThisOne) {
     EXPECT_NEAR(onGround.GetContact(0).point.y, 0, 0.05f);
 }
 
-TEST_F(PhysicsTest, ContactsOfABodyNameTheChildColliderAndReachTheBodyObject) {
+TEST_F(PhysicsTest, contacts_of_a_body_name_the_child_collider_and_reach_the_body_object) {
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject& creature = SceneObject::Create("Creature");
     creature.transform().setPosition({0, 3, 0});
@@ -236,7 +237,7 @@ TEST_F(PhysicsTest, ContactsOfABodyNameTheChildColliderAndReachTheBodyObject) {
     EXPECT_EQ(jaw.GetComponent<SphereCollider>()->attachedRigidbody(), creature.GetComponent<Rigidbody>());
 }
 
-TEST_F(PhysicsTest, FrozenAxesDoNotMoveUnderForce) {
+TEST_F(PhysicsTest, frozen_axes_do_not_move_under_force) {
     struct Case {
         int constraints;
         bool movesX, movesY;
@@ -272,7 +273,7 @@ TEST_F(PhysicsTest, FrozenAxesDoNotMoveUnderForce) {
     }
 }
 
-TEST_F(PhysicsTest, QueriesHonourLayerMasksAndTheTriggerOption) {
+TEST_F(PhysicsTest, queries_honour_layer_masks_and_the_trigger_option) {
     const int water = LayerMask::NameToLayer("Water");
     const int animal = LayerMask::NameToLayer("Animal");
     StaticBox("Pond", {0, 0, 0}, {1, 1, 1}, water);
@@ -343,7 +344,7 @@ TEST_F(PhysicsTest, QueriesHonourLayerMasksAndTheTriggerOption) {
     EXPECT_EQ(noTrigger.size(), 2u);
 }
 
-TEST_F(PhysicsTest, CastsStartingInsideAColliderDoNotReportIt) {
+TEST_F(PhysicsTest, casts_starting_inside_a_collider_do_not_report_it) {
     StaticBox("Wall", {0, 0, 0}, {2, 2, 2});
     StaticBox("Far", {10, 0, 0}, {2, 2, 2});
     auto ray = Physics::Raycast({0, 0, 0}, Vector3::right());
@@ -355,7 +356,7 @@ TEST_F(PhysicsTest, CastsStartingInsideAColliderDoNotReportIt) {
     EXPECT_NEAR(sweep->distance, 8.5f, 0.05f);
 }
 
-TEST_F(PhysicsTest, DestroyingABodyMidContactGivesItsPartnersAnExit) {
+TEST_F(PhysicsTest, destroying_a_body_mid_contact_gives_its_partners_an_exit) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
     SceneObject& zone = StaticBox("Zone", {0, 0.5f, 0}, {4, 1, 4});
@@ -377,7 +378,7 @@ TEST_F(PhysicsTest, DestroyingABodyMidContactGivesItsPartnersAnExit) {
     EXPECT_EQ(groundLog.events.back(), "CollisionExit:Ball");
 }
 
-TEST_F(PhysicsTest, DestroyingThePartnerInsideAContactCallbackIsSafe) {
+TEST_F(PhysicsTest, destroying_the_partner_inside_a_contact_callback_is_safe) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
     for (int i = 0; i < 4; ++i) Ball("Ball" + std::to_string(i), {static_cast<float>(i) * 2, 0.6f, 0});
@@ -389,7 +390,7 @@ TEST_F(PhysicsTest, DestroyingThePartnerInsideAContactCallbackIsSafe) {
     EXPECT_EQ(world().objectCount(), 1);
 }
 
-TEST_F(PhysicsTest, DisablingAColliderMidContactGivesAnExitAndEnablingItAnEnter) {
+TEST_F(PhysicsTest, disabling_a_collider_mid_contact_gives_an_exit_and_enabling_it_an_enter) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
     SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
@@ -404,7 +405,7 @@ TEST_F(PhysicsTest, DisablingAColliderMidContactGivesAnExitAndEnablingItAnEnter)
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(PhysicsTest, PairsEndedByAnEarlierCallbackOfTheStepSendNoLateEnterOrStay) {
+TEST_F(PhysicsTest, pairs_ended_by_an_earlier_callback_of_the_step_send_no_late_enter_or_stay) {
     // Three overlapping triggers entered in one step; the first enter switches the ball's collider off,
     // which ends all three pairs before the other enters go out.
     std::vector<Recorder*> logs;
@@ -432,7 +433,7 @@ TEST_F(PhysicsTest, PairsEndedByAnEarlierCallbackOfTheStepSendNoLateEnterOrStay)
     }
 }
 
-TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
+TEST_F(PhysicsTest, ignored_pairs_pass_through_each_other) {
     SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& groundLog = ground.AddComponent<Recorder>();
     SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
@@ -445,7 +446,7 @@ TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
 }
 
-TEST_F(PhysicsTest, TransformsDriveStaticAndKinematicBodiesAndTeleportDynamicOnes) {
+TEST_F(PhysicsTest, transforms_drive_static_and_kinematic_bodies_and_teleport_dynamic_ones) {
     SceneObject& wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
     SceneObject& mover = Ball("Mover", {0, 10, 0});
     auto& kin = *mover.GetComponent<Rigidbody>();
@@ -473,7 +474,7 @@ TEST_F(PhysicsTest, TransformsDriveStaticAndKinematicBodiesAndTeleportDynamicOne
     EXPECT_LT(ball.GetComponent<Rigidbody>()->velocity().y, 0);
 }
 
-TEST_F(PhysicsTest, AddingOrRemovingABodyMovesItsCollidersBetweenStaticAndSimulated) {
+TEST_F(PhysicsTest, adding_or_removing_a_body_moves_its_colliders_between_static_and_simulated) {
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject& crate = StaticBox("Crate", {0, 5, 0}, {1, 1, 1});
     Advance(0.5f);
@@ -491,7 +492,7 @@ TEST_F(PhysicsTest, AddingOrRemovingABodyMovesItsCollidersBetweenStaticAndSimula
     EXPECT_EQ(hit->rigidbody.get(), nullptr);
 }
 
-TEST_F(PhysicsTest, TerrainColliderPicksUpHeightsGivenLater) {
+TEST_F(PhysicsTest, terrain_collider_picks_up_heights_given_later) {
     SceneObject& t = SceneObject::Create("Terrain");
     auto& terrain = t.AddComponent<Terrain>();
     t.AddComponent<TerrainCollider>();
@@ -513,7 +514,7 @@ TEST_F(PhysicsTest, TerrainColliderPicksUpHeightsGivenLater) {
     EXPECT_NEAR(hit->point.y, 6, 1e-3f);
 }
 
-TEST_F(PhysicsTest, ForceModesChangeVelocityByMassOrNot) {
+TEST_F(PhysicsTest, force_modes_change_velocity_by_mass_or_not) {
     struct Case {
         ForceMode mode;
         float expectedVx;  // after one 0.02 s step, mass 2, vector (10, 0, 0)
@@ -531,7 +532,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByMassOrNot) {
     }
 }
 
-TEST_F(PhysicsTest, SleepingBodiesStayPutUntilWoken) {
+TEST_F(PhysicsTest, sleeping_bodies_stay_put_until_woken) {
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject& ball = Ball("Ball", {0, 5, 0});
     auto& rb = *ball.GetComponent<Rigidbody>();
@@ -544,7 +545,7 @@ TEST_F(PhysicsTest, SleepingBodiesStayPutUntilWoken) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(PhysicsTest, BadShapesAreLoggedAndLeftOut) {
+TEST_F(PhysicsTest, bad_shapes_are_logged_and_left_out) {
     SceneObject& o = SceneObject::Create("Rock");
     auto& mesh = o.AddComponent<MeshCollider>();
     EXPECT_FALSE(mesh.SetTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
@@ -562,7 +563,7 @@ TEST_F(PhysicsTest, BadShapesAreLoggedAndLeftOut) {
 
 }  // namespace
 
-TEST_F(PhysicsTest, ABodyReactivatedStartsAtRestAndAChildColliderMovedOffItBecomesStatic) {
+TEST_F(PhysicsTest, a_body_reactivated_starts_at_rest_and_a_child_collider_moved_off_it_becomes_static) {
     // A velocity given before the body's first step is not given again when it comes back.
     SceneObject& ball = Ball("Ball", {0, 0, 0});
     auto& rb = *ball.GetComponent<Rigidbody>();
@@ -594,4 +595,138 @@ TEST_F(PhysicsTest, ABodyReactivatedStartsAtRestAndAChildColliderMovedOffItBecom
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->sceneObject().name(), "Part");
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
+// Puts the layer collision matrix back as it was when the test began.
+class LayerMatrixTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        for (int i = 0; i < 32; ++i) rows_[static_cast<std::size_t>(i)] = LayerCollisionMatrix::Row(i);
+    }
+    void TearDown() override {
+        for (int i = 0; i < 32; ++i)
+            for (int j = 0; j < 32; ++j) LayerCollisionMatrix::SetMeet(i, j, (rows_[static_cast<std::size_t>(i)] >> j) & 1u);
+        PhysicsTest::TearDown();
+    }
+
+private:
+    std::array<unsigned, 32> rows_{};
+};
+
+TEST_F(LayerMatrixTest, layers_that_do_not_meet_get_neither_contacts_nor_triggers) {
+    constexpr int kGhost = 20, kSolid = 21, kGround = 22;
+    LayerCollisionMatrix::SetMeet(kGround, kGhost, false);
+    EXPECT_FALSE(LayerCollisionMatrix::Meet(kGhost, kGround));  // both ways
+    EXPECT_TRUE(LayerCollisionMatrix::Meet(kSolid, kGround));
+    struct Case {
+        const char* name;
+        int layer;
+        float x;
+        bool meets;
+    };
+    const Case cases[] = {{"Ghost", kGhost, 0, false}, {"Solid", kSolid, 10, true}};
+    std::vector<Recorder*> logs;
+    for (const Case& c : cases) {
+        SceneObject& ground = StaticBox(std::string("Ground") + c.name, {c.x, -0.5f, 0}, {4, 1, 4}, kGround);
+        SceneObject& gate = StaticBox(std::string("Gate") + c.name, {c.x, 2, 0}, {2, 1, 2}, kGround);
+        gate.GetComponent<BoxCollider>()->setIsTrigger(true);
+        ground.AddComponent<Recorder>();
+        gate.AddComponent<Recorder>();
+        logs.push_back(&Ball(c.name, {c.x, 4, 0}, 0.5f, c.layer).AddComponent<Recorder>());
+    }
+    Advance(1.5f);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Recorder& log = *logs[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(log.Count(std::string("TriggerEnter:Gate") + c.name), c.meets ? 1 : 0);
+        EXPECT_EQ(log.Count(std::string("CollisionEnter:Ground") + c.name), c.meets ? 1 : 0);
+        EXPECT_EQ(log.sceneObject().transform().position().y > 0, c.meets);
+        if (!c.meets) EXPECT_TRUE(log.events.empty());
+    }
+    // Queries still see every layer.
+    auto hit = Physics::Raycast({0, 10, 0}, Vector3::down(), 20, 1 << kGround);
+    ASSERT_TRUE(hit);
+}
+
+TEST_F(LayerMatrixTest, a_pair_whose_layers_stop_meeting_ends_with_an_exit_and_passes_through) {
+    constexpr int kBall = 20, kGround = 22;
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, kGround);
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = SceneObject::Create("Ball");
+    ball.setLayer(kBall);
+    ball.transform().setPosition({0, 0.55f, 0});
+    ball.AddComponent<BoxCollider>();
+    ball.AddComponent<Rigidbody>();
+    Advance(3);  // lands and falls asleep: a resting pair
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    int stays = groundLog.Count("CollisionStay:Ball");
+    Advance(0.2f);
+    EXPECT_GT(groundLog.Count("CollisionStay:Ball"), stays) << "a resting pair still hears its stays";
+
+    LayerCollisionMatrix::SetMeet(kBall, kGround, false);
+    Advance(1);
+    EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    EXPECT_EQ(groundLog.Count("CollisionExit:Ball"), 1);
+    EXPECT_LT(ball.transform().position().y, -1);
+}
+
+TEST_F(LayerMatrixTest, layers_outside_the_table_are_refused_and_never_meet) {
+    LayerCollisionMatrix::SetMeet(3, 32, false);
+    EXPECT_TRUE(LoggedContaining("Layer collision: layers 3 and 32 are not both in 0..31"));
+    EXPECT_FALSE(LayerCollisionMatrix::Meet(-1, 0));
+    EXPECT_FALSE(LayerCollisionMatrix::Meet(0, 32));
+    EXPECT_TRUE(LayerCollisionMatrix::Meet(3, 31));
+}
+
+// Which physics callbacks a behaviour hears follows from what its class overrides.
+class HearsNothing : public Behaviour {
+public:
+    void Update() override {}
+};
+class HearsTriggers : public Behaviour {
+public:
+    void OnTriggerExit(Collider&) override {}
+};
+class HearsTriggersToo : public HearsTriggers {};
+
+TEST_F(PhysicsTest, a_behaviour_hears_the_physics_callbacks_its_class_overrides) {
+    SceneObject& o = SceneObject::Create("Listener");
+    using Bits = Behaviour::PhysicsCallbacks;
+    EXPECT_EQ(o.AddComponent<HearsNothing>().physicsCallbacks(), 0u);
+    EXPECT_EQ(o.AddComponent<HearsTriggers>().physicsCallbacks(), Bits::Trigger);
+    EXPECT_EQ(o.AddComponent<HearsTriggersToo>().physicsCallbacks(), Bits::Trigger);
+    EXPECT_EQ(o.AddComponent<Recorder>().physicsCallbacks(), Bits::Trigger | Bits::Collision);
+}
+
+TEST_F(PhysicsTest, a_listener_added_during_a_contact_hears_it_from_the_next_physics_step) {
+    SceneObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    ball.AddComponent<HearsNothing>();
+    Advance(0.5f);
+    auto& late = ground.AddComponent<Recorder>();
+    Advance(0.05f);
+    EXPECT_GT(late.Count("CollisionStay:Ball"), 0);
+    Destroy(late);
+    Advance(0.05f);
+    auto& again = ball.AddComponent<Recorder>();
+    Advance(0.05f);
+    EXPECT_GT(again.Count("CollisionStay:Ground"), 0);
+}
+
+TEST_F(PhysicsTest, a_pair_no_longer_ignored_meets_again_while_the_two_overlap) {
+    SceneObject& ground = StaticBox("Ground", {0, -5, 0}, {20, 10, 20});
+    auto& groundLog = ground.AddComponent<Recorder>();
+    SceneObject& ball = Ball("Ball", {0, 0.6f, 0});
+    Advance(0.3f);
+    ASSERT_EQ(groundLog.Count("CollisionEnter:Ball"), 1);
+    Collider& a = *ball.GetComponent<Collider>();
+    Collider& b = *ground.GetComponent<Collider>();
+    Physics::IgnoreCollision(a, b);
+    Advance(0.5f);
+    ASSERT_LT(ball.transform().position().y, 0);  // sunk into the ground's box
+    Physics::IgnoreCollision(a, b, false);
+    Advance(0.1f);
+    EXPECT_EQ(groundLog.Count("CollisionEnter:Ball"), 2);
 }

@@ -23,7 +23,7 @@ TerrainGenSettings MapSettings(std::uint32_t seed) {
     return s;
 }
 
-TEST(TerrainGeneratorTest, SameSeedGivesTheSameTerrainAndAnotherSeedAnotherOne) {
+TEST(TerrainGeneratorTest, same_seed_gives_the_same_terrain_and_another_seed_another_one) {
     auto a = TerrainGenerator::Generate(MapSettings(11));
     auto b = TerrainGenerator::Generate(MapSettings(11));
     auto c = TerrainGenerator::Generate(MapSettings(12));
@@ -33,7 +33,7 @@ TEST(TerrainGeneratorTest, SameSeedGivesTheSameTerrainAndAnotherSeedAnotherOne) 
     EXPECT_EQ(a->size(), (Vector3{500, 100, 400}));
 }
 
-TEST(TerrainGeneratorTest, LakeIsABasinBelowTheWaterAndFlatAreasAreLevel) {
+TEST(TerrainGeneratorTest, lake_is_a_basin_below_the_water_and_flat_areas_are_level) {
     auto s = MapSettings(5);
     auto t = TerrainGenerator::Generate(s);
     auto at = [&](float x, float z) { return t->GetInterpolatedHeight(x / s.size.x, z / s.size.z); };
@@ -50,7 +50,7 @@ TEST(TerrainGeneratorTest, LakeIsABasinBelowTheWaterAndFlatAreasAreLevel) {
     }
 }
 
-TEST(TerrainDataTest, InterpolationMatchesSamplesAndPlanes) {
+TEST(TerrainDataTest, interpolation_matches_samples_and_planes) {
     TerrainData d;
     d.setHeightmapResolution(5);
     d.setSize({40, 10, 80});
@@ -78,7 +78,7 @@ TEST(TerrainDataTest, InterpolationMatchesSamplesAndPlanes) {
     EXPECT_NEAR(d.GetInterpolatedHeight(0.25f * 0.75f, 0.25f * 0.75f), 5, 1e-4f);  // (0.75, 0.75): half way up
 }
 
-TEST(TerrainDataTest, BadHeightsAreRefusedAndValuesClamped) {
+TEST(TerrainDataTest, bad_heights_are_refused_and_values_clamped) {
     TerrainData d;
     d.setHeightmapResolution(3);
     auto before = d.version();
@@ -93,7 +93,7 @@ TEST(TerrainDataTest, BadHeightsAreRefusedAndValuesClamped) {
     EXPECT_EQ(d.heightmapResolution(), TerrainData::kMaxResolution);
 }
 
-TEST(TerrainDataTest, DetailLayersHaveTheirOwnGridAndReadZeroOutside) {
+TEST(TerrainDataTest, detail_layers_have_their_own_grid_and_read_zero_outside) {
     TerrainData d;
     d.setHeightmapResolution(9);
     d.SetDetailResolution(16, 2);
@@ -110,7 +110,7 @@ TEST(TerrainDataTest, DetailLayersHaveTheirOwnGridAndReadZeroOutside) {
 
 class TerrainTest : public testing_support::EngineFixture {};
 
-TEST_F(TerrainTest, SampleHeightIsRelativeToTheTerrainAndActiveTerrainFollowsEnabling) {
+TEST_F(TerrainTest, sample_height_is_relative_to_the_terrain_and_active_terrain_follows_enabling) {
     auto data = TerrainGenerator::Generate(MapSettings(1));
     SceneObject& a = SceneObject::Create("A");
     a.transform().setPosition({100, -30, 50});
