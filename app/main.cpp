@@ -49,64 +49,116 @@ struct Progress {
                 game::PlayerPrefsKey::KillEnemy(), game::PlayerPrefsKey::PlayerCurrentExp()};
     }
 };
+// The command line, checked.
+struct Options {
+    bool window = false;
+    std::string dataDir, contentDir, script;
+    std::uint32_t seed = 0;
+    long long frames = 0;
+    double seconds = 0, speed = 0;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+// Reads and checks the command line; returns an exit code when the run must not go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"animalgame: roam the world as an animal"};
+    bool headless = false;
+    std::string logLevel = "info";
+    cli.add_flag("--headless", headless, "Run without a window (the default where there is no display)");
+    cli.add_flag("--window", o.window, "Run in a window");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: the user's data folder)");
+    cli.add_option("--content-dir", o.contentDir, "The content folder (default: the build's own)");
+    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    auto* framesOption = cli.add_option("--frames", o.frames, "Stop after this many frames");
+    auto* secondsOption = cli.add_option("--seconds", o.seconds, "Stop after this much simulated time");
+    cli.add_option("--speed", o.speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
+    cli.add_option("--script", o.script, "An input script to play (waits, key holds, moves, taps)");
+    cli.add_option("--log-level", logLevel, "debug, info, warning or error");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    if (!engine::Log::ParseLevel(logLevel, o.logLevel))
+        return Refuse("--log-level must be debug, info, warning or error, not '" + logLevel + "'");
+    const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
+    if (framesGiven && o.frames < 1)
+        return Refuse("--frames must be a whole number of at least 1, not " + std::to_string(o.frames));
+    if (secondsGiven && !(std::isfinite(o.seconds) && o.seconds > 0 && o.seconds <= kMaxSeconds))
+        return Refuse("--seconds must be a number above 0 and at most " + Number(kMaxSeconds) + ", not " +
+                      Number(o.seconds));
+    if (!(o.speed == 0 || (std::isfinite(o.speed) && o.speed >= kMinSpeed && o.speed <= kMaxSpeed)))
+        return Refuse("--speed must be 0 (as fast as possible) or a number from " + Number(kMinSpeed) + " to " +
+                      Number(kMaxSpeed) + ", not " + Number(o.speed));
+    engine::Log::SetConsoleLevel(o.logLevel);
+    if (o.window) engine::Log::Warning("The window backend is not part of this build; running headless");
+    if (!framesGiven && !secondsGiven && o.speed == 0) {
+        engine::Log::Warning("Neither --frames nor --seconds given: running 10 simulated seconds");
+        o.seconds = 10;
+    }
+    return std::nullopt;
+}
+
+// Runs frames until the frame or time limit or a quit; returns how many ran.
+long long RunFrames(engine::Runtime& runtime, const Options& o) {
+    const auto start = std::chrono::steady_clock::now();
+    long long ran = 0;
+    while (!engine::App::quitRequested()) {
+        if (o.frames > 0 && ran >= o.frames) break;
+        if (o.seconds > 0 && runtime.time().time >= o.seconds) break;
+        if (o.speed == 0) {
+            // Unpaced runs are deterministic: the game holds still while a scene prepares on its worker
+            // thread, so the machine's load never decides how many frames that takes.
+            while (runtime.scenes().preparing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runtime.Step();
+        ++ran;
+        if (o.speed > 0) {
+            const double wait = std::min(runtime.time().unscaledTime / o.speed, kMaxPacingWait);
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(wait)));
+        }
+    }
+    return ran;
+}
+
+// The one summary line of a finished run: what it gained, whether its progress is saved, what failed.
+void PrintSummary(engine::Runtime& runtime, long long ran, const Progress& before, bool saved,
+                  const std::vector<std::string>& failures) {
+    std::string progress = saved ? "saved" : "NOT saved";
+    if (!saved && !runtime.prefs().problem().empty()) progress += " (the preference store " + runtime.prefs().problem() + ")";
+    std::string problems;
+    for (const std::string& f : failures) problems += (problems.empty() ? "; FAILED: " : "; ") + f;
+    const Progress after = Progress::Now();
+    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", coins %+d, level %+d, kills %+d, progress %s%s\n",
+                ran, runtime.time().time, engine::Scenes::ActiveSceneName().c_str(), after.coins - before.coins,
+                after.level - before.level, after.kills - before.kills, progress.c_str(), problems.c_str());
+    std::fflush(stdout);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     // Whole lines reach a pipe or file even when the game is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    CLI::App cli{"animalgame: roam the world as an animal"};
-    bool headless = false, window = false;
-    std::string dataDir, contentDir, logLevel = "info", script;
-    std::uint32_t seed = 0;
-    long long frames = 0;
-    double seconds = 0, speed = 0;
-    cli.add_flag("--headless", headless, "Run without a window (the default where there is no display)");
-    cli.add_flag("--window", window, "Run in a window");
-    cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: the user's data folder)");
-    cli.add_option("--content-dir", contentDir, "The content folder (default: the build's own)");
-    cli.add_option("--seed", seed, "Seed of the random generator");
-    auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames");
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this much simulated time");
-    cli.add_option("--speed", speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
-    cli.add_option("--script", script, "An input script to play (waits, key holds, moves, taps)");
-    cli.add_option("--log-level", logLevel, "debug, info, warning or error");
-    CLI11_PARSE(cli, argc, argv);
-
-    engine::LogLevel level;
-    if (!engine::Log::ParseLevel(logLevel, level))
-        return Refuse("--log-level must be info, warning or error, not '" + logLevel + "'");
-    const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
-    if (framesGiven && frames < 1)
-        return Refuse("--frames must be a whole number of at least 1, not " + std::to_string(frames));
-    if (secondsGiven && !(std::isfinite(seconds) && seconds > 0 && seconds <= kMaxSeconds))
-        return Refuse("--seconds must be a number above 0 and at most " + Number(kMaxSeconds) + ", not " +
-                      Number(seconds));
-    if (!(speed == 0 || (std::isfinite(speed) && speed >= kMinSpeed && speed <= kMaxSpeed)))
-        return Refuse("--speed must be 0 (as fast as possible) or a number from " + Number(kMinSpeed) + " to " +
-                      Number(kMaxSpeed) + ", not " + Number(speed));
-    engine::Log::SetConsoleLevel(level);
-    if (window) engine::Log::Warning("The window backend is not part of this build; running headless");
-    (void)headless;
-    if (!framesGiven && !secondsGiven && speed == 0) {
-        engine::Log::Warning("Neither --frames nor --seconds given: running 10 simulated seconds");
-        seconds = 10;
-    }
+    Options o;
+    if (auto code = ParseOptions(argc, argv, o)) return *code;
 
     std::optional<engine::InputScript::Parsed> parsed;
-    if (!script.empty()) {
-        parsed = engine::InputScript::ParseFile(script);
+    if (!o.script.empty()) {
+        parsed = engine::InputScript::ParseFile(o.script);
         if (!parsed->ok()) return Refuse(parsed->error->message());
     }
 
     // One game per data folder: a second copy would save over the first one's progress.
-    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
     if (!engine::DataFolder::Lock()) return kExitFolderInUse;
 
     std::vector<std::string> failures;
     engine::RuntimeOptions options;
     options.dataDir = engine::DataFolder::Path();
-    options.contentDir = contentDir;
-    options.seed = seed;
+    options.contentDir = o.contentDir;
+    options.seed = o.seed;
     engine::Runtime runtime(options);
     if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
     content::RegisterAll();
@@ -135,44 +187,16 @@ int main(int argc, char** argv) {
                           std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
                           engine::FloatToString(p.exp));
     });
-    engine::AppAutosave autosave(
-        runtime, {},
-        [](bool saved) {
-            if (!saved) engine::Log::Error("Progress NOT saved");
-        });
+    engine::AppAutosave autosave(runtime, {}, [](bool saved) {
+        if (!saved) engine::Log::Error("Progress NOT saved");
+    });
 
     runtime.scenes().Load(names.front());
     runtime.Step(0);  // the first scene opens at the end of this frame
-
-    auto start = std::chrono::steady_clock::now();
-    long long ran = 0;
-    while (!engine::App::quitRequested()) {
-        if (frames > 0 && ran >= frames) break;
-        if (seconds > 0 && runtime.time().time >= seconds) break;
-        if (speed == 0) {
-            // Unpaced runs are deterministic: the game holds still while a scene prepares on its worker
-            // thread, so the machine's load never decides how many frames that takes.
-            while (runtime.scenes().preparing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runtime.Step();
-        ++ran;
-        if (speed > 0) {
-            const double wait = std::min(runtime.time().unscaledTime / speed, kMaxPacingWait);
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<double>(wait)));
-        }
-    }
+    const long long ran = RunFrames(runtime, o);
     runtime.onPause.Invoke(true);
     const bool saved = autosave.SaveNow();
     for (const std::string& f : runtime.scenes().buildFailures()) failures.push_back("scene " + f + " failed to build");
-    std::string progress = saved ? "saved" : "NOT saved";
-    if (!saved && !prefs.problem().empty()) progress += " (the preference store " + prefs.problem() + ")";
-    std::string problems;
-    for (const std::string& f : failures) problems += (problems.empty() ? "; FAILED: " : "; ") + f;
-    const Progress after = Progress::Now();
-    std::printf("animalgame: %lld frames, %.2f s simulated, scene \"%s\", coins %+d, level %+d, kills %+d, progress %s%s\n",
-                ran, runtime.time().time, engine::Scenes::ActiveSceneName().c_str(), after.coins - before.coins,
-                after.level - before.level, after.kills - before.kills, progress.c_str(), problems.c_str());
-    std::fflush(stdout);
+    PrintSummary(runtime, ran, before, saved, failures);
     return saved && failures.empty() ? 0 : kExitFailed;
 }

@@ -16,74 +16,24 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
+#include "bench/GameSceneSession.h"
 #include "packages/animal/Animal.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Session {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Runtime> rt;
-    Session() {
-        engine::Log::SetConsoleEnabled(false);
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() / ("animalgame-bench-gamescene-" + std::to_string(counter++));
-        engine::RuntimeOptions options;
-        options.dataDir = dir;
-        options.seed = 42;
-        rt = std::make_unique<engine::Runtime>(options);
-        content::RegisterAll();
-        game::PlayerPrefsKey::_sceneToLoad = "StartScene";
-        game::PlayerPrefsKey::IsShowAdsBefore = false;
-        game::PlayerPrefsKey::SelectedSceneID = 0;
-    }
-    ~Session() {
-        rt.reset();
-        std::filesystem::remove_all(dir);
-    }
-    // Opens the game scene directly (its world prepared in place) and runs its first frames.
-    game::SpawnManager& openGameScene() {
-        rt->scenes().Load("GameScene");
-        rt->Step();
-        rt->Step();
-        return *game::SpawnManager::Instance;
-    }
-};
-
-// Places `count` creatures of the type at once, as the spawner's routine does after its wait.
-int populate(game::SpawnManager& spawner, game::EnemyState& type, int count) {
-    if (!type.IsPoolCreated) {
-        type.IsPoolCreated = true;
-        spawner.CreatePrefabPool(type.EnemyName);
-    }
-    int placed = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!spawner.FindSpawnPoint(type)) continue;
-        auto* t = spawner.EffectPool->Spawn(type.EnemyName, spawner.SetVec, engine::Quaternion::identity());
-        if (!t) continue;
-        t->SetParent(nullptr);
-        type.CurrentNumber += 1;
-        spawner.SetEnemyState(t->sceneObject(), type);
-        if (auto* a = t->sceneObject().GetComponent<animal::Animal>()) a->Teleport(spawner.SetVec);
-        ++placed;
-    }
-    return placed;
-}
+using Session = bench::GameSceneSession;
+using bench::populate;
 
 void frames(benchmark::State& state, int total) {
-    Session s;
+    Session s("gamescene");
     auto& spawner = s.openGameScene();
     int placed = 0;
     if (total == 0) {
         for (auto& type : spawner.Enemys) placed += populate(spawner, type, type.MinNumber);
     } else {
-        const int types = static_cast<int>(spawner.Enemys.size());
-        for (int i = 0; i < types; ++i) {
-            auto& type = spawner.Enemys[static_cast<std::size_t>(i)];
-            type.MinNumber = total / types + (i < total % types ? 1 : 0);
-            placed += populate(spawner, type, type.MinNumber);
-        }
+        placed = bench::populateAll(spawner, total);
     }
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: first runs, culling, AI
     for (auto _ : state) s.rt->Step();
@@ -103,7 +53,7 @@ void BM_GameSceneFrame_2000Creatures(benchmark::State& state) { frames(state, 20
 BENCHMARK(BM_GameSceneFrame_2000Creatures)->Unit(benchmark::kMicrosecond);
 
 void BM_PrepareWorld(benchmark::State& state) {
-    Session s;
+    Session s("gamescene");
     for (auto _ : state) {
         auto world = content::PrepareWorld(content::MapWorldOf(0), {});
         benchmark::DoNotOptimize(world.navMesh);
@@ -116,7 +66,7 @@ BENCHMARK(BM_PrepareWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
 void loadToFirstFrame(benchmark::State& state, bool quickPath) {
     double simulated = 0;
     for (auto _ : state) {
-        Session s;
+        Session s("gamescene");
         game::PlayerPrefsKey::IsShowAdsBefore = quickPath;
         auto start = Clock::now();
         game::PlayerPrefsKey::_sceneToLoad = "GameScene";

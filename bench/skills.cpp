@@ -21,6 +21,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
+#include "bench/GameSceneSession.h"
 #include "packages/animal/Animal.h"
 
 namespace {
@@ -30,56 +31,14 @@ constexpr int kFramesPerFreeze = 30;
 constexpr int kFramesPerShot = 6;
 constexpr float kFreezeSeconds = 2;
 
-struct Session {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Runtime> rt;
-    Session() {
-        engine::Log::SetConsoleEnabled(false);
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() / ("animalgame-bench-skills-" + std::to_string(counter++));
-        engine::RuntimeOptions options;
-        options.dataDir = dir;
-        options.seed = 42;
-        rt = std::make_unique<engine::Runtime>(options);
-        content::RegisterAll();
-        game::PlayerPrefsKey::_sceneToLoad = "StartScene";
-        game::PlayerPrefsKey::SelectedSceneID = 0;
-        rt->scenes().Load("GameScene");
-        rt->Step();
-        rt->Step();
-    }
-    ~Session() {
-        rt.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
-
-// Fills the spawner's types to kCreatures in all, placed at once as the spawner's routine places them.
-int populate(game::SpawnManager& spawner) {
-    int placed = 0;
-    const int types = static_cast<int>(spawner.Enemys.size());
-    for (int i = 0; i < types; ++i) {
-        auto& type = spawner.Enemys[static_cast<std::size_t>(i)];
-        type.MinNumber = kCreatures / types + (i < kCreatures % types ? 1 : 0);
-        type.IsPoolCreated = true;
-        spawner.CreatePrefabPool(type.EnemyName);
-        for (int n = 0; n < type.MinNumber; ++n) {
-            if (!spawner.FindSpawnPoint(type)) continue;
-            auto* t = spawner.EffectPool->Spawn(type.EnemyName, spawner.SetVec, engine::Quaternion::identity());
-            if (!t) continue;
-            t->SetParent(nullptr);
-            type.CurrentNumber += 1;
-            spawner.SetEnemyState(t->sceneObject(), type);
-            if (auto* a = t->sceneObject().GetComponent<animal::Animal>()) a->Teleport(spawner.SetVec);
-            ++placed;
-        }
-    }
-    return placed;
+// Opens the game scene and fills the spawner's types to kCreatures in all.
+int populate(bench::GameSceneSession& s) {
+    return bench::populateAll(s.openGameScene(), kCreatures);
 }
 
 void frames(benchmark::State& state, bool skills) {
-    Session s;
-    const int placed = populate(*game::SpawnManager::Instance);
+    bench::GameSceneSession s("skills");
+    const int placed = populate(s);
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: first runs, culling, AI
     std::vector<engine::Ref<game::AnimalStats>> creatures;
     for (auto* c : engine::FindObjectsOfType<game::AnimalStats>())
