@@ -1,11 +1,13 @@
 #include "Script/Skill/DoubleClawSkill.h"
 
+#include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/DoubleClaw.h"
 #include "Script/Skill/Player.h"
 #include "engine/util/JsonFields.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/util/Log.h"
+#include "packages/quest/QuestMessageEvents.h"
 
 namespace game {
 
@@ -23,6 +25,13 @@ void DoubleClawSkill::Apply(engine::SceneObject& caster, int level, engine::Vect
         effect->caster = caster;
         effect->damage = damage.Get(level);
     }
+    // A claw that counts for quests carries its messages: they move the counters first, then the
+    // saver shows what advanced; the progress is saved either way.
+    if (auto* events = claw.GetComponent<quest::QuestMessageEvents>(); events && !events->messages.empty()) {
+        events->SendMessages();
+        if (SaveQuest::Instance) SaveQuest::Instance->ShowMissionEffect();
+    }
+    if (SaveQuest::Instance) SaveQuest::Instance->SaveQuestProgress();
     DesignEvent("skill:use:DoubleClaw");
 }
 

@@ -23,6 +23,8 @@
 #include "packages/animal/AttackTrigger.h"
 #include "packages/fx/FrozenSetting.h"
 #include "packages/fx/MaterialOverlay.h"
+#include "packages/quest/MessageSystem.h"
+#include "packages/quest/QuestMessageEvents.h"
 
 using namespace engine;
 using skill_test::HitCounter;
@@ -314,6 +316,32 @@ TEST_F(SkillKinds, claw_arrows_and_jet_appear_where_their_kind_puts_them_with_th
     EXPECT_NE(FindObjectOfType<game::Jet>(), nullptr);
     Advance(2);
     EXPECT_EQ(FindObjectOfType<game::Jet>(), nullptr);
+}
+
+// A claw that counts for quests sends its messages, in order, each time it is cast; one without
+// messages sends none.
+TEST_F(SkillKinds, a_claw_carrying_quest_messages_sends_them_on_each_cast) {
+    Templates::Register("SkillTest/QuestClaw", [](SceneObject& root) {
+        root.AddComponent<game::DoubleClaw>().destroyAfter = 1;
+        auto& events = root.AddComponent<quest::QuestMessageEvents>();
+        events.messages = {{.message = "Skill", .parameter = "DoubleClaw", .value = 1},
+                           {.message = "Skill", .parameter = "Any", .value = {}}};
+    });
+    auto& claw = AddSkill<game::DoubleClawSkill>("Claw");
+    claw.doubleClaw = "SkillTest/QuestClaw";
+    MakePlayer({"Claw"});
+    Step();
+    std::vector<std::string> heard;
+    int owner = 0;
+    quest::MessageSystem::AddListener(&owner, "Skill", "", [&](const quest::MessageArgs& m) { heard.push_back(m.parameter); });
+    claw.Apply(Caster(), 1, {});
+    claw.Apply(Caster(), 1, {});
+    EXPECT_EQ(heard, (std::vector<std::string>{"DoubleClaw", "Any", "DoubleClaw", "Any"}));
+    heard.clear();
+    claw.doubleClaw = "SkillTest/Claw";
+    claw.Apply(Caster(), 1, {});
+    EXPECT_TRUE(heard.empty());
+    quest::MessageSystem::RemoveAllListeners(&owner);
 }
 
 TEST_F(SkillKinds, an_aura_contact_leaves_its_splashes_facing_into_the_surface_for_their_time) {
