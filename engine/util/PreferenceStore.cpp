@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "engine/util/Log.h"
@@ -41,6 +42,19 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Runs a pragma that answers with one line of text: the text, or nullopt with the library's message in
+// `problem` when it could not run.
+std::optional<std::string> PragmaText(sqlite3* db, const char* sql, std::string& problem) {
+    Statement pragma(db, sql);
+    const int rc = pragma ? sqlite3_step(pragma.get()) : SQLITE_ERROR;
+    if (rc != SQLITE_ROW) {
+        problem = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    const char* result = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
+    return std::string(result ? result : "");
+}
 
 // Runs a prepared statement that returns no rows, leaving it ready to run again.
 bool Run(sqlite3_stmt* s) {
@@ -276,16 +290,11 @@ bool PreferenceStore::OpenFile(bool create) {
 // disk even across a power cut, and it costs one sync instead of the rollback journal's several.
 bool PreferenceStore::Configure(std::string& problem) {
     sqlite3* db = db_.get();
-    Statement mode(db, "PRAGMA journal_mode=WAL");
-    const int rc = mode ? sqlite3_step(mode.get()) : SQLITE_ERROR;
-    if (rc != SQLITE_ROW) {
-        problem = sqlite3_errmsg(db);
-        return false;
-    }
-    const char* result = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
-    if (!result || std::string_view(result) != "wal")
+    const std::optional<std::string> mode = PragmaText(db, "PRAGMA journal_mode=WAL", problem);
+    if (!mode) return false;
+    if (*mode != "wal")
         Log::Warning("Preference store " + QuotedPath(file_) + " cannot use a write-ahead log here; it uses " +
-                     (result ? result : "its default journal"));
+                     (mode->empty() ? std::string("its default journal") : *mode));
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         problem = sqlite3_errmsg(db);
         return false;
@@ -313,17 +322,12 @@ bool PreferenceStore::Prepare() {
 bool PreferenceStore::Check(std::string& problem) {
     sqlite3* db = db_.get();
     {
-        Statement check(db, "PRAGMA integrity_check");
-        const int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
-        if (rc != SQLITE_ROW) {
-            problem = sqlite3_errmsg(db);
-            return false;
-        }
-        const char* result = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!result || std::string_view(result) != "ok") {
+        const std::optional<std::string> result = PragmaText(db, "PRAGMA integrity_check", problem);
+        if (!result) return false;
+        if (*result != "ok") {
             // The report can run to a hundred lines under a "*** in database main ***" heading; the
             // first line after it names the damage.
-            std::string_view report = result ? result : "";
+            std::string_view report = *result;
             if (report.starts_with("***") && report.find('\n') != std::string_view::npos)
                 report.remove_prefix(report.find('\n') + 1);
             problem = "integrity check failed: " + std::string(report.substr(0, report.find('\n')));
