@@ -5,6 +5,7 @@
 #include "Script/Effect/AutoDestroy.h"
 #include "Script/Skill/XTweenPosition.h"
 #include "Script/Skill/XTweenScale.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -22,20 +23,6 @@ engine::UiRect& rectOf(SceneObject& obj, Vector2 size) {
     auto& rect = obj.GetOrAddComponent<engine::UiRect>();
     rect.setSizeDelta(size);
     return rect;
-}
-
-SceneObject& child(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}) {
-    auto& obj = SceneObject::Create(name, &parent);
-    rectOf(obj, size).setAnchoredPosition(at);
-    return obj;
-}
-
-engine::Text& label(SceneObject& obj, int fontSize) {
-    auto& text = obj.AddComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.alignment = engine::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
 }
 
 // Rises and fades with the number: the position tween floats it up, the scale tween pops it in.
@@ -61,10 +48,10 @@ void returnsToPool(SceneObject& root) { root.AddComponent<game::AutoDestroy>().I
 
 void tipBoard(SceneObject& root, const char* text) {
     rectOf(root, {600, 120});
-    auto& board = child(root, "Board", {600, 120});
+    auto& board = ui::Child(root, "Board", {600, 120});
     board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
     popIn(board);
-    label(child(board, "Text", {560, 100}), 36).text = text;
+    ui::Label(ui::Child(board, "Text", {560, 100}), 36).text = text;
     returnsToPool(root);
 }
 
@@ -93,31 +80,31 @@ void RegisterEffectTemplates() {
 
     pooled("HealthNum", [](SceneObject& root) {
         rectOf(root, {120, 60});
-        auto& header = child(root, "Header", {120, 60});
-        label(header, 40);
+        auto& header = ui::Child(root, "Header", {120, 60});
+        ui::Label(header, 40);
         header.AddComponent<engine::Outline>().effectDistance = {2, -2};
         floatUp(header, 60, 1.0f);
         returnsToPool(root);
     });
     pooled("XP", [](SceneObject& root) {
         rectOf(root, {240, 60});
-        auto& num = child(root, "Num", {240, 60});
-        label(num, 36).color = engine::Color{1, 0.85f, 0.2f, 1};
+        auto& num = ui::Child(root, "Num", {240, 60});
+        ui::Label(num, 36).color = engine::Color{1, 0.85f, 0.2f, 1};
         floatUp(num, 80, 1.2f);
         returnsToPool(root);
     });
     pooled("MissionTips", [](SceneObject& root) {
         rectOf(root, {520, 140});
-        auto& board = child(root, "Board", {520, 140});
+        auto& board = ui::Child(root, "Board", {520, 140});
         board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
         popIn(board);
-        child(board, "Icon", {96, 96}, {-200, 0}).AddComponent<engine::Image>();
-        label(child(board, "Title", {360, 48}, {40, 35}), 30);
-        auto& complete = child(board, "Complete", {96, 96}, {200, 0});
+        ui::Child(board, "Icon", {96, 96}, {-200, 0}).AddComponent<engine::Image>();
+        ui::Label(ui::Child(board, "Title", {360, 48}, {40, 35}), 30);
+        auto& complete = ui::Child(board, "Complete", {96, 96}, {200, 0});
         complete.AddComponent<engine::Image>().color = engine::Color{0.2f, 0.9f, 0.3f, 1};
         complete.SetActive(false);
-        child(board, "Slider", {300, 20}, {20, -25}).AddComponent<engine::Slider>();
-        label(child(board, "Num", {120, 40}, {200, -25}), 28);
+        ui::Child(board, "Slider", {300, 20}, {20, -25}).AddComponent<engine::Slider>();
+        ui::Label(ui::Child(board, "Num", {120, 40}, {200, -25}), 28);
         returnsToPool(root);
     });
     for (const Tip& tip : kTips) {

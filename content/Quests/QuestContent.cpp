@@ -11,6 +11,7 @@
 #include "content/Animals/AnimalParts.h"
 #include "content/PhysicsLayers.h"
 #include "engine/core/Runtime.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -33,27 +34,11 @@ using engine::Vector2;
 
 constexpr const char* kDatabasePath = "Quests/QuestDatabase";
 
-SceneObject& child(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}) {
-    auto& obj = SceneObject::Create(name, &parent);
-    auto& rect = obj.GetOrAddComponent<engine::UiRect>();
-    rect.setSizeDelta(size);
-    rect.setAnchoredPosition(at);
-    return obj;
-}
-
-engine::Text& label(SceneObject& obj, int fontSize) {
-    auto& text = obj.AddComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.alignment = engine::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
-}
-
 engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, engine::Color colour,
                        const char* caption) {
-    auto& obj = child(parent, name, size, at);
+    auto& obj = ui::Child(parent, name, size, at);
     obj.AddComponent<engine::Image>().color = colour;
-    label(child(obj, "Text", size), 28).text = caption;
+    ui::Label(ui::Child(obj, "Text", size), 28).text = caption;
     return obj.AddComponent<engine::Button>();
 }
 
@@ -68,21 +53,21 @@ void bind(engine::Button& b, game::UIQuestList& list, F f) {
 
 game::UIQuestSlot& buildSlot(SceneObject& panel, game::UIQuestList& list, int s) {
     const float y = 180.0f - 190.0f * static_cast<float>(s);
-    auto& row = child(panel, ("Slot" + std::to_string(s)).c_str(), {1100, 170}, {0, y});
+    auto& row = ui::Child(panel, ("Slot" + std::to_string(s)).c_str(), {1100, 170}, {0, y});
     row.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0.12f};
     auto& view = row.AddComponent<game::UIQuestSlot>();
-    view.image = child(row, "Icon", {120, 120}, {-470, 0}).AddComponent<engine::Image>();
-    auto& count = child(row, "Count", {120, 40}, {-470, -60});
-    view.countText = label(count, 26);
-    view.captionText = label(child(row, "Caption", {560, 60}, {-90, 35}), 34);
-    view.progressSlider = child(row, "Progress", {520, 24}, {-90, -35}).AddComponent<engine::Slider>();
+    view.image = ui::Child(row, "Icon", {120, 120}, {-470, 0}).AddComponent<engine::Image>();
+    auto& count = ui::Child(row, "Count", {120, 40}, {-470, -60});
+    view.countText = ui::Label(count, 26);
+    view.captionText = ui::Label(ui::Child(row, "Caption", {560, 60}, {-90, 35}), 34);
+    view.progressSlider = ui::Child(row, "Progress", {520, 24}, {-90, -35}).AddComponent<engine::Slider>();
     view.skipButton = button(row, "Skip", {180, 70}, {400, 0}, {0.8f, 0.3f, 0.3f, 1}, "Skip");
-    auto& ongoing = child(row, "Ongoing", {180, 70}, {400, 0});
-    label(ongoing, 26).text = "...";
+    auto& ongoing = ui::Child(row, "Ongoing", {180, 70}, {400, 0});
+    ui::Label(ongoing, 26).text = "...";
     view.ongoingMark = ongoing;
     view.claimButton = button(row, "Claim", {180, 70}, {400, 0}, {0.95f, 0.75f, 0.2f, 1}, "Claim");
     view.acceptButton = button(row, "Accept", {180, 70}, {400, 0}, {0.3f, 0.75f, 0.35f, 1}, "Accept");
-    auto& marker = child(row, "New", {60, 40}, {-530, 60});
+    auto& marker = ui::Child(row, "New", {60, 40}, {-530, 60});
     marker.AddComponent<engine::Image>().color = engine::Color{1, 0.2f, 0.2f, 1};
     marker.SetActive(false);
     list.NewIcon[static_cast<std::size_t>(s)] = marker;
@@ -107,7 +92,7 @@ void buildPanel(SceneObject& root) {
     if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
 
     // The offer's heading and body texts are copied from these under "Texts".
-    auto& texts = child(root, "Texts", {1100, 80}, {0, 420});
+    auto& texts = ui::Child(root, "Texts", {1100, 80}, {0, 420});
     texts.AddComponent<engine::VerticalLayoutGroup>();
     if (const auto* heading = engine::Templates::Find("UI/QuestHeading")) {
         SceneObject& h = engine::Instantiate(*heading, &texts);
@@ -127,10 +112,10 @@ void buildPanel(SceneObject& root) {
         if (panel) panel->SetActive(false);
     });
 
-    auto& abandon = child(root, "AbandonPanel", {700, 360});
+    auto& abandon = ui::Child(root, "AbandonPanel", {700, 360});
     abandon.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.95f};
-    auto& question = child(abandon, "Question", {640, 120}, {0, 80});
-    label(question, 34).text = "Abandon this quest?";
+    auto& question = ui::Child(abandon, "Question", {640, 120}, {0, 80});
+    ui::Label(question, 34).text = "Abandon this quest?";
     question.AddComponent<loc::Localize>().SetTerm("Quest_Abandon");
     bind(button(abandon, "Yes", {220, 90}, {-150, -90}, {0.8f, 0.3f, 0.3f, 1}, "Yes"), list,
          [](game::UIQuestList& l) { l.AbandonQuest(); });
@@ -163,11 +148,11 @@ void questTrigger(SceneObject& obj, engine::Vector3 size, const char* message, c
 void RegisterQuestTemplates() {
     engine::Templates::Register("UI/QuestHeading", [](SceneObject& root) {
         root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 50});
-        label(root, 40);
+        ui::Label(root, 40);
     });
     engine::Templates::Register("UI/QuestBody", [](SceneObject& root) {
         root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 40});
-        label(root, 28);
+        ui::Label(root, 28);
     });
     engine::Templates::Register("UI/QuestPanel", buildPanel);
     engine::Templates::Register("Quest/DenMarker", [](SceneObject& root) {
