@@ -20,17 +20,13 @@ class QuestRewards : public quest_test::QuestWorld {
 protected:
     void SetUp() override {
         QuestWorld::SetUp();
-        analytics::Sdk::Events().AddListener([this](const analytics::EventRecord& r) { sent.push_back(r.fields); });
-        analytics::Sdk::SetInitSucceeds(true);
-        engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
-        Step(2);
+        StartAnalytics();
         Open();
         sent.clear();
     }
     void message(const char* m, const char* p, std::vector<quest::MessageValue> values) {
         MessageSystem::SendMessage(nullptr, nullptr, m, p, std::move(values));
     }
-    std::vector<nlohmann::json> sent;
 };
 
 TEST_F(QuestRewards, a_coin_reward_pays_half_as_much_again_rounded_to_even_with_a_resource_event) {

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsQuest.h"
 #include "Script/Quest/QuestInventory.h"
 #include "Script/Quest/SaveQuest.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/analytics/Sdk.h"
 #include "packages/quest/MessageSystem.h"
 #include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestMachine.h"
@@ -64,6 +66,13 @@ protected:
         rewards = &system.AddComponent<game::QuestInventory>();
         Step();
     }
+    // The analytics service, started, with every event it sends kept in `sent`.
+    void StartAnalytics() {
+        analytics::Sdk::Events().AddListener([this](const analytics::EventRecord& r) { sent.push_back(r.fields); });
+        analytics::Sdk::SetInitSucceeds(true);
+        engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
+        Step(2);
+    }
     // A program restart with the same saves.
     void Reopen() {
         rt().prefs().Save();
@@ -89,6 +98,7 @@ protected:
     quest::QuestGiver* giver = nullptr;
     game::SaveQuest* saver = nullptr;
     game::QuestInventory* rewards = nullptr;
+    std::vector<nlohmann::json> sent;  // analytics events, once StartAnalytics ran
 };
 
 }  // namespace quest_test

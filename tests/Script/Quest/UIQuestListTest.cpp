@@ -19,10 +19,7 @@ class QuestPanel : public quest_test::QuestWorld {
 protected:
     void SetUp() override {
         QuestWorld::SetUp();
-        analytics::Sdk::Events().AddListener([this](const analytics::EventRecord& r) { sent.push_back(r.fields); });
-        analytics::Sdk::SetInitSucceeds(true);
-        engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
-        Step(2);
+        StartAnalytics();
         Open();
         auto& canvas = engine::SceneObject::Create("Canvas");
         canvas.AddComponent<engine::Canvas>();
@@ -69,7 +66,6 @@ protected:
     void finishQuest0() {
         for (int i = 0; i < 3; ++i) kill("Rabbit");
     }
-    std::vector<nlohmann::json> sent;
     engine::SceneObject* panelObj = nullptr;
     game::UIQuestList* panel = nullptr;
 };
