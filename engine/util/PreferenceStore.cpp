@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -125,14 +126,10 @@ PreferenceStore::PreferenceStore(fs::path file, int busyTimeoutMs)
     OpenFile(false);
 }
 
-PreferenceStore::~PreferenceStore() {
-    // Statements go before the connection they belong to.
-    begin_.reset();
-    commit_.reset();
-    rollback_.reset();
-    upsert_.reset();
-    remove_.reset();
-    removeAll_.reset();
+PreferenceStore::~PreferenceStore() { FinalizeStatements(); }
+
+void PreferenceStore::FinalizeStatements() {
+    for (StatementPtr* s : {&begin_, &commit_, &rollback_, &upsert_, &remove_, &removeAll_}) s->reset();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {
@@ -236,12 +233,7 @@ bool PreferenceStore::OpenFile(bool create) {
             return true;
         }
         const int code = raw ? sqlite3_extended_errcode(raw) & 0xff : SQLITE_NOMEM;
-        begin_.reset();
-        commit_.reset();
-        rollback_.reset();
-        upsert_.reset();
-        remove_.reset();
-        removeAll_.reset();
+        FinalizeStatements();
         db_.reset();
         // Another process holding the file is no sign of damage; it stays in place and, as it could
         // not be read, it is never written over.

@@ -78,6 +78,8 @@ private:
     bool Configure(std::string& problem);
     bool Check(std::string& problem);
     bool Prepare();
+    // Finalizes the prepared statements (they go before the connection they belong to).
+    void FinalizeStatements();
     void LoadRows();
     void MoveAside(const std::string& problem);
     void MarkUnusable(std::string problem, bool locked);
