@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 #include <limits>
@@ -184,6 +186,15 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
+    // The same value again changes nothing, so it costs no write (a full-sync commit) at the next Save.
+    // Floats compare by their bits, so that 0 written over -0 still reaches the file.
+    if (it != values_.end() && it->second.index() == value.index()) {
+        const bool same = std::holds_alternative<float>(value)
+                              ? std::bit_cast<std::uint32_t>(std::get<float>(it->second)) ==
+                                    std::bit_cast<std::uint32_t>(std::get<float>(value))
+                              : it->second == value;
+        if (same) return;
+    }
     if (it != values_.end())
         it->second = std::move(value);
     else

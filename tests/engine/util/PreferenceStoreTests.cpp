@@ -228,6 +228,25 @@ TEST_F(PreferenceStoreTest, deletions_persist_and_unsaved_changes_do_not) {
     EXPECT_EQ(store.GetInt("d"), 4);
 }
 
+// Writing a key's own value again leaves the store clean, so a save after it writes nothing; a float's
+// sign still counts as a change.
+TEST_F(PreferenceStoreTest, setting_a_key_to_the_value_it_holds_is_no_change) {
+    PreferenceStore store(file_);
+    store.SetInt("Coins", 10);
+    store.SetFloat("Zero", -0.0f);
+    store.SetString("Name", "fox");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Coins", 10);
+    store.SetString("Name", "fox");
+    store.SetFloat("Zero", -0.0f);
+    EXPECT_FALSE(store.dirty());
+    store.SetFloat("Zero", 0.0f);
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.Save());
+    store.SetFloat("Coins", 10.0f);  // another type is a change
+    EXPECT_TRUE(store.dirty());
+}
+
 TEST_F(PreferenceStoreTest, a_missing_folder_is_created_on_save) {
     PreferenceStore store(dir_ / "a" / "b" / "prefs.sqlite");
     EXPECT_FALSE(fs::exists(dir_ / "a"));
