@@ -18,6 +18,7 @@
 #include "engine/app/App.h"
 #include "engine/app/AppAutosave.h"
 #include "engine/core/Runtime.h"
+#include "engine/display/Window.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/DataFolder.h"
@@ -53,6 +54,7 @@ struct Progress {
 struct Options {
     bool window = false;
     std::string dataDir, contentDir, script;
+    std::string screenshot, screenshotScene;  // window runs: a PNG of the view, taken once that scene shows
     std::uint32_t seed = 0;
     long long frames = 0;
     double seconds = 0, speed = 0;
@@ -74,6 +76,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--speed", o.speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", o.script, "An input script to play (waits, key holds, moves, taps)");
     cli.add_option("--log-level", logLevel, "debug, info, warning or error");
+    cli.add_option("--screenshot", o.screenshot, "With --window: write a PNG of the window at the end of the run");
+    cli.add_option("--screenshot-scene", o.screenshotScene,
+                   "With --screenshot: take it 3 s after this scene opened, then end the run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -92,12 +97,54 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return Refuse("--speed must be 0 (as fast as possible) or a number from " + Number(kMinSpeed) + " to " +
                       Number(kMaxSpeed) + ", not " + Number(o.speed));
     engine::Log::SetConsoleLevel(o.logLevel);
-    if (o.window) engine::Log::Warning("The window backend is not part of this build; running headless");
-    if (!framesGiven && !secondsGiven && o.speed == 0) {
+    if (!o.screenshot.empty() && !o.window) return Refuse("--screenshot needs --window");
+    if (!o.screenshotScene.empty() && o.screenshot.empty()) return Refuse("--screenshot-scene needs --screenshot");
+    // A window plays until it is closed; headless runs need an end.
+    if (!o.window && !framesGiven && !secondsGiven && o.speed == 0) {
         engine::Log::Warning("Neither --frames nor --seconds given: running 10 simulated seconds");
         o.seconds = 10;
     }
     return std::nullopt;
+}
+
+// A window's frames: real time between frames (at most kMaxWindowStep), at most kWindowFps a second.
+constexpr double kWindowFps = 60;
+constexpr float kMaxWindowStep = 0.1f;  // s; a stall (a scene build) does not become one huge step
+constexpr double kScreenshotDelay = 3;  // s of game time after the screenshot scene opened
+
+// Runs window frames until the frame or time limit, a quit or the screenshot; returns how many ran.
+long long RunWindowFrames(engine::Runtime& runtime, engine::Window& window, const Options& o, bool& shotFailed) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long ran = 0;
+    double sceneSince = -1;
+    while (!engine::App::quitRequested()) {
+        if (o.frames > 0 && ran >= o.frames) break;
+        if (o.seconds > 0 && runtime.time().time >= o.seconds) break;
+        if (!o.screenshotScene.empty() && engine::Scenes::ActiveSceneName() == o.screenshotScene) {
+            if (sceneSince < 0) sceneSince = runtime.time().time;
+            if (runtime.time().time - sceneSince >= kScreenshotDelay) break;
+        }
+        const auto now = Clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxWindowStep);
+        last = now;
+        runtime.Step(dt);
+        ++ran;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / kWindowFps)));
+    }
+    if (!o.screenshot.empty()) {
+        if (!o.screenshotScene.empty() && sceneSince < 0) {
+            engine::Log::Error("No screenshot: the scene \"" + o.screenshotScene + "\" never opened");
+            shotFailed = true;
+            return ran;
+        }
+        window.CaptureNextFrame();
+        runtime.Step(0);
+        ++ran;
+        shotFailed = !window.SaveCaptured(o.screenshot);
+        if (!shotFailed) engine::Log::Info("Screenshot written to " + o.screenshot);
+    }
+    return ran;
 }
 
 // Runs frames until the frame or time limit or a quit; returns how many ran.
@@ -191,9 +238,24 @@ int main(int argc, char** argv) {
         if (!saved) engine::Log::Error("Progress NOT saved");
     });
 
+    // The window backend draws the rendering model and feeds input; without a display the run goes on
+    // headless, as the README's command does on a machine without one.
+    std::unique_ptr<engine::Window> window;
+    if (o.window) {
+        std::string problem;
+        window = engine::Window::Open(runtime, {}, problem);
+        if (!window) {
+            engine::Log::Warning("--window: " + problem + "; running headless");
+            if (!o.screenshot.empty()) failures.push_back("no screenshot without a display");
+            if (o.frames == 0 && o.seconds == 0 && o.speed == 0) o.seconds = 10;
+        }
+    }
+
     runtime.scenes().Load(names.front());
     runtime.Step(0);  // the first scene opens at the end of this frame
-    const long long ran = RunFrames(runtime, o);
+    bool shotFailed = false;
+    const long long ran = window ? RunWindowFrames(runtime, *window, o, shotFailed) : RunFrames(runtime, o);
+    if (shotFailed) failures.push_back("the screenshot was not written");
     runtime.onPause.Invoke(true);
     const bool saved = autosave.SaveNow();
     for (const std::string& f : runtime.scenes().buildFailures()) failures.push_back("scene " + f + " failed to build");

@@ -62,4 +62,16 @@ void AudioMixer::FromJson(const nlohmann::json& json) {
     }
 }
 
+float AudioMixer::GroupVolumeDb(const AudioMixerGroup& group) const {
+    float db = 0;
+    std::string_view path = group.path();
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        if (auto it = parameters_.find(std::string(segment) + "Volume"); it != parameters_.end()) db += it->second;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return db;
+}
+
 }  // namespace engine

@@ -46,6 +46,10 @@ public:
     // begins with subPath ("Sound" finds "Master/Sound"; "Master" finds every group under Master).
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
     const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
+    // Returns the level in dB a group plays at: the sum, over the segments of its path, of the exposed
+    // parameter named after the segment with "Volume" appended ("Master/Sound" adds "MasterVolume" and
+    // "SoundVolume" where exposed; 0 dB without any).
+    float GroupVolumeDb(const AudioMixerGroup& group) const;
 
     // Reads "parameters" and "groups"; malformed entries are refused (the asset counts as broken).
     void FromJson(const nlohmann::json& json) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/util/Log.h"
@@ -36,11 +37,13 @@ void AudioSource::Play() {
     main_ = {Time::timeAsDouble(), c->length(), std::fabs(pitch)};
     mainPlaying_ = true;
     record(*c, false, 1);
+    if (AudioOutput* out = AudioOutput::current()) out->Started(*this, *c, false, 1);
 }
 
 void AudioSource::Stop() {
     mainPlaying_ = false;
     oneShots_.clear();
+    if (AudioOutput* out = AudioOutput::current()) out->Stopped(*this);
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
@@ -53,6 +56,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     std::erase_if(oneShots_, [now](const Voice& v) { return !v.playing(now, false); });
     oneShots_.push_back({now, c->length(), std::fabs(pitch)});
     record(*c, true, volumeScale);
+    if (AudioOutput* out = AudioOutput::current()) out->Started(*this, *c, true, volumeScale);
 }
 
 bool AudioSource::isPlaying() const { return activeVoices() > 0; }

@@ -66,6 +66,7 @@ void InputSystem::Poll() {
 
     previous_ = held_;
     previousMouse_ = mouse_;
+    scroll_ = {};
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -97,6 +98,7 @@ void InputSystem::Poll() {
                 break;
             }
             case Change::MousePosition: mouse_ = c.position; break;
+            case Change::MouseScroll: scroll_ += c.position; break;
             case Change::Axis: axes_.insert_or_assign(c.name, c.value); break;
             case Change::ClearAxis: axes_.erase(c.name); break;
             case Change::TouchBegin: {
@@ -187,6 +189,11 @@ bool Input::GetMouseButtonUp(int button) {
     auto* s = sys();
     return mouseCode(button, code) && s && s->keyUp(code);
 }
+Vector2 Input::mouseScrollDelta() {
+    auto* s = sys();
+    return s ? s->mouseScrollDelta() : Vector2{};
+}
+
 Vector2 Input::mousePosition() {
     auto* s = sys();
     return s ? s->mousePosition() : Vector2{};
@@ -233,6 +240,10 @@ void InputFeed::SetMouseButton(int button, bool down) {
     int code;
     if (mouseCode(button, code)) InputSystem::Get().Feed({Change::Key, code, down, {}, {}, 0});
 }
+void InputFeed::AddMouseScroll(Vector2 steps) {
+    InputSystem::Get().Feed({Change::MouseScroll, 0, false, steps, {}, 0});
+}
+
 void InputFeed::SetMousePosition(Vector2 position) {
     InputSystem::Get().Feed({Change::MousePosition, 0, false, position, {}, 0});
 }

@@ -48,6 +48,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // The wheel movement of this frame in steps (y positive away from the user; x sideways).
+    static Vector2 mouseScrollDelta();
     // An axis value. "Horizontal" and "Vertical" are -1..1 from the arrow keys and WASD unless a feed set
     // them; "Mouse X" and "Mouse Y" are the mouse movement of this frame in pixels x 0.1 unless set.
     // There is no smoothing: GetAxis and GetAxisRaw agree. An unknown name is logged once and reads 0.
@@ -70,6 +72,8 @@ public:
     static void SetKey(KeyCode key, bool down);
     static void SetMouseButton(int button, bool down);
     static void SetMousePosition(Vector2 position);
+    // Adds wheel steps to this frame's scroll delta.
+    static void AddMouseScroll(Vector2 steps);
     // Holds an axis at a value until ClearAxis; while held it overrides the keys or the mouse.
     static void SetAxis(std::string_view name, float value);
     static void ClearAxis(std::string_view name);

@@ -41,13 +41,14 @@ public:
     bool keyDown(int code) const;
     bool keyUp(int code) const;
     Vector2 mousePosition() const { return mouse_; }
+    Vector2 mouseScrollDelta() const { return scroll_; }
     float axis(std::string_view name);
     const std::vector<Touch>& touches() const { return touches_; }
     CursorLockMode cursorLock = CursorLockMode::None;
 
     // Feed (see InputFeed).
     struct Change {
-        enum Kind { Key, MousePosition, Axis, ClearAxis, TouchBegin, TouchMove, TouchEnd } kind;
+        enum Kind { Key, MousePosition, MouseScroll, Axis, ClearAxis, TouchBegin, TouchMove, TouchEnd } kind;
         int code = 0;  // key code or finger id
         bool down = false;
         Vector2 position;
@@ -72,6 +73,7 @@ private:
     std::deque<Change> pending_;
     std::bitset<kMaxKeyCode> held_, previous_;
     Vector2 mouse_, previousMouse_;
+    Vector2 scroll_;  // wheel steps fed since the last poll
     std::map<std::string, float, std::less<>> axes_;
     std::vector<Touch> touches_;
     std::set<std::string, std::less<>> warnedAxes_;

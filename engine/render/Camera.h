@@ -18,6 +18,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.192f, 0.302f, 0.475f, 1.0f};
+    // Drawing order of cameras: lower depths draw first, later ones on top (equal depths in enable order).
+    float depth = 0.0f;
 
     // The first enabled, active camera tagged "MainCamera" (in the order they were enabled), or nullptr.
     static Camera* main();

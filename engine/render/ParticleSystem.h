@@ -52,6 +52,8 @@ public:
     // True while it is playing and still within its duration (always when looping).
     bool isEmitting() const { return playing_ && emitting_; }
     int particleCount() const { return static_cast<int>(ages_.size()); }
+    // The age in seconds of every particle alive, for a drawing backend.
+    const std::vector<float>& particleAges() const { return ages_; }
     // Seconds into the current duration.
     float time() const { return time_; }
 

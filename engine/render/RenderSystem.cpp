@@ -47,6 +47,21 @@ std::vector<Camera*> RenderSystem::cameras() const {
     return out;
 }
 
+std::vector<Renderer*> RenderSystem::renderers() const {
+    std::vector<Renderer*> out;
+    out.reserve(renderers_.size());
+    for (auto& ref : renderers_)
+        if (Renderer* r = ref.get()) out.push_back(r);
+    return out;
+}
+
+std::vector<ParticleSystem*> RenderSystem::particleSystems() const {
+    std::vector<ParticleSystem*> out;
+    for (auto& ref : particles_)
+        if (ParticleSystem* p = ref.get()) out.push_back(p);
+    return out;
+}
+
 void RenderSystem::AddRenderer(Renderer& renderer) {
     RemoveRenderer(renderer);
     renderer.renderSlot_ = static_cast<int>(renderers_.size());

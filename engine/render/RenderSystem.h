@@ -32,6 +32,10 @@ public:
 
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    // Every registered renderer and particle system, for a drawing backend (enabled or not).
+    std::vector<Renderer*> renderers() const;
+    std::vector<ParticleSystem*> particleSystems() const;
+
     void AddParticleSystem(ParticleSystem& system);
     void RemoveParticleSystem(ParticleSystem& system);
 

@@ -74,6 +74,13 @@ void UiEvents::guard(const Component& c, const std::function<void()>& fn) {
     Runtime::Current().Guard("UI event", c, fn);
 }
 
+std::vector<Canvas*> UiEvents::canvases() const {
+    std::vector<Canvas*> out;
+    for (auto& c : canvases_)
+        if (c) out.push_back(c.get());
+    return out;
+}
+
 void UiEvents::AddCanvas(Canvas& canvas) {
     for (auto& c : canvases_)
         if (c.get() == &canvas) return;

@@ -136,6 +136,8 @@ public:
         return false;
     }
 
+    // The live canvases in the order they were added (for a drawing backend).
+    std::vector<Canvas*> canvases() const;
     // Canvases and layout controllers tell the event system they are live (called by the engine).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);

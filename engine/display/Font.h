@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Gl.h"
+
+struct stbtt_fontinfo;
+
+namespace engine {
+
+// One TrueType font (a .ttf, or the first face of a .ttc) rasterised on demand into a single-channel
+// glyph atlas texture. Glyphs are cached by code point and pixel size; when the atlas is full it is
+// cleared at the start of the next frame and refilled with what that frame needs.
+class Font {
+public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
+        float width = 0, height = 0;           // bitmap size in pixels
+        float xOffset = 0, yOffset = 0;        // from the pen on the baseline to the bitmap's top left (y down)
+        float advance = 0;                     // pixels
+        bool drawable = false;                 // false for spaces and glyphs that did not fit
+    };
+
+    // Loads the font file; nullptr with `problem` set when it cannot be read or is not a font.
+    static std::unique_ptr<Font> Load(const std::filesystem::path& file, std::string& problem);
+    // The first font found in the usual places (the ANIMALGAME_FONT variable, then Debian's CJK font
+    // packages); nullptr with `problem` naming where it looked.
+    static std::unique_ptr<Font> LoadDefault(std::string& problem);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The glyph of a code point at a pixel size (uploading it to the atlas when new).
+    const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
+    // Distance from the baseline up to the top of the tallest letters, and from line to line, in pixels.
+    float ascent(int pixelSize) const;
+    float lineHeight(int pixelSize) const;
+    GLuint texture() const { return texture_; }
+    // Called at the start of a frame: empties a full atlas.
+    void BeginFrame();
+
+private:
+    Font() = default;
+    std::vector<unsigned char> data_;
+    std::unique_ptr<stbtt_fontinfo> info_;
+    GLuint texture_ = 0;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    bool full_ = false;
+    std::map<std::uint64_t, Glyph> glyphs_;
+};
+
+// Decodes the next UTF-8 code point at `i` (advancing it); malformed bytes read as U+FFFD.
+std::uint32_t NextCodepoint(const std::string& text, std::size_t& i);
+
+}  // namespace engine

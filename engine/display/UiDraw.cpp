@@ -1,0 +1,444 @@
+#include "engine/display/UiDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/display/Font.h"
+#include "engine/display/SceneDraw.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRect.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = vColor * texture(uTex, vUv); }
+)";
+
+// The colour at (s, t) of a rectangle whose corners are bottom-left, top-left, top-right, bottom-right.
+Color bilinear(const std::array<Color, 4>& c, float s, float t) {
+    return Color::Lerp(Color::Lerp(c[0], c[3], s), Color::Lerp(c[1], c[2], s), t);
+}
+
+bool parseHex(const std::string& hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    float ch[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+        char* end = nullptr;
+        const std::string byte = hex.substr(i * 2, 2);
+        const long v = std::strtol(byte.c_str(), &end, 16);
+        if (*end) return false;
+        ch[i] = static_cast<float>(v) / 255.0f;
+    }
+    out = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+}
+
+bool namedColor(const std::string& name, Color& out) {
+    static const std::pair<const char*, Color> kNames[] = {
+        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},  {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},     {"yellow", {1, 1, 0, 1}},   {"orange", {1, 0.65f, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}}, {"lime", {0, 1, 0, 1}}};
+    for (auto& [n, c] : kNames)
+        if (name == n) {
+            out = c;
+            return true;
+        }
+    return false;
+}
+
+// One character of a text after its rich-text tags were read.
+struct Char {
+    std::uint32_t cp;
+    bool hasColor;
+    Color color;
+    float size;  // in the text's own units
+    bool bold;
+};
+
+// Reads the tags the text model keeps as written: <color=#rrggbb[aa]> or a colour name, <size=N>, <b>,
+// <i> and their closing tags. Anything else is shown as it stands.
+std::vector<Char> parseRichText(const std::string& s, float baseSize, bool rich) {
+    std::vector<Char> out;
+    std::vector<Color> colors;
+    std::vector<float> sizes;
+    int bold = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (rich && s[i] == '<') {
+            const std::size_t close = s.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = s.substr(i + 1, close - i - 1);
+                bool known = true;
+                if (tag.rfind("color=", 0) == 0) {
+                    std::string v = tag.substr(6);
+                    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
+                    Color c;
+                    if ((v.size() > 1 && v[0] == '#' && parseHex(v.substr(1), c)) || namedColor(v, c)) colors.push_back(c);
+                    else known = false;
+                } else if (tag == "/color") {
+                    if (!colors.empty()) colors.pop_back();
+                } else if (tag.rfind("size=", 0) == 0) {
+                    char* end = nullptr;
+                    const float v = std::strtof(tag.c_str() + 5, &end);
+                    if (*end == 0 && v > 0 && v < 1000) sizes.push_back(v);
+                    else known = false;
+                } else if (tag == "/size") {
+                    if (!sizes.empty()) sizes.pop_back();
+                } else if (tag == "b") {
+                    ++bold;
+                } else if (tag == "/b") {
+                    bold = std::max(0, bold - 1);
+                } else if (tag != "i" && tag != "/i") {
+                    known = false;
+                }
+                if (known) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        const std::uint32_t cp = NextCodepoint(s, i);
+        out.push_back({cp, !colors.empty(), colors.empty() ? Color::white() : colors.back(),
+                       sizes.empty() ? baseSize : sizes.back(), bold > 0});
+    }
+    return out;
+}
+
+bool isWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK and beyond: a line may break anywhere
+}  // namespace
+
+UiDraw::UiDraw(TextureCache& textures, Font* font) : textures_(textures), font_(font) {
+    std::string error;
+    program_ = gl::BuildProgram(kVertex, kFragment, error);
+    if (!program_) {
+        Log::Error("The UI shaders did not build: " + error);
+        return;
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiDraw::~UiDraw() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiDraw::use(GLuint texture) {
+    if (texture == texture_) return;
+    flush();
+    texture_ = texture;
+}
+
+void UiDraw::flush() {
+    if (batch_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++drawCalls_;
+    batch_.clear();
+}
+
+void UiDraw::DrawCanvases(int width, int height) {
+    Runtime* rt = Runtime::TryCurrent();
+    UiEvents* events = rt ? rt->FindService<UiEvents>() : nullptr;
+    if (!ok() || !events) return;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : events->canvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
+    });
+    if (font_) font_->BeginFrame();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint mvp = glGetUniformLocation(program_, "uMvp");
+    const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
+    texture_ = textures_.white();
+    for (Canvas* canvas : roots) {
+        float rasterScale = canvas->scaleFactor();
+        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+            const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
+            if (!cam) continue;
+            const Transform& eye = cam->transform();
+            const Mat4 vp = Mat4::Perspective(cam->fieldOfView, cam->aspect(), cam->nearClipPlane, cam->farClipPlane) *
+                            Mat4::View(eye.position(), eye.rotation());
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, vp.m);
+            rasterScale = 1;
+        } else {
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, screen.m);
+        }
+        drawTree(canvas->sceneObject(), rasterScale);
+        flush();
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void UiDraw::drawTree(SceneObject& object, float rasterScale) {
+    if (!object.activeSelf()) return;
+    for (auto& c : object.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) drawGraphic(*g, rasterScale);
+    for (auto& child : object.children()) drawTree(*child, rasterScale);
+}
+
+void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
+    const float alpha = CanvasGroup::EffectiveAlpha(graphic.sceneObject());
+    if (alpha <= 0) return;
+    UiRect& rect = graphic.rectTransform();
+    const auto c = rect.GetWorldCorners();
+    const Rect local = rect.rect();
+    if (local.width <= 0 || local.height <= 0) return;
+    Frame frame{c[0], (c[3] - c[0]) * (1.0f / local.width), (c[1] - c[0]) * (1.0f / local.height), local.width, local.height};
+    std::array<Color, 4> corners = graphic.VertexColors();
+    for (Color& k : corners) k.a *= alpha;
+
+    auto* image = dynamic_cast<Image*>(&graphic);
+    auto* text = dynamic_cast<Text*>(&graphic);
+    auto emit = [&](const std::array<Color, 4>& colours, Vector2 offset, const Color* only) {
+        if (image) {
+            emitImage(*image, frame, colours, offset);
+        } else if (text) {
+            emitText(*text, frame, colours, rasterScale, offset, only);
+        } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+            use(textures_.Get(raw->texture()));
+            const Rect uv = raw->uvRect;
+            // Texture rows run top to bottom: v = 0 is the picture's top.
+            emitQuad(frame, 0, 0, frame.width, frame.height, uv.x, 1 - uv.y, uv.x + uv.width, 1 - (uv.y + uv.height),
+                     colours, offset);
+        } else {
+            use(textures_.white());
+            emitQuad(frame, 0, 0, frame.width, frame.height, 0, 0, 1, 1, colours, offset);
+        }
+    };
+    for (auto& comp : graphic.sceneObject().components()) {
+        auto* outline = dynamic_cast<Outline*>(comp.get());
+        if (!outline || !outline->enabled()) continue;
+        Color oc = outline->effectColor;
+        if (outline->useGraphicAlpha) oc.a *= graphic.color.a;
+        oc.a *= alpha;
+        const std::array<Color, 4> flat{oc, oc, oc, oc};
+        const Vector2 d = outline->effectDistance;
+        for (Vector2 o : {Vector2{d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, d.y}, Vector2{-d.x, -d.y}}) emit(flat, o, &oc);
+    }
+    emit(corners, {0, 0}, nullptr);
+}
+
+void UiDraw::emitQuad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      const std::array<Color, 4>& corners, Vector2 offset) {
+    auto vertex = [&](float x, float y, float u, float v) {
+        const Vector3 p = f.at(x + offset.x, y + offset.y);
+        const Color c = bilinear(corners, f.width > 0 ? x / f.width : 0, f.height > 0 ? y / f.height : 0);
+        batch_.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+    };
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y0, u1, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y1, u0, v1);
+}
+
+void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset) {
+    Sprite* sprite = image.overrideSprite();
+    Texture* texture = sprite ? sprite->texture.get() : nullptr;
+    use(textures_.Get(texture));
+    // The sprite's part of its texture; rows run top to bottom, so v grows downwards.
+    float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // bottom-left and top-right
+    if (texture && texture->width() > 0 && texture->height() > 0 && sprite->width > 0 && sprite->height > 0) {
+        const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        su0 = sprite->x / tw;
+        su1 = (sprite->x + sprite->width) / tw;
+        sv1 = sprite->y / th;
+        sv0 = (sprite->y + sprite->height) / th;
+    }
+    float x0 = 0, y0 = 0, x1 = frame.width, y1 = frame.height;
+    if (image.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0) {
+        const float aspect = sprite->width / sprite->height;
+        if (frame.width / frame.height > aspect) {
+            const float w = frame.height * aspect;
+            x0 = (frame.width - w) * 0.5f;
+            x1 = x0 + w;
+        } else {
+            const float h = frame.width / aspect;
+            y0 = (frame.height - h) * 0.5f;
+            y1 = y0 + h;
+        }
+    }
+    auto u = [&](float x) { return su0 + (su1 - su0) * (x - x0) / (x1 - x0); };
+    auto v = [&](float y) { return sv0 + (sv1 - sv0) * (y - y0) / (y1 - y0); };
+    const float fill = image.fillAmount();
+    if (image.type != Image::Type::Filled || fill >= 1) {
+        emitQuad(frame, x0, y0, x1, y1, su0, sv0, su1, sv1, corners, offset);
+        return;
+    }
+    if (fill <= 0) return;
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+        const float w = (x1 - x0) * fill;
+        if (image.fillOrigin == Image::Right) emitQuad(frame, x1 - w, y0, x1, y1, u(x1 - w), sv0, su1, sv1, corners, offset);
+        else emitQuad(frame, x0, y0, x0 + w, y1, su0, sv0, u(x0 + w), sv1, corners, offset);
+        return;
+    }
+    if (image.fillMethod == Image::FillMethod::Vertical) {
+        const float h = (y1 - y0) * fill;
+        if (image.fillOrigin == Image::Top) emitQuad(frame, x0, y1 - h, x1, y1, su0, v(y1 - h), su1, sv1, corners, offset);
+        else emitQuad(frame, x0, y0, x1, y0 + h, su0, sv0, su1, v(y0 + h), corners, offset);
+        return;
+    }
+    // Radial fills: a fan from the centre, swept from the origin side, cut by the rectangle's edges.
+    const float turn = image.fillMethod == Image::FillMethod::Radial90    ? 0.25f
+                       : image.fillMethod == Image::FillMethod::Radial180 ? 0.5f
+                                                                          : 1.0f;
+    const float startAngles[] = {-90, 0, 90, 180};  // bottom, right, top, left
+    const float start = startAngles[std::clamp(image.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+    const float sweep = turn * fill * Mathf::PI * 2 * (image.fillClockwise ? -1.0f : 1.0f);
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
+    auto edge = [&](float a, float& x, float& y) {
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        x = cx + dx * k;
+        y = cy + dy * k;
+    };
+    const int steps = std::max(2, static_cast<int>(96 * turn * fill));
+    auto vertex = [&](float x, float y) {
+        const Vector3 p = frame.at(x + offset.x, y + offset.y);
+        const Color c = bilinear(corners, x / frame.width, y / frame.height);
+        batch_.push_back({p.x, p.y, p.z, u(x), v(y), c.r, c.g, c.b, c.a});
+    };
+    float px, py;
+    edge(start, px, py);
+    for (int i = 1; i <= steps; ++i) {
+        float nx, ny;
+        edge(start + sweep * static_cast<float>(i) / static_cast<float>(steps), nx, ny);
+        vertex(cx, cy);
+        vertex(px, py);
+        vertex(nx, ny);
+        px = nx;
+        py = ny;
+    }
+}
+
+void UiDraw::emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
+                      Vector2 offset, const Color* only) {
+    if (!font_ || text.text.empty()) return;
+    use(font_->texture());
+    const float base = static_cast<float>(std::max(1, text.fontSize));
+    const std::vector<Char> chars = parseRichText(text.text, base, text.supportRichText);
+    const float scale = rasterScale > 0 ? rasterScale : 1;
+    auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
+    auto advanceOf = [&](const Char& ch) { return font_->glyph(ch.cp, pixels(ch.size)).advance / scale; };
+
+    // Lines: breaks at '\n', wraps at the rectangle's width (at the last space, or anywhere in CJK text).
+    struct Line {
+        std::size_t begin, end;
+        float width;
+        float height;
+    };
+    std::vector<Line> lines;
+    std::size_t begin = 0, lastSpace = std::string::npos;
+    float width = 0, lineSize = 0;
+    auto closeLine = [&](std::size_t end, std::size_t next) {
+        float w = 0, h = base;
+        for (std::size_t k = begin; k < end; ++k) {
+            w += advanceOf(chars[k]);
+            h = std::max(h, chars[k].size);
+        }
+        lines.push_back({begin, end, w, font_->lineHeight(pixels(h)) / scale});
+        begin = next;
+        lastSpace = std::string::npos;
+        width = 0;
+        lineSize = 0;
+    };
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const Char& ch = chars[k];
+        if (ch.cp == '\n') {
+            closeLine(k, k + 1);
+            continue;
+        }
+        const float a = advanceOf(ch);
+        if (width + a > frame.width + 0.5f && k > begin && ch.cp != ' ') {
+            if (lastSpace != std::string::npos && !isWide(ch.cp)) {
+                const std::size_t space = lastSpace;
+                closeLine(space, space + 1);
+                for (std::size_t j = begin; j < k; ++j) width += advanceOf(chars[j]);
+            } else {
+                closeLine(k, k);
+            }
+        }
+        if (ch.cp == ' ') lastSpace = k;
+        width += a;
+        lineSize = std::max(lineSize, ch.size);
+    }
+    closeLine(chars.size(), chars.size());
+
+    float total = 0;
+    for (const Line& l : lines) total += l.height;
+    const int anchor = static_cast<int>(text.alignment);
+    const int column = anchor % 3, row = anchor / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
+    float top = row == 0 ? frame.height : row == 1 ? (frame.height + total) * 0.5f : total;
+    for (const Line& l : lines) {
+        const float lineAscent = l.height * font_->ascent(100) / font_->lineHeight(100);
+        float x = column == 0 ? 0 : column == 1 ? (frame.width - l.width) * 0.5f : frame.width - l.width;
+        const float baseline = top - lineAscent;
+        for (std::size_t k = l.begin; k < l.end; ++k) {
+            const Char& ch = chars[k];
+            const Font::Glyph& g = font_->glyph(ch.cp, pixels(ch.size));
+            if (g.drawable) {
+                const float gx0 = x + g.xOffset / scale, gy1 = baseline - g.yOffset / scale;
+                const float gx1 = gx0 + g.width / scale, gy0 = gy1 - g.height / scale;
+                std::array<Color, 4> colours = corners;
+                if (ch.hasColor && !only) {
+                    for (Color& c : colours) c = {ch.color.r, ch.color.g, ch.color.b, ch.color.a * c.a};
+                }
+                emitQuad(frame, gx0, gy0, gx1, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
+                // Bold: the same glyph again, a hair to the right.
+                if (ch.bold) emitQuad(frame, gx0 + 0.6f, gy0, gx1 + 0.6f, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
+            }
+            x += g.advance / scale;
+        }
+        top -= l.height;
+    }
+}
+
+}  // namespace engine

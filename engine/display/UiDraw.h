@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/display/Gl.h"
+#include "engine/display/Mat4.h"
+
+namespace engine {
+
+class Canvas;
+class Font;
+class Graphic;
+class Image;
+class SceneObject;
+class Text;
+class TextureCache;
+
+// Draws the UI toolkit's canvases over the scene: root canvases in sorting order (then the order they
+// were enabled), each tree depth first so children and later siblings draw on top. Images (with
+// their fills and preserved aspect), raw images, plain fills, outlines, the mesh effects' corner
+// colours (gradients) and text with its rich-text colour, size and bold tags, in any script the
+// font covers. Canvas groups fade what is under them. Quads are batched until the texture changes.
+class UiDraw {
+public:
+    UiDraw(TextureCache& textures, Font* font);
+    ~UiDraw();
+    UiDraw(const UiDraw&) = delete;
+    UiDraw& operator=(const UiDraw&) = delete;
+    bool ok() const { return program_ != 0; }
+
+    // Draws every live canvas onto a width x height framebuffer.
+    void DrawCanvases(int width, int height);
+    int drawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    // A graphic's rectangle as its lower-left corner and the world vectors of one local unit along x and y.
+    struct Frame {
+        Vector3 origin, ex, ey;
+        float width = 0, height = 0;
+        Vector3 at(float x, float y) const { return origin + ex * x + ey * y; }
+    };
+
+    void drawTree(SceneObject& object, float rasterScale);
+    void drawGraphic(Graphic& graphic, float rasterScale);
+    void emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset);
+    void emitQuad(const Frame& frame, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  const std::array<Color, 4>& corners, Vector2 offset);
+    void emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
+                  Vector2 offset, const Color* only);
+    void use(GLuint texture);
+    void flush();
+
+    TextureCache& textures_;
+    Font* font_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLuint texture_ = 0;
+    std::vector<Vertex> batch_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine
