@@ -157,12 +157,20 @@ Color colorOf(Renderer& renderer) {
     return m ? m->color() : kDefaultColor;
 }
 
-// The model matrix that fits a mesh's box into another box (a skinned renderer's local bounds).
+// The model matrix that fits a mesh's box into another box (a skinned renderer's local bounds). A mesh
+// standing along y fitted into a box that is longest along z (a body along the animal's heading) is
+// laid down first, so a capsule body lies as the animal does.
 Mat4 fitInto(const Bounds& meshBox, const Bounds& target) {
     auto axis = [](float want, float have) { return have > 1e-6f ? want / have : 1.0f; };
-    const Vector3 s{axis(target.size().x, meshBox.size().x), axis(target.size().y, meshBox.size().y),
-                    axis(target.size().z, meshBox.size().z)};
-    return Mat4::TRS(target.center, Quaternion::identity(), s) *
+    Vector3 have = meshBox.size();
+    Quaternion turn = Quaternion::identity();
+    const Vector3 want = target.size();
+    if (have.y > have.z * 1.2f && want.z > want.y * 1.2f) {
+        turn = Quaternion::AngleAxis(90, Vector3::right());
+        have = {have.x, have.z, have.y};
+    }
+    const Vector3 s{axis(want.x, have.x), axis(want.y, have.y), axis(want.z, have.z)};
+    return Mat4::TRS(target.center, Quaternion::identity(), s) * Mat4::TRS({}, turn, {1, 1, 1}) *
            Mat4::TRS(meshBox.center * -1.0f, Quaternion::identity(), {1, 1, 1});
 }
 
@@ -468,6 +476,9 @@ void SceneDraw::drawShadowMap(const Camera& camera, const std::vector<Item>& cas
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_);
     const GLint mvp = loc(depth_, "uMvp");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/app/App.h"
@@ -60,6 +61,13 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     // Touches stay touches and the mouse stays the mouse: the input layer keeps both.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without a display server SDL may still find an off-screen or console driver; that is no window
+    // a person sees, so it counts as no display (SDL_VIDEODRIVER chooses one on purpose).
+    const auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        problem = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         problem = std::string("no display available: ") + SDL_GetError();
         return nullptr;
@@ -119,7 +127,7 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     Window* self = w.get();
     w->feeder_ = InputSystem::Get().AddFeeder([self](float) { self->pumpEvents(); });
     w->drawHook_ = RuntimeInternal::AddPhaseHook(runtime, Phase::Draw, [self](float) { self->draw(); });
-    Log::Info("Window open: " + std::to_string(dw) + " x " + std::to_string(dh) + ", " +
+    Log::Info("Window open: " + std::to_string(dw) + " x " + std::to_string(dh) + " on " + SDL_GetCurrentVideoDriver() + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }

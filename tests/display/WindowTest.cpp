@@ -1,0 +1,213 @@
+// The window backend on the real game: what it draws, where the pointer's clicks go, how the window's
+// size reaches Screen, and what it plays. Each test opens the game in a 1280 x 720 window on Xvfb.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "Script/Skill/AudioManager.h"
+#include "Script/Skill/ButtonSound.h"
+#include "display/WindowFixture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/display/SoundOut.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRect.h"
+
+namespace display_test {
+namespace {
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+// Every active button with a plain (sprite-less) image that is the top-most UI object at its own centre.
+std::vector<engine::Image*> VisibleButtons() {
+    std::vector<engine::Image*> out;
+    for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
+        auto* image = button->sceneObject().GetComponent<engine::Image>();
+        if (!image || image->overrideSprite() || !button->sceneObject().activeInHierarchy()) continue;
+        const auto hits = engine::UiEvents::RaycastAll(WindowTest::CentreOf(button->sceneObject()));
+        if (!hits.empty() && hits.front().gameObject.get() == &button->sceneObject()) out.push_back(image);
+    }
+    return out;
+}
+
+// Takes the labels off the buttons, so their centres show the buttons' own colour.
+void HideLabels(const std::vector<engine::Image*>& images) {
+    for (auto* image : images)
+        for (auto* text : image->sceneObject().GetComponentsInChildren<engine::Text>()) text->setEnabled(false);
+}
+
+// The buttons' centres show the colours their images hold (after canvas-group alpha over whatever is behind,
+// which is why only opaque, ungrouped images are compared).
+void ExpectButtonsShowTheirColours(const engine::Texture& frame, const std::vector<engine::Image*>& images) {
+    for (auto* image : images) {
+        const Color want = image->VertexColors()[0];
+        if (want.a < 0.999f || engine::CanvasGroup::EffectiveAlpha(image->sceneObject()) < 0.999f) continue;
+        const Color got = WindowTest::PixelAt(frame, WindowTest::CentreOf(image->sceneObject()));
+        EXPECT_TRUE(SameColour(got, want)) << image->sceneObject().name() << ": drawn " << got.r << " " << got.g << " "
+                                           << got.b << ", its colour " << want.r << " " << want.g << " " << want.b;
+    }
+}
+}  // namespace
+
+TEST_F(WindowTest, the_start_scene_draws_a_frame_the_size_of_the_window) {
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step(3);
+    const auto buttons = VisibleButtons();
+    HideLabels(buttons);
+    const engine::Texture& frame = Capture();
+    EXPECT_EQ(frame.width(), 1280);
+    EXPECT_EQ(frame.height(), 720);
+    ExpectButtonsShowTheirColours(frame, buttons);
+}
+
+TEST_F(WindowTest, the_game_scene_shows_its_buttons_in_their_colours_over_the_terrain) {
+    PlayIntoGame();
+    Advance(3);  // the camera settles behind the player
+    const auto buttons = VisibleButtons();
+    ASSERT_FALSE(buttons.empty()) << "the game scene has buttons to compare";
+    HideLabels(buttons);
+    const engine::Texture& frame = Capture();
+    ExpectButtonsShowTheirColours(frame, buttons);
+
+    // The lower third of the view is ground: green, not the sky or the camera's background.
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    int ground = 0, samples = 0;
+    for (int y = 20; y < 240; y += 40)
+        for (int x = 20; x < 1280; x += 80) {
+            const Color c = PixelAt(frame, {static_cast<float>(x), static_cast<float>(y)});
+            ++samples;
+            if (c.g > c.r && c.g > c.b && !SameColour(c, camera->backgroundColor, 0.05f)) ++ground;
+        }
+    EXPECT_GE(ground, samples * 9 / 10) << ground << " of " << samples << " samples are ground";
+}
+
+TEST_F(WindowTest, a_chinese_label_draws_its_characters) {
+    PlayIntoGame();
+    auto& canvasObject = SceneObject::Create("LabelCanvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 100;
+    auto& labelObject = SceneObject::Create("Label", &canvasObject);
+    auto& rect = labelObject.AddComponent<engine::UiRect>();
+    rect.setSizeDelta({400, 100});
+    auto& label = labelObject.AddComponent<engine::Text>();
+    label.fontSize = 60;
+    label.alignment = engine::TextAnchor::MiddleCenter;
+    label.color = Color::white();
+    Step(2);
+    const std::vector<std::uint8_t> before = Capture().pixels();
+    label.text = "动物游戏";
+    const engine::Texture& after = Capture();
+
+    const auto c = rect.GetWorldCorners();
+    int changed = 0;
+    for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[2].y); y += 2)
+        for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x); x += 2) {
+            const std::size_t i = (static_cast<std::size_t>(after.height() - 1 - y) * static_cast<std::size_t>(after.width()) +
+                                   static_cast<std::size_t>(x)) * 4;
+            if (std::abs(before[i] - after.pixels()[i]) + std::abs(before[i + 1] - after.pixels()[i + 1]) > 40) ++changed;
+        }
+    EXPECT_GT(changed, 300) << "pixels of the label's rectangle that its characters changed";
+}
+
+TEST_F(WindowTest, a_click_from_the_window_reaches_the_button_under_it) {
+    PlayIntoGame();
+    Step(3);
+    SceneObject* bag = engine::FindObject("BagButton");
+    ASSERT_TRUE(bag);
+    int clicks = 0;
+    bag->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    const Vector2 at = CentreOf(*bag);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window_->handle());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = engine::Screen::height() - static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_EQ(clicks, 0) << "a press alone is no click";
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, resizing_the_window_resizes_the_screen_and_its_safe_area) {
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    std::vector<std::pair<int, int>> raised;
+    engine::Screen::resized().AddListener([&](int w, int h) { raised.emplace_back(w, h); });
+    window_->Resize(800, 600);
+    ASSERT_TRUE(StepUntil([] { return engine::Screen::width() == 800; }, 200));
+    EXPECT_EQ(engine::Screen::height(), 600);
+    EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(raised, (std::vector<std::pair<int, int>>{{800, 600}}));
+    EXPECT_EQ(Capture().width(), 800);
+}
+
+// The button's click sound, through SDL's file-writing audio driver: heard from the click on, and not
+// at all when the sound group's level is at the bottom of the volume slider.
+class WindowSoundTest : public WindowTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WindowSoundTest, a_button_click_sounds_from_the_click_on_unless_its_group_is_muted) {
+    const float soundDb = GetParam();
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step(2);
+    ASSERT_TRUE(window_->sound()) << "the disk audio driver opened";
+    ASSERT_TRUE(game::AudioManager::main);
+    game::AudioManager::main->audioMixer->SetFloat("SoundVolume", soundDb);
+    const auto opened = std::chrono::steady_clock::now();
+    // Half a second of quiet, then the click.
+    while (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(500)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        Step();
+    }
+    const double clickAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    auto& sound = SceneObject::Create("ClickSound").AddComponent<game::ButtonSound>();
+    sound.OnClick();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        Step();
+    }
+    CloseWindow();
+
+    std::ifstream in(soundFile_, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(samples.size(), 44100u) << "about a second of sound was written";
+    std::size_t first = samples.size();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::fabs(samples[i]) > 1e-4f) {
+            first = i;
+            break;
+        }
+    if (soundDb <= -80) {
+        EXPECT_EQ(first, samples.size()) << "a muted group plays nothing";
+        return;
+    }
+    ASSERT_LT(first, samples.size()) << "the click was heard";
+    // The device started with the window, a moment before `opened`: the click starts after the quiet
+    // half second and within a few device buffers of the moment it was played.
+    const double heardAt = static_cast<double>(first / 2) / 44100.0;
+    EXPECT_GT(heardAt, 0.4);
+    EXPECT_LT(heardAt, clickAt + 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WindowSoundTest, ::testing::Values(0.0f, -80.0f));
+
+}  // namespace display_test
