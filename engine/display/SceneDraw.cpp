@@ -75,7 +75,7 @@ void main() {
     if (uShadows == 1) {
         vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
         if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-            lit = texture(uShadow, vec3(p.xy, p.z - 0.003));
+            lit = texture(uShadow, vec3(p.xy, p.z - 0.0004));
     }
     vec4 base = uColor * vColor * texture(uTex, vUv);
     vec3 c = base.rgb * (uAmbient + uLightColor * diffuse * (0.35 + 0.65 * lit));
