@@ -12,6 +12,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiRect.h"
 
+// Mesa loads its rasteriser as a plug-in and unloads it before the leak check at exit, so what it keeps
+// for the process's lifetime shows as leaks from an unknown module that no suppression can name. The
+// leak check is left to the other test programs, which run the same engine and game code; address and
+// undefined-behaviour checks stay on here.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace display_test {
 namespace {
 // One X server for the whole test program.
@@ -52,6 +58,8 @@ private:
 
 void WindowTest::SetUp() {
     static Xvfb server;
+    // The software rasteriser's threads: two, so that tests running side by side share the machine.
+    setenv("LP_NUM_THREADS", "2", 0);
     GameFlow::SetUp();
     soundFile_ = options.dataDir / "sound.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);

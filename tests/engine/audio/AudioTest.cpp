@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "support/EngineFixture.h"
@@ -170,4 +171,38 @@ TEST_F(AudioPlayback, malformed_clip_and_mixer_json_is_refused) {
     }
 }
 
+TEST_F(AudioPlayback, a_group_plays_at_the_sum_of_the_volume_parameters_along_its_path) {
+    AudioMixer mixer;
+    mixer.FromJson(nlohmann::json::parse(
+        R"({"parameters": {"MasterVolume": -6, "SoundVolume": -10}, "groups": ["Master", "Master/Sound", "Master/Music"]})"));
+    EXPECT_FLOAT_EQ(mixer.GroupVolumeDb(*mixer.FindMatchingGroups("Master").front()), -6);
+    EXPECT_FLOAT_EQ(mixer.GroupVolumeDb(*mixer.FindMatchingGroups("Sound").front()), -16);
+    EXPECT_FLOAT_EQ(mixer.GroupVolumeDb(*mixer.FindMatchingGroups("Music").front()), -6);  // no MusicVolume
+    mixer.SetFloat("SoundVolume", -80);
+    EXPECT_FLOAT_EQ(mixer.GroupVolumeDb(*mixer.FindMatchingGroups("Sound").front()), -86);
+}
+
+// What a sound backend is told: each voice started, with the one-shot's scale, and each stop.
+struct RecordingOutput : AudioOutput {
+    std::vector<std::string> events;
+    void Started(AudioSource&, AudioClip& clip, bool oneShot, float scale) override {
+        events.push_back((oneShot ? "shot " : "play ") + clip.name() + " " + std::to_string(scale).substr(0, 3));
+    }
+    void Stopped(AudioSource&) override { events.push_back("stop"); }
+};
+
+TEST_F(AudioPlayback, a_sound_backend_hears_of_every_voice_started_and_stopped) {
+    RecordingOutput out;
+    AudioOutput::setCurrent(&out);
+    source->clip = &twoSeconds;
+    source->Play();
+    source->PlayOneShot(&oneSecond, 0.5f);
+    source->PlayOneShot(nullptr);  // refused: nothing to hear
+    source->setEnabled(false);     // stops
+    source->Play();                // refused on a disabled source
+    AudioOutput::setCurrent(nullptr);
+    EXPECT_EQ(out.events, (std::vector<std::string>{"play Tune 1.0", "shot Beep 0.5", "stop"}));
+}
+
 }  // namespace
+

@@ -242,4 +242,13 @@ TEST_F(InputRun, axes_come_from_the_keys_unless_a_feed_holds_them) {
     EXPECT_EQ(CountLogged("Input axis \"Jump\" is not set up"), 1);
 }
 
+TEST_F(InputRun, wheel_steps_fed_before_a_poll_add_up_for_that_frame_only) {
+    InputFeed::AddMouseScroll({0, 1});
+    InputFeed::AddMouseScroll({0.5f, 2});
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0.5f, 3}));
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 0}));
+}
+
 }  // namespace
