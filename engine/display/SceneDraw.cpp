@@ -144,6 +144,7 @@ void main() {
 )";
 
 constexpr int kShadowSize = 2048;
+constexpr int kTerrainChunkCells = 32;  // cells along a side of a terrain chunk
 constexpr float kFogDensity = 0.0012f;
 const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
 
@@ -375,15 +376,34 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2], colour[3]});
         }
     // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
+    // Cells go chunk by chunk, so each chunk's indices are one run.
     std::vector<std::uint32_t> indices;
     indices.reserve(static_cast<std::size_t>(res - 1) * static_cast<std::size_t>(res - 1) * 6);
-    for (int z = 0; z + 1 < res; ++z)
-        for (int x = 0; x + 1 < res; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * res + x);
-            const auto r = static_cast<std::uint32_t>(res);
-            indices.insert(indices.end(), {i, i + r, i + 1, i + 1, i + r, i + r + 1});
+    t.chunks.clear();
+    const auto r = static_cast<std::uint32_t>(res);
+    const float cell = 1.0f / static_cast<float>(res - 1);
+    for (int cz = 0; cz + 1 < res; cz += kTerrainChunkCells)
+        for (int cx = 0; cx + 1 < res; cx += kTerrainChunkCells) {
+            TerrainChunk chunk;
+            chunk.firstIndex = static_cast<int>(indices.size());
+            float lo = size.y, hi = 0;
+            const int xEnd = std::min(cx + kTerrainChunkCells, res - 1), zEnd = std::min(cz + kTerrainChunkCells, res - 1);
+            for (int z = cz; z < zEnd; ++z)
+                for (int x = cx; x < xEnd; ++x) {
+                    const auto i = static_cast<std::uint32_t>(z * res + x);
+                    indices.insert(indices.end(), {i, i + r, i + 1, i + 1, i + r, i + r + 1});
+                }
+            for (int z = cz; z <= zEnd; ++z)
+                for (int x = cx; x <= xEnd; ++x) {
+                    lo = std::min(lo, data->GetHeight(x, z));
+                    hi = std::max(hi, data->GetHeight(x, z));
+                }
+            const Vector3 min{static_cast<float>(cx) * cell * size.x, lo, static_cast<float>(cz) * cell * size.z};
+            const Vector3 max{static_cast<float>(xEnd) * cell * size.x, hi, static_cast<float>(zEnd) * cell * size.z};
+            chunk.box = {(min + max) * 0.5f, (max - min) * 0.5f};
+            chunk.indexCount = static_cast<int>(indices.size()) - chunk.firstIndex;
+            t.chunks.push_back(chunk);
         }
-    t.indexCount = static_cast<int>(indices.size());
     glBindVertexArray(t.vao);
     glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
@@ -549,8 +569,24 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
         const Mat4 model = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         setMat(lit_, "uModel", model);
         glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+        // Visible chunks next to each other in the index list are drawn as one run.
+        int runStart = 0, runCount = 0;
+        auto drawRun = [&] {
+            if (runCount == 0) return;
+            glDrawElements(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(runStart) * sizeof(std::uint32_t)));
+            ++drawCalls_;
+            runCount = 0;
+        };
+        for (const TerrainChunk& chunk : gpu->chunks) {
+            if (!TestPlanesAABB(planes, {chunk.box.center + origin, chunk.box.extents})) {
+                drawRun();
+                continue;
+            }
+            if (runCount == 0) runStart = chunk.firstIndex;
+            runCount += chunk.indexCount;
+        }
+        drawRun();
     }
 }
 

@@ -72,11 +72,18 @@ private:
         int vertexCount = 0;
         std::size_t triangleCount = 0;
     };
+    // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
+    // corner) and its run of indices, so chunks outside the view are not drawn.
+    struct TerrainChunk {
+        Bounds box;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
     struct GpuTerrain {
         std::weak_ptr<TerrainData> source;
         std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
+        std::vector<TerrainChunk> chunks;
     };
     struct Item {
         Renderer* renderer;
