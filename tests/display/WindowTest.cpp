@@ -167,6 +167,50 @@ TEST_P(WindowPointerTest, a_press_and_release_from_the_window_click_the_button_u
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, WindowPointerTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "touch" : "mouse"; });
 
+TEST_F(WindowTest, keys_the_wheel_and_locked_cursor_motion_from_the_window_reach_the_input_layer) {
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_w;
+    push(key);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    push(wheel);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::W));
+    EXPECT_EQ(engine::Input::GetAxis("Vertical"), 1);
+    EXPECT_EQ(engine::Input::mouseScrollDelta(), (Vector2{0, 2}));
+    key.type = SDL_KEYUP;
+    key.key.state = SDL_RELEASED;
+    push(key);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::W));
+    EXPECT_EQ(engine::Input::mouseScrollDelta(), (Vector2{0, 0}));
+
+    // A locked cursor stays put; its motion still turns the view through the mouse axes.
+    engine::Input::setCursorLockState(engine::CursorLockMode::Locked);
+    Step();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 640;
+    motion.motion.y = 360;
+    motion.motion.xrel = 30;
+    motion.motion.yrel = -20;  // up the screen
+    push(motion);
+    Step();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 3);
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse Y"), 2);
+    Step();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 0) << "no motion, no turn";
+    engine::Input::setCursorLockState(engine::CursorLockMode::None);
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 0);
+}
+
 TEST_F(WindowTest, resizing_the_window_resizes_the_screen_and_its_safe_area) {
     rt().scenes().Load(engine::Scenes::Names().front());
     Step();
