@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Script/Skill/XTweenScale.h"
+#include "Script/UI/CoinsBarUI.h"
 #include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
@@ -94,6 +96,16 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     m::Fill(fresh, {1, 0.85f, 0.2f, 1});
     hud.QusetNew = fresh;
     fresh.SetActive(false);
+    // The coin counter; its scale tween (the HUD's GoldTween) pops it when gameplay asks.
+    auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {330, 0});
+    m::Fill(coins, m::kPanelColor);
+    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    auto& pop = coins.AddComponent<game::XTweenScale>();
+    pop.from = {1.3f, 1.3f, 1};
+    pop.to = {1, 1, 1};
+    pop.duration = 0.3f;
+    pop.setEnabled(false);
+    hud.GoldTween = pop;
     // The rewarded-video entries; hidden while the build has no ad manager.
     hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
@@ -115,7 +127,11 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
 
     auto& noCoin = m::Panel(panels, "NoCoinPanel", {700, 320});
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
-    hudButton(noCoin, "CloseButton", {260, 90}, {0, -90}, "HUD_Close", ref, [](GameSceneUI& h) {
+    hudButton(noCoin, "ShopButton", {260, 90}, {-150, -90}, "HUD_Shop", ref, [](GameSceneUI& h) {
+        h.HidePanel("NoCoinPanel");
+        h.ShowPanel("ItemShopPanel");
+    });
+    hudButton(noCoin, "CloseButton", {260, 90}, {150, -90}, "HUD_Close", ref, [](GameSceneUI& h) {
         h.HidePanel("NoCoinPanel");
     });
 

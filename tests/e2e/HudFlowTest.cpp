@@ -81,6 +81,17 @@ TEST_F(HudFlow, the_player_card_shows_level_health_and_experience_as_gameplay_pu
     Player::Instance->AddLevelExp(100);
     EXPECT_EQ(hud().playerExpText->text, "101/" + std::to_string(PlayerPrefsKey::PlayerLevelExp(3)));
     EXPECT_TRUE(sent("EnterScene:GameScene0"));
+
+    // The coin counter follows the balance and pops on "Coin".
+    PlayerPrefsKey::AddGameCoins(5);
+    auto* coins = engine::FindObject("CanvasMain/HudMenu/CoinCounter/GoldText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->GetComponent<engine::Text>()->text, std::to_string(PlayerPrefsKey::GetGameCoins()));
+    EXPECT_FALSE(hud().GoldTween->enabled());
+    hud().UIAnimation("Coin");
+    EXPECT_TRUE(hud().GoldTween->enabled());
+    Play([] { return false; }, 40);
+    EXPECT_FALSE(hud().GoldTween->enabled()) << "it plays once";
 }
 
 // A death offers a revive after 2 s; with too few coins the no-coin panel opens and nothing is
@@ -102,6 +113,9 @@ TEST_F(HudFlow, a_revive_for_coins_needs_the_price_and_the_revived_animal_can_di
     EXPECT_TRUE(hud().RevivePanel->activeSelf());
     EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), GameSceneUI::kReviveCoins - 1);
     EXPECT_EQ(Player::Instance->mAnimal->ActiveStateID(), animal::StateID::Death);
+    press("CanvasMain/Panels/NoCoinPanel/ShopButton");
+    EXPECT_FALSE(hud().NoCoinPanel->activeSelf());
+    EXPECT_TRUE(hud().ItemShopPanel->activeSelf()) << "short of coins, the shop is one tap away";
 
     PlayerPrefsKey::AddGameCoins(1);
     press("CanvasMain/Panels/RevivePanel/RevivePanelCoinBtn");
