@@ -106,7 +106,12 @@ TEST_F(StartMenu, bad_saved_settings_fall_back_to_their_defaults_with_a_logged_e
         {"name too long", [](auto& p) { p.SetString("UserName", std::string(21, 'a')); },
          [](StartSceneUI& u) { EXPECT_EQ(u.m_userNameInput->text(), ""); }, "saved UserName"},
         {"music above 1", [](auto& p) { p.SetFloat("MusicValue", 1.5f); },
-         [](StartSceneUI& u) { EXPECT_FLOAT_EQ(u.musicSlider->value(), 1); }, "saved MusicValue"},
+         [](StartSceneUI& u) {
+             EXPECT_FLOAT_EQ(u.musicSlider->value(), 1);
+             // Shown as the default; the store keeps what it holds until the player sets a new value.
+             EXPECT_FLOAT_EQ(engine::Runtime::Current().prefs().GetFloat("MusicValue", 0), 1.5f);
+         },
+         "saved MusicValue"},
         {"sound below 0", [](auto& p) { p.SetFloat("SoundValue", -0.2f); },
          [](StartSceneUI& u) { EXPECT_FLOAT_EQ(u.soundSlider->value(), 1); }, "saved SoundValue"},
         {"quality 5", [](auto& p) { p.SetInt("Game_Quality", 5); },
