@@ -29,8 +29,8 @@ class ShopUI;
 // feedback form and its POST, the quest badge, and the way into the game: straight into "GameScene",
 // or through the map panel when map tiles exist ("Map/" templates, SelectMapItem).
 //
-// Saved settings that are out of range or malformed show as their defaults with a logged error when the
-// menu restores them; the store keeps what it holds until the player sets a new value.
+// Saved settings that are out of range or malformed fall back to their defaults with a logged error
+// when the menu restores them.
 class StartSceneUI : public engine::Behaviour {
 public:
     // The start menu of the current start scene; absent outside one.
@@ -136,6 +136,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows the saved settings; a refused one shows as its default and stays in the store until the
+    // player sets a new value.
     void restoreSettings();
     engine::Routine postFeedback(std::string json);
 };
