@@ -109,6 +109,7 @@ void StartSceneUI::Start() {
     InitMapPanel();
 }
 
+// A refused saved setting shows as its default and stays in the store until the player sets a new value.
 void StartSceneUI::restoreSettings() {
     std::string name = PlayerPrefsKey::UserName();
     if (!IsPlainName(name, kNameCharacterLimit)) {

@@ -136,8 +136,6 @@ public:
     void OnDestroy() override;
 
 private:
-    // Shows the saved settings; a refused one shows as its default and stays in the store until the
-    // player sets a new value.
     void restoreSettings();
     engine::Routine postFeedback(std::string json);
 };
