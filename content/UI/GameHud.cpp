@@ -6,6 +6,8 @@
 #include "Script/Skill/XTweenScale.h"
 #include "Script/UI/CoinsBarUI.h"
 #include "Script/UI/GameSceneUI.h"
+#include "Script/Skill/Player.h"
+#include "packages/animal/Animal.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
 #include "engine/core/Runtime.h"
@@ -62,9 +64,15 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     hud.AttackBtnBG = m::Fill(attack, {1, 1, 1, 1});
     hud.AttackBGSprite = sprite("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
     hud.AttackBGSpriteNoJump = sprite("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
-    // The attacks themselves are the animal's own controls; the buttons show which one applies.
-    hud.AttackGroundBtn = m::Label(attack, "AttackGroundBtn", {190, 60}, {}, 26, "HUD_Attack").sceneObject();
-    hud.AttackSwimBtn = m::Label(attack, "AttackSwimBtn", {190, 60}, {}, 26, "HUD_SwimAttack").sceneObject();
+    // Both start the animal's first attack; the HUD shows the one that fits land or water.
+    auto attackNow = [] {
+        if (game::Player::Instance && game::Player::Instance->mAnimal)
+            game::Player::Instance->mAnimal->Mode_Activate(animal::ModeID::Attack1);
+    };
+    hud.AttackGroundBtn = m::MakeButton(attack, "AttackGroundBtn", {190, 190}, {}, "HUD_Attack", attackNow).sceneObject();
+    hud.AttackSwimBtn = m::MakeButton(attack, "AttackSwimBtn", {190, 190}, {}, "HUD_SwimAttack", attackNow).sceneObject();
+    // The background picture shows through: the buttons only take the tap.
+    for (auto* b : {hud.AttackGroundBtn.get(), hud.AttackSwimBtn.get()}) b->GetComponent<engine::Image>()->color = {1, 1, 1, 0};
     hud.AttackSwimBtn->SetActive(false);
     auto& speed = hudButton(column, "SpeedButton", {150, 150}, {0, -30}, "HUD_Speed", ref, [](GameSceneUI& h) {
         h.ChangeSpeed();

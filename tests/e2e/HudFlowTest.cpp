@@ -190,8 +190,8 @@ TEST_F(HudFlow, quick_potions_use_the_smallest_held_potion_from_the_bag) {
 }
 
 // The speed button cycles the gear 1 -> 2 -> 3 -> 1, shows each gear's picture and sets the animal's
-// speed to it.
-TEST_F(HudFlow, the_speed_gear_cycles_through_three_gears) {
+// speed to it; the attack button attacks.
+TEST_F(HudFlow, the_speed_gear_cycles_through_three_gears_and_the_attack_button_attacks) {
     PlayIntoGame();
     std::vector<int> gears;
     for (int i = 0; i < 3; ++i) {
@@ -201,6 +201,9 @@ TEST_F(HudFlow, the_speed_gear_cycles_through_three_gears) {
         EXPECT_EQ(hud().SpeedImage->overrideSprite(), hud().speedBtnSprites[static_cast<std::size_t>(hud().speed - 1)].get());
     }
     EXPECT_EQ(gears, (std::vector<int>{2, 3, 1}));
+    Step(5);
+    press("CanvasMain/ActionButtons/AttackBtn/AttackGroundBtn");
+    EXPECT_EQ(Player::Instance->mAnimal->ActiveModeID(), animal::ModeID::Attack1) << "the attack button attacks";
 }
 
 // The HUD's way home saves where the animal stands under the map's key and opens the main panel of
