@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -225,7 +226,9 @@ TEST_F(WindowTest, resizing_the_window_resizes_the_screen_and_its_safe_area) {
 }
 
 // The button's click sound, through SDL's file-writing audio driver: heard from the click on, and not
-// at all when the sound group's level is at the bottom of the volume slider.
+// at all when the sound group's level is at the bottom of the volume slider. The driver writes each
+// buffer as soon as it is mixed, so the file's size when the click is played marks the click's place
+// in the sound, whatever the machine's load did to the timing.
 class WindowSoundTest : public WindowTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(WindowSoundTest, a_button_click_sounds_from_the_click_on_unless_its_group_is_muted) {
@@ -235,26 +238,26 @@ TEST_P(WindowSoundTest, a_button_click_sounds_from_the_click_on_unless_its_group
     ASSERT_TRUE(window_->sound()) << "the disk audio driver opened";
     ASSERT_TRUE(game::AudioManager::main);
     game::AudioManager::main->audioMixer->SetFloat("SoundVolume", soundDb);
-    const auto opened = std::chrono::steady_clock::now();
-    // Half a second of quiet, then the click.
-    while (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(500)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        Step();
-    }
-    const double clickAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    auto playFor = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            Step();
+        }
+    };
+    playFor(std::chrono::milliseconds(400));  // quiet first
+    const std::uintmax_t bytesAtClick = std::filesystem::file_size(soundFile_);
     auto& sound = SceneObject::Create("ClickSound").AddComponent<game::ButtonSound>();
     sound.OnClick();
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        Step();
-    }
+    playFor(std::chrono::milliseconds(600));
     CloseWindow();
 
     std::ifstream in(soundFile_, std::ios::binary);
     std::vector<float> samples;
     float s;
     while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    ASSERT_GT(samples.size(), 44100u) << "about a second of sound was written";
+    constexpr std::size_t kBuffer = 1024 * 2 * sizeof(float);  // one device buffer: 1024 stereo frames
+    ASSERT_GT(samples.size() * sizeof(float), bytesAtClick + 2 * kBuffer) << "the driver went on after the click";
     std::size_t first = samples.size();
     for (std::size_t i = 0; i < samples.size(); ++i)
         if (std::fabs(samples[i]) > 1e-4f) {
@@ -266,11 +269,10 @@ TEST_P(WindowSoundTest, a_button_click_sounds_from_the_click_on_unless_its_group
         return;
     }
     ASSERT_LT(first, samples.size()) << "the click was heard";
-    // The device started with the window, a moment before `opened`: the click starts after the quiet
-    // half second and within a few device buffers of the moment it was played.
-    const double heardAt = static_cast<double>(first / 2) / 44100.0;
-    EXPECT_GT(heardAt, 0.25);
-    EXPECT_LT(heardAt, clickAt + 0.5);
+    const std::size_t heardAt = first * sizeof(float);
+    // Not before the click, and in the first buffers mixed after it (one may have been on its way out).
+    EXPECT_GE(heardAt + kBuffer / 2, bytesAtClick);
+    EXPECT_LT(heardAt, bytesAtClick + 3 * kBuffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WindowSoundTest, ::testing::Values(0.0f, -80.0f));
