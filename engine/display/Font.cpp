@@ -49,6 +49,8 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string&
     glGenTextures(1, &font->texture_);
     glBindTexture(GL_TEXTURE_2D, font->texture_);
     std::vector<unsigned char> clear(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) clear[static_cast<std::size_t>(y) * kAtlasSize + static_cast<std::size_t>(x)] = 255;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -92,7 +94,8 @@ float Font::lineHeight(int pixelSize) const {
 void Font::BeginFrame() {
     if (!full_) return;
     glyphs_.clear();
-    penX_ = penY_ = 1;
+    penX_ = 1;
+    penY_ = kFirstRow;
     rowHeight_ = 0;
     full_ = false;
 }

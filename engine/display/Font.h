@@ -40,6 +40,8 @@ public:
     float ascent(int pixelSize) const;
     float lineHeight(int pixelSize) const;
     GLuint texture() const { return texture_; }
+    // Atlas coordinates of a block of full coverage, so plain fills can share the atlas with text.
+    static constexpr float kSolidU = 2.0f / 2048.0f, kSolidV = 2.0f / 2048.0f;
     // Called at the start of a frame: empties a full atlas.
     void BeginFrame();
 
@@ -49,7 +51,9 @@ private:
     std::unique_ptr<stbtt_fontinfo> info_;
     GLuint texture_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    // Glyphs start below the solid block in the atlas's top-left corner.
+    static constexpr int kFirstRow = 6;
+    int penX_ = 1, penY_ = kFirstRow, rowHeight_ = 0;
     bool full_ = false;
     std::map<std::uint64_t, Glyph> glyphs_;
 };

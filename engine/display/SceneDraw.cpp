@@ -27,6 +27,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;  // per instance: the model matrix's columns and the colour
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColor;
+uniform int uInstanced;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
@@ -36,10 +42,11 @@ out vec4 vColor;
 out vec2 vUv;
 out vec4 vLight;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = uInstanced == 1 ? mat4(aModel0, aModel1, aModel2, aModel3) : uModel;
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vColor = aColor;
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor * (uInstanced == 1 ? aInstanceColor : vec4(1.0));
     vUv = aUv;
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
@@ -86,8 +93,12 @@ void main() {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0); }
 )";
 const char* kDepthFragment = R"(#version 330 core
 void main() {}
@@ -144,6 +155,7 @@ void main() {
 )";
 
 constexpr int kShadowSize = 2048;
+constexpr int kInstanceFloats = 20;  // a model matrix and a colour
 constexpr int kTerrainChunkCells = 32;  // cells along a side of a terrain chunk
 constexpr float kFogDensity = 0.0012f;
 const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
@@ -255,6 +267,11 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     glUniform1i(loc(lit_, "uTex"), 0);
     glUniform1i(loc(lit_, "uShadow"), 1);
     glGenVertexArrays(1, &skyVao_);
+    // Room for one instance from the start: a plain draw of a mesh still fetches the instance attributes.
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const float oneInstance[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof oneInstance, oneInstance, GL_STREAM_DRAW);
 
     // A unit quad in the xy plane around the origin (sprites), position and texture coordinate.
     const float quad[] = {-0.5f, -0.5f, 0, 0, 1, 0.5f, -0.5f, 0, 1, 1, 0.5f, 0.5f, 0, 1, 0, -0.5f, 0.5f, 0, 0, 0};
@@ -312,8 +329,8 @@ SceneDraw::~SceneDraw() {
     }
     const GLuint vaos[] = {skyVao_, quadVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[] = {quadVbo_, particleVbo_};
-    glDeleteBuffers(2, buffers);
+    const GLuint buffers[] = {quadVbo_, particleVbo_, instanceVbo_};
+    glDeleteBuffers(3, buffers);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowMap_);
     for (GLuint p : {lit_, sky_, depth_, unlit_})
@@ -344,6 +361,13 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
                  mesh.vertices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(a) * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + a, 1);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(int)),
                  mesh.triangles().data(), GL_STATIC_DRAW);
@@ -501,15 +525,11 @@ void SceneDraw::drawShadowMap(const Camera& camera, const std::vector<Item>& cas
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_);
-    const GLint mvp = loc(depth_, "uMvp");
-    for (const Item& item : casters) {
-        if (!item.mesh || item.distance > distance) continue;
-        const Mat4 m = lightViewProjection_ * item.model;
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
-    }
+    setMat(depth_, "uViewProj", lightViewProjection_);
+    std::vector<const Item*> near;
+    for (const Item& item : casters)
+        if (item.mesh && item.distance <= distance) near.push_back(&item);
+    drawInstanced(near);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -530,13 +550,49 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneDraw::drawItems(const std::vector<Item>& items, const Mat4& viewProjection) {
+void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
+    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
+    });
+    static std::vector<float> data;
+    for (std::size_t begin = 0; begin < items.size();) {
+        std::size_t end = begin;
+        data.clear();
+        while (end < items.size() && items[end]->mesh == items[begin]->mesh && items[end]->texture == items[begin]->texture) {
+            const Item& it = *items[end++];
+            data.insert(data.end(), it.model.m, it.model.m + 16);
+            data.insert(data.end(), {it.color.r, it.color.g, it.color.b, it.color.a});
+        }
+        glBindTexture(GL_TEXTURE_2D, items[begin]->texture);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBindVertexArray(items[begin]->mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, items[begin]->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - begin));
+        ++drawCalls_;
+        begin = end;
+    }
+}
+
+void SceneDraw::drawItems(const std::vector<Item>& items, const Mat4& viewProjection, bool instanced) {
     setMat(lit_, "uViewProj", viewProjection);
-    const GLint model = loc(lit_, "uModel"), color = loc(lit_, "uColor"), flat = loc(lit_, "uFlat");
+    const GLint model = loc(lit_, "uModel"), color = loc(lit_, "uColor"), flat = loc(lit_, "uFlat"),
+                instancing = loc(lit_, "uInstanced");
     glUniform1i(flat, 1);
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glVertexAttrib2f(3, 0, 0);
+    if (instanced) {
+        // Opaque meshes: one instanced draw per mesh and texture (every creature of a kind shares one).
+        std::vector<const Item*> meshes;
+        for (const Item& item : items)
+            if (item.mesh) meshes.push_back(&item);
+        glUniform1i(instancing, 1);
+        glUniform4f(color, 1, 1, 1, 1);
+        drawInstanced(meshes);
+    }
+    glUniform1i(instancing, 0);
     for (const Item& item : items) {
+        if (instanced && item.mesh) continue;
         glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m);
         glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
         glBindTexture(GL_TEXTURE_2D, item.texture);
@@ -556,6 +612,7 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
     const auto planes = camera.CalculateFrustumPlanes();
     setMat(lit_, "uViewProj", viewProjection);
     glUniform1i(loc(lit_, "uFlat"), 0);
+    glUniform1i(loc(lit_, "uInstanced"), 0);
     glUniform4f(loc(lit_, "uColor"), 1, 1, 1, 1);
     glVertexAttrib2f(3, 0, 0);
     glBindTexture(GL_TEXTURE_2D, textures_.white());
@@ -656,11 +713,11 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         Mat4::View(eye.position(), eye.rotation());
     setLitUniforms(camera);
     drawTerrains(camera, viewProjection);
-    drawItems(opaque_, viewProjection);
+    drawItems(opaque_, viewProjection, true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(transparent_, viewProjection);
+    drawItems(transparent_, viewProjection, false);
     glDepthMask(GL_TRUE);
     drawParticles(camera, viewProjection);
     glDisable(GL_BLEND);

@@ -99,7 +99,10 @@ private:
     void collect(const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent);
     void drawSky(const Camera& camera);
     void drawShadowMap(const Camera& camera, const std::vector<Item>& casters);
-    void drawItems(const std::vector<Item>& items, const Mat4& viewProjection);
+    // Draws items in order; `instanced` draws the meshes among them grouped by mesh and texture.
+    void drawItems(const std::vector<Item>& items, const Mat4& viewProjection, bool instanced);
+    // One instanced draw per run of items with the same mesh and texture (the program is set).
+    void drawInstanced(std::vector<const Item*>& items);
     void drawTerrains(const Camera& camera, const Mat4& viewProjection);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
     void setLitUniforms(const Camera& camera);
@@ -110,6 +113,7 @@ private:
     GLuint skyVao_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint instanceVbo_ = 0;  // per-instance model matrices and colours
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     bool shadowsOn_ = false;
     Mat4 lightViewProjection_;

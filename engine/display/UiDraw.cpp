@@ -158,6 +158,17 @@ UiDraw::~UiDraw() {
     if (program_) glDeleteProgram(program_);
 }
 
+void UiDraw::useSolid(float& u, float& v) {
+    if (font_) {
+        use(font_->texture());
+        u = Font::kSolidU;
+        v = Font::kSolidV;
+    } else {
+        use(textures_.white());
+        u = v = 0.5f;
+    }
+}
+
 void UiDraw::use(GLuint texture) {
     if (texture == texture_) return;
     flush();
@@ -196,22 +207,35 @@ void UiDraw::DrawCanvases(int width, int height) {
     const GLint mvp = glGetUniformLocation(program_, "uMvp");
     const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
     texture_ = textures_.white();
+    // Canvases seen through the same matrix (the screen's, or one camera's) share batches.
+    const void* matrixOf = &screen;
+    bool matrixSet = false;
     for (Canvas* canvas : roots) {
         float rasterScale = canvas->scaleFactor();
         if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
             const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
             if (!cam) continue;
+            if (matrixSet && matrixOf == cam) {
+                drawTree(canvas->sceneObject(), 1);
+                continue;
+            }
+            flush();
+            matrixOf = cam;
+            matrixSet = true;
             const Transform& eye = cam->transform();
             const Mat4 vp = Mat4::Perspective(cam->fieldOfView, cam->aspect(), cam->nearClipPlane, cam->farClipPlane) *
                             Mat4::View(eye.position(), eye.rotation());
             glUniformMatrix4fv(mvp, 1, GL_FALSE, vp.m);
             rasterScale = 1;
-        } else {
+        } else if (!matrixSet || matrixOf != &screen) {
+            flush();
+            matrixOf = &screen;
+            matrixSet = true;
             glUniformMatrix4fv(mvp, 1, GL_FALSE, screen.m);
         }
         drawTree(canvas->sceneObject(), rasterScale);
-        flush();
     }
+    flush();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -241,15 +265,16 @@ void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
             emitImage(*image, frame, colours, offset);
         } else if (text) {
             emitText(*text, frame, colours, rasterScale, offset, only);
-        } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+        } else if (auto* raw = dynamic_cast<RawImage*>(&graphic); raw && raw->texture()) {
             use(textures_.Get(raw->texture()));
             const Rect uv = raw->uvRect;
             // Texture rows run top to bottom: v = 0 is the picture's top.
             emitQuad(frame, 0, 0, frame.width, frame.height, uv.x, 1 - uv.y, uv.x + uv.width, 1 - (uv.y + uv.height),
                      colours, offset);
         } else {
-            use(textures_.white());
-            emitQuad(frame, 0, 0, frame.width, frame.height, 0, 0, 1, 1, colours, offset);
+            float u, v;
+            useSolid(u, v);
+            emitQuad(frame, 0, 0, frame.width, frame.height, u, v, u, v, colours, offset);
         }
     };
     for (auto& comp : graphic.sceneObject().components()) {
@@ -283,10 +308,17 @@ void UiDraw::emitQuad(const Frame& f, float x0, float y0, float x1, float y1, fl
 void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset) {
     Sprite* sprite = image.overrideSprite();
     Texture* texture = sprite ? sprite->texture.get() : nullptr;
-    use(textures_.Get(texture));
+    const bool pictured = texture && texture->width() > 0 && texture->height() > 0;
     // The sprite's part of its texture; rows run top to bottom, so v grows downwards.
     float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // bottom-left and top-right
-    if (texture && texture->width() > 0 && texture->height() > 0 && sprite->width > 0 && sprite->height > 0) {
+    if (pictured) {
+        use(textures_.Get(texture));
+    } else {
+        useSolid(su0, sv0);
+        su1 = su0;
+        sv1 = sv0;
+    }
+    if (pictured && sprite->width > 0 && sprite->height > 0) {
         const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
         su0 = sprite->x / tw;
         su1 = (sprite->x + sprite->width) / tw;

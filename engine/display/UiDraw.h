@@ -53,6 +53,8 @@ private:
     void emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
                   Vector2 offset, const Color* only);
     void use(GLuint texture);
+    // Uses the texture plain fills draw with and gives the texture coordinate of its solid part.
+    void useSolid(float& u, float& v);
     void flush();
 
     TextureCache& textures_;
