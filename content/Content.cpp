@@ -8,6 +8,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterAdViewTemplates();
     RegisterScenes();
 }
 
