@@ -8,6 +8,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/render/Texture.h"
 #include "engine/util/JsonFile.h"
 #include "engine/util/Log.h"
@@ -146,6 +147,65 @@ void KOVAAdManager::Initialize() {
     StartRoutine(FetchAd(AdUrl(AdType::Banner), AdType::Banner));
 }
 
+engine::Routine KOVAAdManager::FetchAd(std::string url, AdType kind) {
+    int emptyAnswers = 0;
+    // Empty answers and self-ads are asked again in this same routine: the loop is the "new fetch".
+    for (;;) {
+        engine::HttpRequest request = engine::HttpRequest::Get(url);
+        request.limits().timeoutSeconds = requestTimeout;
+        request.limits().maxBodyBytes = AdLimits::kMaxRecordBytes;
+        co_await request.Send();
+        if (request.result() != engine::HttpRequest::Result::Success) {
+            const std::string message = std::string("Failed to load ") + AdTypeName(kind) + " ad: " + request.error();
+            // Nobody in the game listens to OnAdFailed, so the failure is also logged.
+            Log::Error("KOVAAdManager: " + message);
+            if (OnAdFailed.HasListeners()) OnAdFailed.Invoke(message);
+            co_return;
+        }
+        const std::string body = request.text();
+        if (body.empty()) {
+            if (++emptyAnswers > kEmptyAnswerRetries) {
+                Log::Error(std::string("KOVAAdManager: the ad server answered empty for the ") + AdTypeName(kind) +
+                           " ad " + std::to_string(emptyAnswers) + " times; the current ad stays");
+                co_return;
+            }
+            co_await engine::RealSeconds(kEmptyAnswerPause);
+            continue;
+        }
+        AdData ad;
+        std::string error;
+        if (!ParseAdRecord(body, ad, error)) {
+            Log::Error("KOVA AdData Json Parse Error: " + error);
+            co_return;
+        }
+        const int parsed = kind == AdType::Fullscreen ? ++LoadFullscreenNum : ++LoadBannerNum;
+        const std::string self = engine::App::identifier();
+        if (parsed <= kSelfAdRefusals && !self.empty() && ad.link_url.find(self) != std::string::npos) continue;
+        if (!ad.icon_url.empty()) co_await DownloadPicture(ad.icon_url, ad.iconTexture);
+        if (!ad.image_url.empty()) co_await DownloadPicture(ad.image_url, ad.imageTexture);
+        else if (!ad.image_half_url.empty()) co_await DownloadPicture(ad.image_half_url, ad.imageTexture);
+        Accept(kind, std::move(ad));
+        co_return;
+    }
+}
+
+engine::Routine KOVAAdManager::DownloadPicture(std::string path, std::shared_ptr<engine::Texture>& into) {
+    // The path was checked to be a path on the server (ParseAdRecord), so the base decides the host.
+    const std::string url = serverUrl + path;
+    engine::HttpRequest request = engine::HttpRequest::Get(url);
+    request.limits().timeoutSeconds = requestTimeout;
+    request.limits().maxBodyBytes = AdLimits::kMaxPictureBytes;
+    co_await request.Send();
+    std::string error;
+    if (request.result() != engine::HttpRequest::Result::Success) {
+        error = request.error();
+    } else if (auto texture = DecodeAdPicture(request.data(), error)) {
+        into = std::move(texture);
+        co_return;
+    }
+    Log::Error("Failed to download texture from: " + url + " error: " + error);
+}
+
 void KOVAAdManager::Accept(AdType kind, AdData ad) {
     if (kind == AdType::Fullscreen) {
         fullscreenAd = std::move(ad);
@@ -160,8 +220,3 @@ void KOVAAdManager::Accept(AdType kind, AdData ad) {
 
 }  // namespace game
 
-// TEMPORARY until the engine's HTTP request lands.
-namespace game {
-engine::Routine KOVAAdManager::FetchAd(std::string, AdType) { co_return; }
-engine::Routine KOVAAdManager::DownloadPicture(std::string, std::shared_ptr<engine::Texture>&) { co_return; }
-}  // namespace game

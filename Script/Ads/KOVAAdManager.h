@@ -27,6 +27,7 @@ public:
     // Configuration (content/config/app.json, set by content before the object wakes).
     bool isChild = false;    // ask the server for child-safe ads
     std::string serverUrl;   // the ad server's base address: "http://host:8011", no trailing slash
+    float requestTimeout = 10;  // real seconds for one request, connect and body included
     AdData defaultFullscreenAd;
     AdData defaultBannerAd;
 

@@ -26,6 +26,7 @@ void AddAdServices() {
     auto& client = engine::SceneObject::Create("KOVAAdManager").AddComponent<game::KOVAAdManager>();
     client.serverUrl = config("/ads/house/serverUrl");
     client.isChild = engine::App::ConfigValue<bool>("/ads/house/isChild", false);
+    client.requestTimeout = engine::App::ConfigValue<float>("/ads/house/requestTimeoutSeconds", client.requestTimeout);
 
     // The views wait hidden on a canvas of their own, kept with their manager across scene loads.
     auto& root = engine::SceneObject::Create("KOVAAdUIManager");
