@@ -143,6 +143,10 @@ void KOVAAdManager::Initialize() {
     bannerAd = cachedBannerAd ? *cachedBannerAd : defaultBannerAd;
     OnFullscreenAdInit.Invoke();
     OnBannerAdInit.Invoke();
+    if (serverUrl.empty()) {
+        Log::Info("KOVAAdManager: no ad server is configured; the cached or default ads stay");
+        return;
+    }
     StartRoutine(FetchAd(AdUrl(AdType::Fullscreen), AdType::Fullscreen));
     StartRoutine(FetchAd(AdUrl(AdType::Banner), AdType::Banner));
 }

@@ -26,7 +26,8 @@ public:
 
     // Configuration (content/config/app.json, set by content before the object wakes).
     bool isChild = false;    // ask the server for child-safe ads
-    std::string serverUrl;   // the ad server's base address: "http://host:8011", no trailing slash
+    // The ad server's base address ("http://host:8011", no trailing slash); empty: nothing is fetched.
+    std::string serverUrl;
     float requestTimeout = 10;  // real seconds for one request, connect and body included
     AdData defaultFullscreenAd;
     AdData defaultBannerAd;

@@ -1,18 +1,43 @@
 #include "content/Ads/AdServices.h"
 
+#include <memory>
 #include <string>
 
 #include "Script/Ads/KOVAAdManager.h"
 #include "Script/Ads/KOVAAdUIManager.h"
 #include "Script/Ads/MobileAdsManager.h"
+#include "Script/PanelMore.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/util/Log.h"
 
 namespace content {
 namespace {
 std::string config(const char* pointer) { return engine::App::ConfigValue<std::string>(pointer, ""); }
+
+std::shared_ptr<engine::Texture> picture(const char* path) {
+    auto* sprite = engine::Resources::Load<engine::Sprite>(path);
+    if (!sprite) engine::Log::Error(std::string("AdServices: missing content \"") + path + "\"");
+    return sprite ? sprite->texture : nullptr;
+}
+
+// What the views show until the ad server sent an ad (or when it never does): one of our own games.
+game::AdData defaultAd(bool fullscreen) {
+    game::AdData ad;
+    ad.app_name = "Skyflit";
+    ad.link_url = game::PanelMore::StorePage("com.tarnbury.skyflit");
+    ad.iconTexture = picture("Ads/DefaultIcon");
+    if (fullscreen) {
+        // The path only marks the ad as one with a full picture; the picture itself is ours.
+        ad.image_url = "/Ads/DefaultFullscreen.png";
+        ad.imageTexture = picture("Ads/DefaultFullscreen");
+    }
+    return ad;
+}
 }  // namespace
 
 void AddAdServices() {
@@ -26,6 +51,8 @@ void AddAdServices() {
     auto& client = engine::SceneObject::Create("KOVAAdManager").AddComponent<game::KOVAAdManager>();
     client.serverUrl = config("/ads/house/serverUrl");
     client.isChild = engine::App::ConfigValue<bool>("/ads/house/isChild", false);
+    client.defaultFullscreenAd = defaultAd(true);
+    client.defaultBannerAd = defaultAd(false);
     client.requestTimeout = engine::App::ConfigValue<float>("/ads/house/requestTimeoutSeconds", client.requestTimeout);
 
     // The views wait hidden on a canvas of their own, kept with their manager across scene loads.

@@ -18,9 +18,11 @@ namespace game_test {
 class FakeAdServer {
 public:
     struct Answer {
-        int status = 200;
+        Answer(int status_ = 200, std::string body_ = {}, std::string contentType_ = "application/json")
+            : status(status_), body(std::move(body_)), contentType(std::move(contentType_)) {}
+        int status;
         std::string body;
-        std::string contentType = "application/json";
+        std::string contentType;
         int delayMs = 0;          // before answering
         bool drip = false;        // the body one byte every 100 ms
         std::string redirect;     // a 302 to this location

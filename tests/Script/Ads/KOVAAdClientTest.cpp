@@ -173,7 +173,8 @@ TEST_F(AdClient, empty_answers_are_asked_again_a_few_times_with_a_pause) {
 // Each way the server can fail ends with a logged error naming it; the previous ad stays current
 // and in the cache, and nothing hangs.
 TEST_F(AdClient, the_fault_matrix_keeps_the_previous_ad) {
-    Answer drip{200, Record({{"app_name", "Drip"}})};
+    // A byte every 100 ms: the whole record would take 8 s, longer than the 2 s timeout.
+    Answer drip{200, Record({{"app_name", "Drip"}, {"description", std::string(60, 'd')}})};
     drip.drip = true;
     Answer slow{200, Record({{"app_name", "Slow"}})};
     slow.delayMs = 4000;

@@ -65,7 +65,7 @@ class AdViews : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        auto fullscreen = [this](engine::SceneObject& root) {
+        auto fullscreen = [](engine::SceneObject& root) {
             auto& v = root.AddComponent<KOVAFullscreenAdsUI>();
             v.FullscreenAdImage = child(root, "Picture").AddComponent<engine::Image>();
             v.IconImage = child(root, "Icon").AddComponent<engine::Image>();
@@ -73,7 +73,7 @@ protected:
         };
         for (const char* path : {"FullscreenAdPrefab-V", "FullscreenAdPrefab-H", "FullhalfscreenAdPrefab"})
             engine::Templates::Register(path, fullscreen);
-        auto banner = [this](engine::SceneObject& root) {
+        auto banner = [](engine::SceneObject& root) {
             auto& v = root.AddComponent<KOVABannerAdsUI>();
             v.bannerRect = root.GetOrAddComponent<engine::UiRect>();
             v.bannerContent = child(root, "Content");
