@@ -9,7 +9,7 @@ namespace {
 void OpenLink(const std::string& url) { engine::App::OpenURL(url); }
 }  // namespace
 
-std::string PanelMore::StoreAddress() { return engine::App::ConfigValue<std::string>("/ads/moreApps/storeAddress", ""); }
+std::string PanelMore::StoreAddress() { return engine::App::ConfigValue<std::string>("/storeUrl", ""); }
 
 std::string PanelMore::StorePage(const std::string& applicationId) {
     return StoreAddress() + "/store/apps/details?id=" + applicationId;

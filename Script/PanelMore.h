@@ -9,7 +9,7 @@ namespace game {
 // store page, the close button closes the panel.
 class PanelMore : public engine::Behaviour {
 public:
-    // The store's secure web address ("https://store.example"), from content/config/app.json.
+    // The store's secure web address (content/config/app.json "storeUrl").
     static std::string StoreAddress();
     // The store page of an application: StoreAddress() + "/store/apps/details?id=" + its identifier,
     // appended as it is.

@@ -24,7 +24,7 @@ protected:
     void Store(const std::string& address) {
         const auto dir = dataDir / "content";
         std::filesystem::create_directories(dir / "config");
-        std::ofstream(dir / "config" / "app.json") << R"({"ads": {"moreApps": {"storeAddress": ")" << address << R"("}}})";
+        std::ofstream(dir / "config" / "app.json") << R"({"storeUrl": ")" << address << R"("})";
         engine::App::LoadConfig(dir.string());
     }
 };
