@@ -1,5 +1,6 @@
 #include "Script/UI/StartSceneUI.h"
 #include "content/UI/StartMenu.h"
+#include "content/UI/AdButtons.h"
 
 namespace content {
 
@@ -15,7 +16,9 @@ const std::vector<StartMenuTab>& StartMenuTabs() {
 }
 
 const std::vector<StartMenuExtension>& StartMenuExtensions() {
-    static const std::vector<StartMenuExtension> extensions = {};
+    static const std::vector<StartMenuExtension> extensions = {
+        &AddStartMenuAdButtons,
+    };
     return extensions;
 }
 
