@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+
+// The picture decoder compiled into this target, so the fuzzer sees its branches: the engine's
+// Texture::DecodePng calls resolve to this copy ahead of the system's shared libstb.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
 #include "Script/Ads/AdData.h"
 #include "engine/render/Texture.h"
 

@@ -78,7 +78,7 @@ public:
     engine::Ref<engine::Text> QuestPointNum;
     engine::Ref<engine::SceneObject> QusetNew;
 
-    // Rewarded-video entries: hidden while this build has no ad manager.
+    // Rewarded-video entries, shown while a video is ready (AdsReviveBtn: the video panel's watch button).
     engine::Ref<engine::SceneObject> AddBtn, VideoBtn, AdsReviveBtn;
 
     // Action buttons.

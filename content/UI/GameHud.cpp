@@ -94,7 +94,7 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     m::Fill(fresh, {1, 0.85f, 0.2f, 1});
     hud.QusetNew = fresh;
     fresh.SetActive(false);
-    // The rewarded-video entries; hidden while the build has no ad manager.
+    // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
     hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
     }).sceneObject();
