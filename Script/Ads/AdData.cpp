@@ -1,6 +1,11 @@
 #include "Script/Ads/AdData.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
+
+// The system's libstb carries the compiled implementation; only the declarations are used here.
+#include <stb/stb_image.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +29,38 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+// Bits per pixel of a PNG colour type and bit depth; 0 for a combination PNG does not allow.
+int bitsPerPixel(int colourType, int depth) {
+    auto allowed = [depth](std::initializer_list<int> depths) {
+        for (int d : depths)
+            if (d == depth) return true;
+        return false;
+    };
+    switch (colourType) {
+        case 0: return allowed({1, 2, 4, 8, 16}) ? depth : 0;  // grey
+        case 2: return allowed({8, 16}) ? 3 * depth : 0;        // RGB
+        case 3: return allowed({1, 2, 4, 8}) ? depth : 0;       // palette
+        case 4: return allowed({8, 16}) ? 2 * depth : 0;        // grey and alpha
+        case 6: return allowed({8, 16}) ? 4 * depth : 0;        // RGBA
+        default: return 0;
+    }
+}
+
+// The bytes the pixel data inflates to: each row (of each interlace pass) is a filter byte and its
+// packed pixels.
+std::uint64_t rawSize(std::uint32_t w, std::uint32_t h, int bits, bool interlaced) {
+    auto rows = [bits](std::uint64_t pw, std::uint64_t ph) { return ph * (1 + (pw * bits + 7) / 8); };
+    if (!interlaced) return rows(w, h);
+    static constexpr int x0[] = {0, 4, 0, 2, 0, 1, 0}, y0[] = {0, 0, 4, 0, 2, 0, 1};
+    static constexpr int dx[] = {8, 8, 4, 4, 2, 2, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    std::uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) {
+        const std::uint64_t pw = (w + dx[p] - 1 - x0[p]) / dx[p], ph = (h + dy[p] - 1 - y0[p]) / dy[p];
+        if (w > static_cast<std::uint32_t>(x0[p]) && h > static_cast<std::uint32_t>(y0[p])) total += rows(pw, ph);
+    }
+    return total;
 }
 
 }  // namespace
@@ -163,6 +200,42 @@ std::shared_ptr<engine::Texture> DecodeAdPicture(const std::vector<std::uint8_t>
                 std::to_string(AdLimits::kMaxPictureSide) + " per side, " +
                 std::to_string(AdLimits::kMaxPicturePixels) + " in all)";
         return nullptr;
+    }
+    const int bits = bitsPerPixel(ihdr[17], ihdr[16]);
+    if (bits == 0 || ihdr[20] > 1) {
+        error = "the picture's header is not a valid PNG header";
+        return nullptr;
+    }
+    // Every chunk must lie inside the file (a length that runs past the end would have the decoder
+    // reserve that much), and the pixel data must inflate to no more than its size says: a small file
+    // can otherwise unpack to gigabytes.
+    std::vector<std::uint8_t> idat;
+    bool ended = false;
+    for (std::size_t pos = 8; pos + 12 <= bytes.size();) {
+        const std::uint32_t length = bigEndian32(bytes.data() + pos);
+        if (length > bytes.size() - pos - 12) break;
+        const std::uint8_t* type = bytes.data() + pos + 4;
+        if (std::equal(type, type + 4, "IDAT")) idat.insert(idat.end(), type + 4, type + 4 + length);
+        if (std::equal(type, type + 4, "IEND")) {
+            ended = true;
+            break;
+        }
+        pos += 12 + static_cast<std::size_t>(length);
+    }
+    if (!ended || idat.empty() || idat.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = "the picture is truncated or damaged";
+        return nullptr;
+    }
+    // A little room past the exact size for encoders that pad the stream.
+    const std::uint64_t expected = rawSize(w, h, bits, ihdr[20] == 1) + 1024;
+    {
+        std::vector<char> inflated(static_cast<std::size_t>(expected));
+        const int got = stbi_zlib_decode_buffer(inflated.data(), static_cast<int>(inflated.size()),
+                                                reinterpret_cast<const char*>(idat.data()), static_cast<int>(idat.size()));
+        if (got < 0) {
+            error = "the picture's pixel data is damaged or larger than its size says";
+            return nullptr;
+        }
     }
     std::unique_ptr<engine::Texture> decoded = engine::Texture::DecodePng(bytes);
     if (!decoded) {

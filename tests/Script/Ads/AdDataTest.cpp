@@ -88,11 +88,13 @@ TEST(AdRecord, only_paths_on_the_ad_server_itself_are_picture_paths) {
 }
 
 TEST(AdPicture, a_png_within_the_limits_decodes_to_its_size) {
-    std::string error;
-    auto t = game::DecodeAdPicture(Png(64, 32), error);
-    ASSERT_TRUE(t) << error;
-    EXPECT_EQ(t->width(), 64);
-    EXPECT_EQ(t->height(), 32);
+    for (auto [w, h] : {std::pair{64, 32}, std::pair{1, 1}, std::pair{333, 7}}) {
+        std::string error;
+        auto t = game::DecodeAdPicture(Png(w, h), error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->width(), w);
+        EXPECT_EQ(t->height(), h);
+    }
 }
 
 TEST(AdPicture, pictures_that_are_not_png_broken_or_too_big_are_refused_before_decoding) {
@@ -108,6 +110,16 @@ TEST(AdPicture, pictures_that_are_not_png_broken_or_too_big_are_refused_before_d
         }
         return bytes;
     };
+    // A plain picture that inflates to far more than the size its header was changed to.
+    auto inflates = [] {
+        auto bytes = engine::Texture(512, 512).EncodePng();
+        for (int i = 0; i < 4; ++i) bytes[16 + i] = bytes[20 + i] = i == 3 ? 16 : 0;
+        return bytes;
+    }();
+    // A chunk whose length runs past the end of the file (found by the fuzzer: the decoder reserved
+    // the 1.3 GB it claimed).
+    auto runsPast = std::vector<std::uint8_t>(png.begin(), png.end() - 12);  // without IEND
+    for (int b : {0x50, 0x54, 0x10, 0xBC, 0x49, 0x44, 0x41, 0x54, 1, 2, 3}) runsPast.push_back(static_cast<std::uint8_t>(b));  // "IDAT"
     const auto wide = withSize(100000, 1);
     const auto bomb = withSize(4096, 4096);
     const auto zero = withSize(0, 16);
@@ -125,7 +137,9 @@ TEST(AdPicture, pictures_that_are_not_png_broken_or_too_big_are_refused_before_d
         {"empty", empty, "not a PNG"},
         {"gif", gif, "not a PNG"},
         {"no header chunk", noHeader, "no header chunk"},
-        {"truncated", truncated, "could not be decoded"},
+        {"truncated", truncated, "truncated or damaged"},
+        {"chunk past the end", runsPast, "truncated or damaged"},
+        {"inflates past its size", inflates, "larger than its size says"},
         {"bomb", bomb, "outside the limits"},
         {"wide", wide, "outside the limits"},
         {"zero", zero, "outside the limits"},

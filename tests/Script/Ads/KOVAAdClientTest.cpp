@@ -241,7 +241,7 @@ TEST_F(AdClient, a_bad_picture_leaves_its_texture_empty_and_the_ad_is_still_take
     };
     const Case cases[] = {
         {"not png", "GIF89a....", "not a PNG"},
-        {"truncated", png.substr(0, png.size() / 2), "could not be decoded"},
+        {"truncated", png.substr(0, png.size() / 2), "truncated or damaged"},
         {"bomb", bomb, "outside the limits"},
         {"too big", std::string(game::AdLimits::kMaxPictureBytes + 10, '\x89'), "Failed to download texture from: "},
     };
