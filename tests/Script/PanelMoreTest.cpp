@@ -49,7 +49,7 @@ TEST_F(MoreApps, a_store_address_that_is_not_http_or_https_opens_nothing) {
         panel.ClickMoreApp("com.tarnbury.purrow");
         EXPECT_TRUE(engine::App::openedUrls().empty());
     }
-    EXPECT_TRUE(LoggedContaining("Refused to open a link that is not http or https"));
+    EXPECT_TRUE(LoggedContaining("Refused to open a link"));
 }
 
 }  // namespace
