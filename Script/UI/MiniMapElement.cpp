@@ -1,0 +1,35 @@
+#include "Script/UI/MiniMapElement.h"
+
+#include "Script/TeleportMiniMapClickEvent.h"
+#include "engine/core/Runtime.h"
+
+namespace game {
+
+TeleportMiniMapClickEvent* MiniMapElement::miniMap() { return engine::FindObjectOfType<TeleportMiniMapClickEvent>(true); }
+
+void MiniMapElement::Start() { Initialize(); }
+
+void MiniMapElement::Initialize() {
+    CreateMinimapMarker();
+    _isInitialized = true;
+}
+
+void MiniMapElement::CreateMarkerReferences() { CreateMinimapMarker(); }
+
+void MiniMapElement::CreateMinimapMarker() {
+    if (!Minimap) return;
+    elementObj = engine::Instantiate(*Minimap, engine::Vector3{}, engine::Quaternion{});
+    if (auto* map = miniMap()) map->AddEnemyObj(this);
+}
+
+void MiniMapElement::OnEnable() {
+    if (_isInitialized) CreateMinimapMarker();
+}
+
+void MiniMapElement::OnDisable() {
+    if (auto* map = miniMap()) map->RemoveEnemyObj(this);
+    if (elementObj) engine::Destroy(elementObj.get());
+    elementObj.reset();
+}
+
+}  // namespace game
