@@ -73,10 +73,7 @@ void UISkillList::refreshSlot(UISkillbarSlot& view, int slotIndex) {
     slot::SetClick(view.button, [owner, index] {
         if (owner) owner->StartCast(index);
     });
-    if (view.tooltip) {
-        view.tooltip->setEnabled(true);
-        view.tooltip->text = skill.ToolTip(false);
-    }
+    view.SetToolTip(true, skill.ToolTip(false));
     slot::Show(view.cooldownOverlay, skill.CooldownRemaining() > 0);
     slot::SetFill(view.cooldownCircle, slot::CooldownShare(skill));
     slot::SetText(view.amountText, std::to_string(level));

@@ -6,7 +6,6 @@
 #include "Script/Skill/PlayerEquipment.h"
 #include "Script/Skill/PlayerInventory.h"
 #include "Script/Skill/PlayerSkills.h"
-#include "Script/Skill/ScriptableItem.h"
 #include "Script/Skill/SkillSlotWidgets.h"
 #include "Script/Skill/Skillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
@@ -20,14 +19,6 @@ namespace {
 // The slot's hot key went down this frame while no text field has the keyboard.
 bool hotKeyPressed(const SkillbarEntry& entry) {
     return engine::Input::GetKeyDown(entry.hotKey) && !UIUtils::AnyInputActive();
-}
-void setTooltip(UISkillbarSlot& view, bool on, const std::string& text) {
-    if (!view.tooltip) return;
-    view.tooltip->setEnabled(on);
-    view.tooltip->text = text;
-}
-void setDragable(UISkillbarSlot& view, bool on) {
-    if (view.dragAndDropable) view.dragAndDropable->dragable = on;
 }
 }  // namespace
 
@@ -84,8 +75,8 @@ void UISkillbar::showSkill(UISkillbarSlot& view, const SkillbarEntry& entry, Pla
     });
     // The cast may have started above: read the record again.
     const Skill& now = skills.skills[static_cast<std::size_t>(index)];
-    setTooltip(view, true, now.ToolTip(false));
-    setDragable(view, true);
+    view.SetToolTip(true, now.ToolTip(false));
+    if (view.dragAndDropable) view.dragAndDropable->dragable = true;
     slot::SetImage(view.image, now.image(), engine::Color::white());
     slot::Show(view.cooldownOverlay, now.CooldownRemaining() > 0);
     slot::SetText(view.cooldownText, slot::CooldownText(now));
@@ -104,25 +95,12 @@ void UISkillbar::showItem(UISkillbarSlot& view, const SkillbarEntry& entry, cons
     } else {
         slot::SetClick(view.button, nullptr);
     }
-    setTooltip(view, true, item.ToolTip());
-    setDragable(view, true);
-    ScriptableItem* data = ScriptableItem::Find(item.item.name);
-    slot::SetImage(view.image, data ? data->image.get() : nullptr, engine::Color::white());
-    slot::Show(view.cooldownOverlay, false);
-    slot::SetFill(view.cooldownCircle, 0);
-    slot::Show(view.amountOverlay, item.amount > 1);
-    slot::SetText(view.amountText, std::to_string(item.amount));
+    view.ShowItem(item);
 }
 
 void UISkillbar::showNothing(UISkillbarSlot& view, SkillbarEntry& entry) {
     entry.reference.clear();
-    slot::SetClick(view.button, nullptr);
-    setTooltip(view, false, "");
-    setDragable(view, false);
-    slot::SetImage(view.image, nullptr, engine::Color{1, 1, 1, 0});
-    slot::Show(view.cooldownOverlay, false);
-    slot::SetFill(view.cooldownCircle, 0);
-    slot::Show(view.amountOverlay, false);
+    view.ShowEmpty();
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "Script/Skill/UIDragAndDropable.h"
 #include "Script/Skill/UIShowToolTip.h"
 #include "engine/core/Behaviour.h"
@@ -8,7 +10,9 @@
 
 namespace game {
 
-// The widgets of one skill bar or skill list slot, which the views fill.
+struct ItemSlot;
+
+// The widgets of one skill bar, skill list or item slot, which the views fill.
 class UISkillbarSlot : public engine::Behaviour {
 public:
     engine::Ref<UIShowToolTip> tooltip;
@@ -25,6 +29,13 @@ public:
     // Shown while the skill is not learned (spelled so).
     engine::Ref<engine::SceneObject> unlernedOverlay;
     engine::Ref<engine::Button> upgradeButton;
+
+    // Switches the tooltip on with `text`, or off.
+    void SetToolTip(bool on, const std::string& text);
+    // Shows an item slot: its icon in white, its tooltip and its amount (above 1); draggable; no cooldown.
+    void ShowItem(const ItemSlot& item);
+    // Shows an empty slot: no picture, tooltip or amount; not draggable; no click action.
+    void ShowEmpty();
 };
 
 }  // namespace game
