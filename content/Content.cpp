@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/PlayerScreens.h"
+#include "content/UI/StartMenu.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterPlayerScreenTemplates();
+    RegisterStartMenuTemplates();
     RegisterScenes();
 }
 
