@@ -4,6 +4,7 @@
 
 #include "Script/Skill/Player.h"
 #include "Script/Skill/Teleport.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/UI/MiniMapElement.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiEvents.h"
@@ -82,6 +83,7 @@ void TeleportMiniMapClickEvent::MapClicked() {
     teleport->TeleportStart();
     teleport.reset();
     if (GuidePoint) GuidePoint->SetActive(false);
+    if (GameSceneUI::Instance) GameSceneUI::Instance->HidePanel("MiniMapPanel");
 }
 
 void TeleportMiniMapClickEvent::applyClampedSetVec() {

@@ -8,11 +8,23 @@
 #include "Script/Skill/SkillSlotWidgets.h"
 #include "Script/Skill/Skillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
+#include "Script/UI/GameSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Log.h"
 
 namespace game {
 namespace slot = skill_slot;
+
+void UISkillList::Start() {
+    if (!GameSceneUI::Instance) return;
+    engine::Ref<UISkillList> self(*this);
+    hudListener_ = GameSceneUI::Instance->UISkillSet.AddListener(self, [self] { self->UpdateDate(); });
+}
+
+void UISkillList::OnDestroy() {
+    if (hudListener_ && GameSceneUI::Instance) GameSceneUI::Instance->UISkillSet.RemoveListener(hudListener_);
+    hudListener_ = 0;
+}
 
 void UISkillList::clearSlots() {
     // A reload builds the list again: the slots of the previous animal go first.
@@ -62,10 +74,9 @@ void UISkillList::refreshSlot(UISkillbarSlot& view, int slotIndex) {
     const bool upgradable = level < skill.maxLevel() && skills->CanUpgrade(skill);
     slot::Show(view.upgradeButton, upgradable);
     engine::Ref<UISkillList> self(*this);
+    // The upgrade's HUD push refreshes the list at once.
     slot::SetClick(view.upgradeButton, [self, index] {
-        if (!self || !self->skills) return;
-        self->skills->Upgrade(index);
-        self->UpdateDate();
+        if (self && self->skills) self->skills->Upgrade(index);
     });
     if (level <= 0) return;
     slot::SetInteractable(view.button, skill.CanCast(*player));

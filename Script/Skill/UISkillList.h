@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 
@@ -34,8 +35,13 @@ public:
     // Refreshes every slot from the skills (spelled so).
     void UpdateDate();
 
+    // Follows the HUD's "UISkillList" push.
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     void clearSlots();
+    engine::Event<>::Token hudListener_ = 0;
     void refreshSlot(UISkillbarSlot& view, int slotIndex);
 };
 

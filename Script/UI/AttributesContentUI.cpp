@@ -7,6 +7,8 @@
 #include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/Player.h"
+#include "Script/UI/GameSceneUI.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 
@@ -16,7 +18,10 @@ void setText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 // Opens the rewarded-video offer of the current scene (the start menu's or the HUD's).
-void showVideoOffer() {}
+void showVideoOffer() {
+    if (StartSceneUI::main) StartSceneUI::main->ShowVideoPanel();
+    else if (GameSceneUI::Instance) GameSceneUI::Instance->ShowVideoPanel();
+}
 }  // namespace
 
 void AttributesContentUI::Start() {
@@ -69,7 +74,10 @@ void AttributesContentUI::UpgradeAttribute(int id) {
     if (AnalyticsManager::Instance)
         AnalyticsManager::Instance->TrackEventResource(analytics::ResourceFlowType::Sink, "Gold", static_cast<float>(cost),
                                                        "Attribute", "UpgradeAttribute" + std::to_string(id));
-    if (Player::Instance) Player::Instance->UpdatePlayerAttribute();
+    if (Player::Instance) {
+        Player::Instance->UpdatePlayerAttribute();
+        Player::Instance->UpdateMainUI();
+    }
     UpdateAttributUI();
     SetStatistics();
     if (message && !message->messages.empty()) {

@@ -1,11 +1,15 @@
 #include "Script/UI/MiniMapElement.h"
 
 #include "Script/TeleportMiniMapClickEvent.h"
+#include "Script/UI/GameSceneUI.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
 
-TeleportMiniMapClickEvent* MiniMapElement::miniMap() { return engine::FindObjectOfType<TeleportMiniMapClickEvent>(true); }
+TeleportMiniMapClickEvent* MiniMapElement::miniMap() {
+    const auto& hud = GameSceneUI::Instance;
+    return hud && hud->teleportMiniMmap ? hud->teleportMiniMmap->GetComponent<TeleportMiniMapClickEvent>() : nullptr;
+}
 
 void MiniMapElement::Start() { Initialize(); }
 

@@ -1,5 +1,6 @@
 #include "content/UI/PlayerScreens.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "Script/UI/PlayerInfoUI.h"
 #include "Script/UI/ScreenCameraController.h"
 #include "Script/UI/SkillContentUI.h"
+#include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/UI/MenuBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
@@ -47,10 +50,9 @@ namespace content {
 namespace {
 using engine::SceneObject;
 using engine::Vector2;
+namespace m = content::menu;
 
-constexpr engine::Color kPanel{0.05f, 0.07f, 0.1f, 0.9f};
 constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
-constexpr engine::Color kButton{0.2f, 0.45f, 0.3f, 1};
 constexpr engine::Color kShade{0, 0, 0, 0.6f};
 
 // The default contents of a player animal's carried slots, and how many slots it has.
@@ -61,51 +63,22 @@ struct StartingItem {
 constexpr StartingItem kStartingItems[] = {{.item = "Bone", .amount = 3}, {.item = "Feather", .amount = 12},
                                            {.item = "Honeycomb", .amount = 2}, {.item = "Pelt", .amount = 1}};
 constexpr int kCarriedSlots = 12;
+// The world square the game maps' terrains cover, metres (the mini-map spans it).
+constexpr float kWorldSize = 2048;
 
-SceneObject& box(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}, Vector2 anchor = {0.5f, 0.5f}) {
-    auto& obj = SceneObject::Create(name, &parent);
-    auto& rect = obj.AddComponent<engine::UiRect>();
-    rect.setAnchorMin(anchor);
-    rect.setAnchorMax(anchor);
-    rect.setSizeDelta(size);
-    rect.setAnchoredPosition(at);
-    return obj;
-}
-
-engine::Image& fill(SceneObject& obj, engine::Color color, bool takesPointer = true) {
-    auto& image = obj.AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesPointer;
+// An image that lets the pointer through to what lies below.
+engine::Image& passive(engine::Image& image) {
+    image.raycastTarget = false;
     return image;
 }
 
-engine::Text& label(SceneObject& parent, const char* name, Vector2 size, Vector2 at, int fontSize,
-                    const char* term = nullptr) {
-    auto& text = box(parent, name, size, at).AddComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.alignment = engine::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    if (term) text.sceneObject().AddComponent<loc::Localize>().SetTerm(term);
-    return text;
-}
-
-engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, const char* term,
-                       Vector2 anchor = {0.5f, 0.5f}) {
-    auto& obj = box(parent, name, size, at, anchor);
-    fill(obj, kButton);
-    if (term) label(obj, "Text", size, {}, 26, term);
-    return obj.AddComponent<engine::Button>();
-}
-
-SceneObject& panel(SceneObject& parent, const char* name, Vector2 size) {
-    auto& obj = box(parent, name, size);
-    fill(obj, kPanel);
-    obj.SetActive(false);
-    // Every panel closes itself.
-    engine::Ref<SceneObject> ref(obj);
-    button(obj, "CloseButton", {70, 70}, {-45, -45}, "Screens_Close", {1, 1}).onClick.AddListener([ref] {
-        if (ref) ref->SetActive(false);
-    });
+// A closed panel whose close button calls `close` (none: the button closes the panel itself).
+SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close) {
+    auto& obj = m::Panel(parent, name, size);
+    if (!close) close = [self = engine::Ref<SceneObject>(obj)] {
+        if (self) self->SetActive(false);
+    };
+    m::MakeButton(obj, "CloseButton", {70, 70}, {-45, -45}, "Screens_Close", std::move(close), {1, 1});
     return obj;
 }
 
@@ -119,8 +92,8 @@ engine::Sprite* sprite(const std::string& path) {
 
 // A dark overlay over the whole of `parent`, letting the pointer through.
 SceneObject& overlay(SceneObject& parent, const char* name, Vector2 size) {
-    auto& obj = box(parent, name, size);
-    fill(obj, kShade, false);
+    auto& obj = m::Box(parent, name, size);
+    passive(m::Fill(obj, kShade));
     return obj;
 }
 
@@ -128,14 +101,14 @@ SceneObject& overlay(SceneObject& parent, const char* name, Vector2 size) {
 // upgrade button and tooltip.
 void buildSkillbarSlot(SceneObject& root) {
     root.AddComponent<engine::UiRect>().setSizeDelta({90, 90});
-    fill(root, kCell, false);
+    passive(m::Fill(root, kCell));
     auto& view = root.AddComponent<game::UISkillbarSlot>();
     auto& tooltip = root.AddComponent<game::UIShowToolTip>();
     tooltip.tooltipPrefab = prefab("UI/Skill/ToolTip");
     view.tooltip = tooltip;
-    auto& icon = box(root, "Icon", {80, 80});
+    auto& icon = m::Box(root, "Icon", {80, 80});
     icon.setTag("SkillbarSlot");
-    view.image = fill(icon, engine::Color::white());
+    view.image = m::Fill(icon, engine::Color::white());
     view.button = icon.AddComponent<engine::Button>();
     view.dragAndDropable = icon.AddComponent<game::UIDragAndDropable>();
     auto& cooldown = overlay(root, "Cooldown", {80, 80});
@@ -143,26 +116,26 @@ void buildSkillbarSlot(SceneObject& root) {
     dial.type = engine::Image::Type::Filled;
     view.cooldownCircle = dial;
     view.cooldownOverlay = cooldown;
-    view.cooldownText = label(cooldown, "CooldownText", {80, 80}, {}, 30);
+    view.cooldownText = m::Label(cooldown, "CooldownText", {80, 80}, {}, 30);
     cooldown.SetActive(false);
-    auto& amount = box(root, "Amount", {40, 30}, {25, -30});
+    auto& amount = m::Box(root, "Amount", {40, 30}, {25, -30});
     view.amountOverlay = amount;
-    view.amountText = label(amount, "AmountText", {40, 30}, {}, 20);
+    view.amountText = m::Label(amount, "AmountText", {40, 30}, {}, 20);
     amount.SetActive(false);
     view.unlernedOverlay = overlay(root, "Unlearned", {80, 80});
-    view.upgradeButton = button(root, "Upgrade", {36, 36}, {30, 30}, nullptr);
-    label(view.upgradeButton->sceneObject(), "Plus", {36, 36}, {}, 28).text = "+";
+    view.upgradeButton = m::MakeButton(root, "Upgrade", {36, 36}, {30, 30}, nullptr, {});
+    m::Label(view.upgradeButton->sceneObject(), "Plus", {36, 36}, {}, 28).text = "+";
     view.upgradeButton->sceneObject().SetActive(false);
 }
 
 // A row of the skill window: icon (cast, dragged), name, description, cooldown, learn or upgrade.
 void buildSkillSlot(SceneObject& root) {
     root.AddComponent<engine::UiRect>().setSizeDelta({820, 120});
-    fill(root, kCell, false);
+    passive(m::Fill(root, kCell));
     auto& view = root.AddComponent<game::UISkillSlot>();
-    auto& icon = box(root, "Icon", {100, 100}, {-350, 0});
+    auto& icon = m::Box(root, "Icon", {100, 100}, {-350, 0});
     icon.setTag("SkillbarSlot");
-    view.image = fill(icon, {1, 1, 1, 0.4f});
+    view.image = m::Fill(icon, {1, 1, 1, 0.4f});
     view.button = icon.AddComponent<engine::Button>();
     view.dragAndDropable = icon.AddComponent<game::UIDragAndDropable>();
     auto& cooldown = overlay(icon, "Cooldown", {100, 100});
@@ -170,25 +143,25 @@ void buildSkillSlot(SceneObject& root) {
     auto& dial = *cooldown.GetComponent<engine::Image>();
     dial.type = engine::Image::Type::Filled;
     view.cooldownCircle = dial;
-    view.cooldownText = label(cooldown, "CooldownText", {100, 100}, {}, 30);
+    view.cooldownText = m::Label(cooldown, "CooldownText", {100, 100}, {}, 30);
     cooldown.SetActive(false);
-    view.nameText = label(root, "Name", {480, 40}, {-40, 35}, 26);
-    view.descriptionText = label(root, "Description", {480, 70}, {-40, -20}, 18);
-    view.upgradeButton = button(root, "Upgrade", {160, 70}, {310, 0}, nullptr);
-    label(view.upgradeButton->sceneObject(), "Text", {160, 70}, {}, 24);
+    view.nameText = m::Label(root, "Name", {480, 40}, {-40, 35}, 26);
+    view.descriptionText = m::Label(root, "Description", {480, 70}, {-40, -20}, 18);
+    view.upgradeButton = m::MakeButton(root, "Upgrade", {160, 70}, {310, 0}, nullptr, {});
+    m::Label(view.upgradeButton->sceneObject(), "Text", {160, 70}, {}, 24);
     view.unlockedOverlay = overlay(icon, "Locked", {100, 100});
 }
 
 void buildToolTip(SceneObject& root) {
     root.AddComponent<engine::UiRect>().setSizeDelta({380, 180});
-    fill(root, {0, 0, 0, 0.85f}, false);
+    passive(m::Fill(root, {0, 0, 0, 0.85f}));
     root.AddComponent<game::UIKeepInScreen>();
-    label(root, "Text", {360, 170}, {}, 20);
+    m::Label(root, "Text", {360, 170}, {}, 20);
 }
 
 void buildMarker(SceneObject& root, const std::string& creature) {
     root.AddComponent<engine::UiRect>().setSizeDelta({14, 14});
-    auto& image = fill(root, engine::Color::white(), false);
+    auto& image = passive(m::Fill(root, engine::Color::white()));
     image.setSprite(sprite("UI/MiniMap/Markers/" + creature));
 }
 
@@ -201,8 +174,8 @@ std::vector<std::string> markedCreatures() {
 }
 
 void addStatistic(SceneObject& parent, const char* name, const char* term, float y, engine::Ref<engine::Text>& field) {
-    label(parent, (std::string(name) + "Caption").c_str(), {220, 44}, {-130, y}, 24, term);
-    field = label(parent, name, {260, 44}, {120, y}, 24);
+    m::Label(parent, (std::string(name) + "Caption").c_str(), {220, 44}, {-130, y}, 24, term);
+    field = m::Label(parent, name, {260, 44}, {120, y}, 24);
 }
 }  // namespace
 
@@ -216,12 +189,14 @@ void RegisterPlayerScreenTemplates() {
                                     [creature](SceneObject& root) { buildMarker(root, creature); });
 }
 
+namespace {
 SceneObject& AddSkillbar(SceneObject& canvas) {
-    auto& obj = box(canvas, "Skillbar", {640, 110}, {0, 70}, {0.5f, 0});
+    // Left of the centre: the potions sit at the bottom right.
+    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {-200, 70}, {0.5f, 0});
     auto& bar = obj.AddComponent<game::UISkillbar>();
     bar.panel = obj;
     bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    auto& content = box(obj, "Content", {640, 100});
+    auto& content = m::Box(obj, "Content", {640, 100});
     auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 10;
     row.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -230,23 +205,23 @@ SceneObject& AddSkillbar(SceneObject& canvas) {
 }
 
 game::UISkillList& AddSkillList(SceneObject& column) {
-    auto& obj = box(column, "SkillList", {600, 500});
+    auto& obj = m::Box(column, "SkillList", {600, 500});
     auto& list = obj.AddComponent<game::UISkillList>();
     list.panel = obj;
     list.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    // Around the attack button, from its left over the top.
-    const Vector2 places[] = {{-340, 120}, {-290, 230}, {-180, 290}, {-60, 290}, {-400, 10}, {60, 290}};
+    // An arc over the attack button, clear of the jump, potion and speed buttons.
+    const Vector2 places[] = {{-330, 170}, {-300, 270}, {-200, 310}, {-100, 300}, {0, 300}, {100, 290}};
     for (int i = 0; i < game::Skillbar::SlotCount; ++i)
-        list.skillListTrans.emplace_back(box(obj, ("SkillSlot" + std::to_string(i)).c_str(), {90, 90}, places[i]));
+        list.skillListTrans.emplace_back(m::Box(obj, ("SkillSlot" + std::to_string(i)).c_str(), {90, 90}, places[i]));
     return list;
 }
 
-SceneObject& AddSkillPanel(SceneObject& panels) {
-    auto& obj = panel(panels, "SkillPanel", {900, 900});
-    label(obj, "Title", {600, 70}, {0, 400}, 36, "Screens_Skills");
+SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
+    auto& obj = panel(panels, "SkillPanel", {900, 900}, std::move(close));
+    m::Label(obj, "Title", {600, 70}, {0, 400}, 36, "Screens_Skills");
     auto& window = obj.AddComponent<game::UISkills>();
     window.slotPrefab = prefab("UI/Skill/SkillSlot");
-    auto& content = box(obj, "Content", {840, 780}, {0, -30});
+    auto& content = m::Box(obj, "Content", {840, 780}, {0, -30});
     auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 10;
     list.childAlignment = engine::TextAnchor::UpperCenter;
@@ -254,13 +229,13 @@ SceneObject& AddSkillPanel(SceneObject& panels) {
     return obj;
 }
 
-SceneObject& AddGearPanel(SceneObject& panels) {
-    auto& obj = panel(panels, "GearPanel", {1000, 760});
+SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
+    auto& obj = panel(panels, "GearPanel", {1000, 760}, std::move(close));
     auto& view = obj.AddComponent<game::UIInventory>();
     view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    label(obj, "CarriedTitle", {400, 50}, {0, 330}, 30, "Screens_Inventory");
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 330}, 30, "Screens_Inventory");
     auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
-        auto& g = box(obj, name, size, at);
+        auto& g = m::Box(obj, name, size, at);
         auto& layout = g.AddComponent<engine::GridLayoutGroup>();
         layout.cellSize = {90, 90};
         layout.spacing = {12, 12};
@@ -269,25 +244,25 @@ SceneObject& AddGearPanel(SceneObject& panels) {
         return g;
     };
     view.inventoryContent = grid("Carried", {640, 200}, {0, 190});
-    label(obj, "WornTitle", {400, 50}, {0, 30}, 30, "Screens_Equipment");
+    m::Label(obj, "WornTitle", {400, 50}, {0, 30}, 30, "Screens_Equipment");
     view.equipmentContent = grid("Worn", {640, 200}, {0, -130});
     return obj;
 }
 
-game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize) {
-    auto& obj = panel(panels, "MiniMapPanel", {900, 940});
-    auto& view = box(obj, "MapView", {720, 720}, {0, 40});
-    auto& content = box(view, "MapContent", {720, 720});
+game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize, std::function<void()> close) {
+    auto& obj = panel(panels, "MiniMapPanel", {900, 940}, std::move(close));
+    auto& view = m::Box(obj, "MapView", {720, 720}, {0, 40});
+    auto& content = m::Box(view, "MapContent", {720, 720});
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
-    auto& image = box(content, "MapImage", {720, 720});
-    fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
+    auto& image = m::Box(content, "MapImage", {720, 720});
+    m::Fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
     map.mapBtn = image.AddComponent<engine::Button>();
-    map.enemyIndicatorsParent = box(content, "Markers", {720, 720});
-    auto& icon = box(content, "PlayerIcon", {26, 26});
-    fill(icon, engine::Color::white(), false).setSprite(sprite("UI/MiniMap/Player"));
+    map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
+    auto& icon = m::Box(content, "PlayerIcon", {26, 26});
+    passive(m::Fill(icon, engine::Color::white())).setSprite(sprite("UI/MiniMap/Player"));
     map.playerIcon = icon;
-    map.GuidePoint = label(obj, "GuidePoint", {700, 50}, {0, 430}, 26, "Screens_MapGuide").sceneObject();
+    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 430}, 26, "Screens_MapGuide").sceneObject();
     // The one teleport of this scene: the first click on the map uses it.
     auto& teleportObj = SceneObject::Create("MiniMapTeleport");
     auto& teleport = teleportObj.AddComponent<game::Teleport>();
@@ -295,24 +270,24 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     map.teleport = teleport;
 
     engine::Ref<game::TeleportMiniMapClickEvent> ref(map);
-    auto& zoom = box(obj, "ZoomSlider", {420, 40}, {-140, -380});
-    fill(zoom, kCell);
+    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -380});
+    m::Fill(zoom, kCell);
     auto& slider = zoom.AddComponent<engine::Slider>();
-    auto& fillArea = box(zoom, "Fill", {420, 40});
-    fill(fillArea, kButton, false);
+    auto& fillArea = m::Box(zoom, "Fill", {420, 40});
+    passive(m::Fill(fillArea, m::kButtonColor));
     slider.fillRect = *fillArea.GetComponent<engine::UiRect>();
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
-    button(obj, "ResetCenterButton", {200, 60}, {260, -380}, "Screens_ResetCenter").onClick.AddListener([ref] {
+    m::MakeButton(obj, "ResetCenterButton", {200, 60}, {260, -380}, "Screens_ResetCenter", [ref] {
         if (ref) ref->ResetCenter();
     });
     return map;
 }
 
 game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
-    auto& stats = box(page, "Statistics", {560, 400}, {-420, 120});
-    fill(stats, kCell, false);
+    auto& stats = m::Box(page, "Statistics", {560, 400}, {-420, 120});
+    passive(m::Fill(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
     addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
     addStatistic(stats, "Experience", "Screens_Experience", 90, attributes.experienceText);
@@ -323,42 +298,42 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     engine::Ref<game::AttributesContentUI> ref(attributes);
     for (int id = 0; id < game::PlayerPrefsKey::Attribute::Count; ++id) {
         const std::string n = std::to_string(id);
-        auto& row = box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
-        fill(row, kCell, false);
-        label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
+        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
+        passive(m::Fill(row, kCell));
+        m::Label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
         game::AttributUI ui;
-        ui.levelText = label(row, "Level", {100, 80}, {-50, 0}, 28);
-        ui.upgradeCoinText = label(row, "Cost", {120, 80}, {80, 0}, 28);
+        ui.levelText = m::Label(row, "Level", {100, 80}, {-50, 0}, 28);
+        ui.upgradeCoinText = m::Label(row, "Cost", {120, 80}, {80, 0}, 28);
         attributes.attributUIs.push_back(ui);
-        button(row, ("UpgradeAttribute" + n).c_str(), {120, 70}, {235, 0}, "Skills_Upgrade").onClick.AddListener([ref, id] {
+        m::MakeButton(row, ("UpgradeAttribute" + n).c_str(), {120, 70}, {235, 0}, "Skills_Upgrade", [ref, id] {
             if (ref) ref->UpgradeAttribute(id);
         });
     }
 
-    auto& card = box(page, "PlayerCard", {560, 200}, {-420, -220});
-    fill(card, kCell, false);
+    auto& card = m::Box(page, "PlayerCard", {560, 200}, {-420, -220});
+    passive(m::Fill(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
-    info.playerIcon = fill(box(card, "PlayerIcon", {150, 150}, {-190, 0}), engine::Color::white(), false);
-    info.levelText = label(card, "Level", {120, 50}, {0, 60}, 30);
-    auto& bar = box(card, "ExperienceBar", {320, 30}, {90, 0});
-    fill(bar, {0.1f, 0.1f, 0.1f, 0.8f}, false);
-    auto& barFill = box(bar, "Fill", {320, 30});
+    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {150, 150}, {-190, 0}), engine::Color::white()));
+    info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
+    auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
+    passive(m::Fill(bar, m::kBarBack));
+    auto& barFill = m::Box(bar, "Fill", {320, 30});
     auto& progress = bar.AddComponent<uiwidgets::ProgressBar>();
-    auto& fillImage = fill(barFill, {0.95f, 0.8f, 0.2f, 1}, false);
+    auto& fillImage = passive(m::Fill(barFill, {0.95f, 0.8f, 0.2f, 1}));
     fillImage.type = engine::Image::Type::Filled;
     fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
     progress.fillImage = fillImage;
     info.experienceBar = progress;
-    info.experienceText = label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
+    info.experienceText = m::Label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
 
-    auto& gender = box(page, "Gender", {560, 80}, {-420, -370});
+    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -370});
     auto& controller = gender.AddComponent<game::GenderController>();
     engine::Ref<game::GenderController> genderRef(controller);
     const char* terms[] = {"Screens_Male", "Screens_Female"};
     for (int i = 0; i < 2; ++i) {
-        auto& t = box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
-        fill(t, kButton);
-        label(t, "Text", {240, 70}, {}, 26, terms[i]);
+        auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
+        m::Fill(t, m::kButtonColor);
+        m::Label(t, "Text", {240, 70}, {}, 26, terms[i]);
         auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {
@@ -373,30 +348,30 @@ void BuildSkillsPage(SceneObject& page) {
     for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
         const float x = -520 + 520.0f * static_cast<float>(i % 3);
         const float y = 190 - 400.0f * static_cast<float>(i / 3);
-        auto& obj = box(page, ("SkillCard" + std::to_string(i)).c_str(), {500, 380}, {x, y});
-        fill(obj, kCell, false);
+        auto& obj = m::Box(page, ("SkillCard" + std::to_string(i)).c_str(), {500, 380}, {x, y});
+        passive(m::Fill(obj, kCell));
         auto& card = obj.AddComponent<game::UISkillPanelSlot>();
         card.skillIndex = i;
-        card.image = fill(box(obj, "Icon", {110, 110}, {-170, 120}), engine::Color::white(), false);
-        card.nameText = label(obj, "Name", {300, 50}, {60, 140}, 28);
-        card.amountText = label(obj, "Amount", {120, 40}, {60, 90}, 24);
-        auto& level = box(obj, "LevelSlider", {300, 20}, {60, 55});
-        fill(level, {0.1f, 0.1f, 0.1f, 0.8f}, false);
+        card.image = passive(m::Fill(m::Box(obj, "Icon", {110, 110}, {-170, 120}), engine::Color::white()));
+        card.nameText = m::Label(obj, "Name", {300, 50}, {60, 140}, 28);
+        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 90}, 24);
+        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 55});
+        passive(m::Fill(level, m::kBarBack));
         auto& slider = level.AddComponent<engine::Slider>();
         slider.setInteractable(false);
-        auto& sliderFill = box(level, "Fill", {300, 20});
-        fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}, false);
+        auto& sliderFill = m::Box(level, "Fill", {300, 20});
+        passive(m::Fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = label(obj, "Tips", {460, 150}, {0, -60}, 20);
+        card.tipsText = m::Label(obj, "Tips", {460, 150}, {0, -60}, 20);
         auto& locked = overlay(obj, "Locked", {500, 380});
         card.unlernedOverlay = locked;
-        card.unlernedCondition = label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
-        auto& needs = label(obj, "UpgradeCondition", {300, 50}, {0, -160}, 22);
+        card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -160}, 22);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;
-        card.upgradeButton = button(obj, "Upgrade", {200, 60}, {0, -160}, "Skills_Upgrade");
+        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 60}, {0, -160}, "Skills_Upgrade", {});
         skills.skillPanelSlots.emplace_back(card);
     }
 }
@@ -408,6 +383,54 @@ void AddCameraDrag(SceneObject& canvas, SceneObject* cameraRig) {
     input.pressed = engine::Resources::Load<animal::BoolVar>("Variables/CameraTouchPressed");
     if (auto* camera = cameraRig ? cameraRig->GetComponent<animal::FreeLookCamera>() : nullptr) camera->touchAxis = axis;
 }
+
+}  // namespace
+
+void AddPlayerScreensToHud(HudParts& parts) {
+    engine::Ref<game::GameSceneUI> hud(parts.hud);
+    auto hide = [hud](const char* name) {
+        return [hud, name] {
+            if (hud) hud->HidePanel(name);
+        };
+    };
+    AddSkillbar(parts.canvas);
+    AddSkillList(parts.actionButtons);
+    AddSkillPanel(parts.panels, hide("SkillPanel"));
+    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 900}, hide("AttributesPanel")));
+    game::TeleportMiniMapClickEvent& map = AddMiniMapPanel(parts.panels, kWorldSize, hide("MiniMapPanel"));
+    parts.hud.teleportMiniMmap = map.sceneObject();
+    // The gear panel is no HUD panel: it closes itself and its menu button switches it.
+    engine::Ref<SceneObject> gearRef(AddGearPanel(parts.panels, {}));
+
+    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {0, -60}, {0.5f, 1});
+    struct Entry {
+        const char* name;
+        const char* term;
+        const char* panel;
+    };
+    const Entry entries[] = {{"SkillsButton", "Screens_Skills", "SkillPanel"},
+                             {"AttributesButton", "Screens_Attributes", "AttributesPanel"},
+                             {"MapButton", "Screens_Map", "MiniMapPanel"}};
+    float x = -240;
+    for (const Entry& e : entries) {
+        m::MakeButton(row, e.name, {150, 80}, {x, 0}, e.term, [hud, panelName = e.panel] {
+            if (hud) hud->ShowPanel(panelName);
+        });
+        x += 160;
+    }
+    m::MakeButton(row, "GearButton", {150, 80}, {x, 0}, "Screens_Gear", [gearRef] {
+        if (gearRef) gearRef->SetActive(!gearRef->activeSelf());
+    });
+
+    SceneObject* rig = nullptr;
+    for (auto* root : engine::Runtime::Current().AllRoots())
+        if (root->GetComponent<animal::FreeLookCamera>()) rig = root;
+    AddCameraDrag(parts.canvas, rig);
+}
+
+void BuildAttributesTab(StartMenuParts&, SceneObject& page) { BuildAttributesPage(page); }
+
+void BuildSkillsTab(StartMenuParts&, SceneObject& page) { BuildSkillsPage(page); }
 
 void AddPlayerItemSlots(SceneObject& root) {
     auto& inventory = root.AddComponent<game::PlayerInventory>();

@@ -5,6 +5,7 @@
 
 #include "Script/Skill/Teleport.h"
 #include "Script/TeleportMiniMapClickEvent.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/UI/MiniMapElement.h"
 #include "Script/UI/ScreenCameraController.h"
 #include "Skill/SkillScreensWorld.h"
@@ -140,6 +141,7 @@ TEST_F(MiniMap, world_objects_show_markers_while_their_element_is_enabled) {
         root.AddComponent<engine::Image>();
     });
     TeleportMiniMapClickEvent& map = MakeMap();
+    engine::SceneObject::Create("HUD", canvas).AddComponent<game::GameSceneUI>().teleportMiniMmap = map.sceneObject();
     auto& deer = engine::SceneObject::Create("Deer");
     deer.transform().setPosition({512, 3, 1536});
     auto& element = deer.AddComponent<game::MiniMapElement>();

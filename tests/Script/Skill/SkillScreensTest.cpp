@@ -12,6 +12,7 @@
 #include "Script/Skill/UISkills.h"
 #include "Script/Skill/UIUtils.h"
 #include "Script/Skill/UsableItem.h"
+#include "Script/UI/GameSceneUI.h"
 #include "SkillScreensWorld.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -148,6 +149,7 @@ TEST_F(SkillScreens, the_skill_list_shows_learned_state_level_and_upgrades_throu
     AddPlainSkill("Frost", 8, false, 2);
     AddPlainSkill("Home", 8);
     auto& skills = MakeBarPlayer({"Claw", "Frost", "Home"});
+    engine::SceneObject::Create("HUD", canvas).AddComponent<game::GameSceneUI>();  // its push refreshes the list
     auto& obj = engine::SceneObject::Create("SkillList", canvas);
     auto& list = obj.AddComponent<game::UISkillList>();
     list.panel = obj;
