@@ -286,7 +286,8 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
 }
 
 game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
-    auto& stats = m::Box(page, "Statistics", {560, 400}, {-420, 120});
+    // Fits a page of 1500 x 700: statistics, card and toggles on the left, the rows on the right.
+    auto& stats = m::Box(page, "Statistics", {560, 360}, {-420, 160});
     passive(m::Fill(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
     addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
@@ -310,10 +311,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
         });
     }
 
-    auto& card = m::Box(page, "PlayerCard", {560, 200}, {-420, -220});
+    auto& card = m::Box(page, "PlayerCard", {560, 180}, {-420, -120});
     passive(m::Fill(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
-    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {150, 150}, {-190, 0}), engine::Color::white()));
+    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {140, 140}, {-190, 0}), engine::Color::white()));
     info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
     auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
     passive(m::Fill(bar, m::kBarBack));
@@ -326,7 +327,7 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     info.experienceBar = progress;
     info.experienceText = m::Label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
 
-    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -370});
+    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -290});
     auto& controller = gender.AddComponent<game::GenderController>();
     engine::Ref<game::GenderController> genderRef(controller);
     const char* terms[] = {"Screens_Male", "Screens_Female"};
@@ -347,15 +348,14 @@ void BuildSkillsPage(SceneObject& page) {
     auto& skills = page.AddComponent<game::SkillContentUI>();
     for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
         const float x = -520 + 520.0f * static_cast<float>(i % 3);
-        const float y = 190 - 400.0f * static_cast<float>(i / 3);
-        auto& obj = m::Box(page, ("SkillCard" + std::to_string(i)).c_str(), {500, 380}, {x, y});
+        const float y = 170 - 345.0f * static_cast<float>(i / 3);
+        auto& obj = m::Box(page, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
         passive(m::Fill(obj, kCell));
         auto& card = obj.AddComponent<game::UISkillPanelSlot>();
         card.skillIndex = i;
-        card.image = passive(m::Fill(m::Box(obj, "Icon", {110, 110}, {-170, 120}), engine::Color::white()));
-        card.nameText = m::Label(obj, "Name", {300, 50}, {60, 140}, 28);
-        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 90}, 24);
-        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 55});
+        card.image = passive(m::Fill(m::Box(obj, "Icon", {100, 100}, {-170, 100}), engine::Color::white()));
+        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 115}, 28);
+        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 70});
         passive(m::Fill(level, m::kBarBack));
         auto& slider = level.AddComponent<engine::Slider>();
         slider.setInteractable(false);
@@ -363,15 +363,15 @@ void BuildSkillsPage(SceneObject& page) {
         passive(m::Fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = m::Label(obj, "Tips", {460, 150}, {0, -60}, 20);
-        auto& locked = overlay(obj, "Locked", {500, 380});
+        card.tipsText = m::Label(obj, "Tips", {460, 120}, {0, -45}, 20);
+        auto& locked = overlay(obj, "Locked", {500, 330});
         card.unlernedOverlay = locked;
         card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
-        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -160}, 22);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -135}, 22);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;
-        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 60}, {0, -160}, "Skills_Upgrade", {});
+        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 56}, {0, -135}, "Skills_Upgrade", {});
         skills.skillPanelSlots.emplace_back(card);
     }
 }
