@@ -45,93 +45,44 @@ void ScreenCameraController::Update() {
     OnAxisChange.Invoke(AxisValue());
     const int count = engine::Input::touchCount();
     if (count == 0) return;
-    if (count == 1) oneFinger();
-    else twoFingers();
+    if (count == 1) {
+        fingerStep(engine::Input::GetTouch(0), fingerCanTouch_1, false);
+        return;
+    }
+    // Two or more: finger 0 first; finger 1 drives only while finger 0 does not.
+    if (fingerStep(engine::Input::GetTouch(0), fingerCanTouch_1, true) || fingerCanTouch_1) return;
+    fingerStep(engine::Input::GetTouch(1), fingerCanTouch_2, true);
 }
 
-void ScreenCameraController::oneFinger() {
-    const engine::Touch t = engine::Input::GetTouch(0);
+bool ScreenCameraController::fingerStep(const engine::Touch& t, bool& canTouch, bool severalFingers) {
+    const bool overUi = IsMouseOveUGUI(t.fingerId);
     switch (t.phase) {
         case engine::TouchPhase::Began:
-            if (IsMouseOveUGUI(t.fingerId)) {
+            if (severalFingers) SetPressed(false);
+            if (overUi) {
                 SetPressed(false);
-                fingerCanTouch_1 = false;
-                return;
+                canTouch = false;
+                return true;
             }
-            fingerCanTouch_1 = true;
+            canTouch = true;
             TouchBegin(at(t));
-            return;
+            return !severalFingers;
         case engine::TouchPhase::Moved:
-            if (!fingerCanTouch_1) return;
-            if (IsMouseOveUGUI(t.fingerId)) {
+            if (!canTouch) return false;
+            if (overUi) {
+                // One finger gives up its drag; with several the finger keeps it for when it leaves the UI.
                 SetPressed(false);
-                fingerCanTouch_1 = false;
-                return;
+                if (!severalFingers) canTouch = false;
+                return true;
             }
             TouchMove(at(t));
-            return;
+            return false;
         case engine::TouchPhase::Ended:
-            fingerCanTouch_1 = false;
+            canTouch = false;
             TouchEnd();
-            return;
+            return false;
         default:
-            return;
-    }
-}
-
-void ScreenCameraController::twoFingers() {
-    const engine::Touch first = engine::Input::GetTouch(0);
-    switch (first.phase) {
-        case engine::TouchPhase::Began:
-            SetPressed(false);
-            if (IsMouseOveUGUI(first.fingerId)) {
-                fingerCanTouch_1 = false;
-                return;
-            }
-            fingerCanTouch_1 = true;
-            TouchBegin(at(first));
-            break;
-        case engine::TouchPhase::Moved:
-            if (!fingerCanTouch_1) break;
-            if (IsMouseOveUGUI(first.fingerId)) {
-                SetPressed(false);
-                return;
-            }
-            TouchMove(at(first));
-            break;
-        case engine::TouchPhase::Ended:
-            fingerCanTouch_1 = false;
-            TouchEnd();
-            break;
-        default:
-            break;
-    }
-    if (fingerCanTouch_1) return;
-    const engine::Touch second = engine::Input::GetTouch(1);
-    switch (second.phase) {
-        case engine::TouchPhase::Began:
-            SetPressed(false);
-            if (IsMouseOveUGUI(second.fingerId)) {
-                fingerCanTouch_2 = false;
-                return;
-            }
-            fingerCanTouch_2 = true;
-            TouchBegin(at(second));
-            return;
-        case engine::TouchPhase::Moved:
-            if (!fingerCanTouch_2) return;
-            if (IsMouseOveUGUI(second.fingerId)) {
-                SetPressed(false);
-                return;
-            }
-            TouchMove(at(second));
-            return;
-        case engine::TouchPhase::Ended:
-            fingerCanTouch_2 = false;
-            TouchEnd();
-            return;
-        default:
-            return;
+            return false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "packages/animal/ScriptableVariables.h"
 
 namespace game {
@@ -48,8 +49,9 @@ public:
     void Update() override;
 
 private:
-    void oneFinger();
-    void twoFingers();
+    // One finger's part of the frame: `canTouch` is its flag, `severalFingers` whether more than one
+    // finger is down. Returns whether the frame's touch handling stops here.
+    bool fingerStep(const engine::Touch& t, bool& canTouch, bool severalFingers);
 };
 
 }  // namespace game
