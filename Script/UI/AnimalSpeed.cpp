@@ -14,7 +14,8 @@ void AnimalSpeed::Start() {
 void AnimalSpeed::ChangeSpeed() {
     if (!speedVar) return;
     speedVar->Value += 1;
-    if (speedVar->Value > static_cast<int>(speedSprites.size())) speedVar->Value = 1;
+    // Past the last gear (or from a gear below the first) back to gear 1.
+    if (speedVar->Value > static_cast<int>(speedSprites.size()) || speedVar->Value < 1) speedVar->Value = 1;
     showGear();
 }
 

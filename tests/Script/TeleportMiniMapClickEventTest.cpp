@@ -10,6 +10,7 @@
 #include "Script/UI/ScreenCameraController.h"
 #include "Skill/SkillScreensWorld.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/terrain/TerrainGenerator.h"
 
 namespace {
@@ -97,6 +98,16 @@ TEST_F(MiniMap, a_click_teleports_the_animal_to_the_clicked_point_on_the_terrain
     Click({960, 540});
     Advance(3.2f);
     EXPECT_NEAR(game::Player::player->transform().position().x, 1536, 0.5);
+
+    // A press from code, with nothing selected, reads the pointer over the map image itself.
+    map.teleport = engine::SceneObject::Create("Second").AddComponent<game::Teleport>();
+    engine::UiEvents::SetSelectedGameObject(nullptr);
+    InputFeed::SetMousePosition({960 - 360, 540 - 360});
+    Step();
+    map.mapBtn->Press();
+    Advance(3.2f);
+    EXPECT_NEAR(game::Player::player->transform().position().x, 100, 0.5);
+    EXPECT_NEAR(game::Player::player->transform().position().z, 100, 0.5);
 }
 
 // Zoom 1x cannot pan; 3x pans up to 720 either way; the reset brings the player's marker to the centre.

@@ -131,6 +131,9 @@ TEST_F(ItemSlots, a_stack_grows_up_to_its_size_and_lookups_skip_empty_slots) {
     EXPECT_EQ(s.IncreaseAmount(3), 1);
     EXPECT_EQ(s.amount, 5);
     EXPECT_EQ(s.IncreaseAmount(-2), 0);
+    ItemSlot overFull = slot("Stone", 7);  // more than its stack size: nothing is taken away
+    EXPECT_EQ(overFull.IncreaseAmount(2), 0);
+    EXPECT_EQ(overFull.amount, 7);
     inventory->slots = {slot("Stone", 0), slot("Berry", 2), slot("Stone", 1), {}};
     EXPECT_EQ(inventory->GetItemIndexByName("Stone"), 2);
     EXPECT_EQ(inventory->GetItemIndexByName("Berry"), 1);

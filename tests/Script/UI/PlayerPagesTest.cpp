@@ -149,6 +149,13 @@ TEST_F(PlayerPages, the_speed_gear_steps_through_its_sprites_and_back_to_one) {
     EXPECT_EQ(gear.speedImage->overrideSprite(), sprites[0]);
     gear.ChangeSpeed();
     EXPECT_EQ(gear.speedImage->overrideSprite(), sprites[1]);
+    // A gear outside the pictures shows the nearest one instead of reading past them.
+    var.Value = -4;
+    gear.Start();
+    EXPECT_EQ(gear.speedImage->overrideSprite(), sprites[0]);
+    gear.speedSprites.clear();
+    gear.ChangeSpeed();
+    EXPECT_EQ(var.Value, 1);
 }
 
 TEST_F(PlayerPages, the_gender_toggles_follow_the_saved_gender_and_each_other) {
