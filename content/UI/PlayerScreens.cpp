@@ -13,6 +13,7 @@
 #include "Script/Skill/Teleport.h"
 #include "Script/Skill/UIInventory.h"
 #include "Script/Skill/UIKeepInScreen.h"
+#include "Script/Skill/UIPosition.h"
 #include "Script/Skill/UISkillList.h"
 #include "Script/Skill/UISkillPanelSlot.h"
 #include "Script/Skill/UISkillSlot.h"
@@ -34,6 +35,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -346,10 +348,13 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
 
 void BuildSkillsPage(SceneObject& page) {
     auto& skills = page.AddComponent<game::SkillContentUI>();
+    // The cards show only while a player's animal exists.
+    auto& cards = m::Box(page, "Cards", {1500, 700});
+    skills.panel = cards;
     for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
         const float x = -520 + 520.0f * static_cast<float>(i % 3);
         const float y = 170 - 345.0f * static_cast<float>(i / 3);
-        auto& obj = m::Box(page, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
+        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
         passive(m::Fill(obj, kCell));
         auto& card = obj.AddComponent<game::UISkillPanelSlot>();
         card.skillIndex = i;
@@ -403,6 +408,12 @@ void AddPlayerScreensToHud(HudParts& parts) {
     engine::Ref<SceneObject> gearRef(AddGearPanel(parts.panels, {}));
 
     auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {0, -60}, {0.5f, 1});
+    // Kept below a notch or status bar.
+    auto& place = row.AddComponent<game::UIPosition>();
+    place.RectCavas = parts.canvas.GetComponent<engine::UiRect>();
+    place.UIScaler = parts.canvas.GetComponent<engine::CanvasScaler>();
+    place.ContainerUGUI = row.GetComponent<engine::UiRect>();
+    place.Offset = {0, -60};
     struct Entry {
         const char* name;
         const char* term;

@@ -24,7 +24,8 @@ void AddPlayerScreensToHud(HudParts& parts);
 // The start menu's attribute tab: statistics, the four attribute rows ("AttributeRow<id>" with
 // "UpgradeAttribute<id>"), the player card and the gender toggles ("GenderToggle0", "GenderToggle1").
 void BuildAttributesTab(StartMenuParts& parts, engine::SceneObject& page);
-// The start menu's skills tab: one card per skill bar slot ("SkillCard<i>" with "Upgrade").
+// The start menu's skills tab: one card per skill bar slot ("Cards/SkillCard<i>" with "Upgrade"), shown
+// while a player's animal exists.
 void BuildSkillsTab(StartMenuParts& parts, engine::SceneObject& page);
 
 // The role-playing slots of a player animal template: a carried list with default items and the
