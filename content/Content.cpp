@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/PlayerScreens.h"
 #include "content/UI/StartMenu.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterAdViewTemplates();
+    RegisterPlayerScreenTemplates();
     RegisterStartMenuTemplates();
     RegisterScenes();
 }
