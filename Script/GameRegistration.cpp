@@ -1,7 +1,11 @@
 #include "Script/GameRegistration.h"
 
+#include "Script/Skill/ScriptableItem.h"
 #include "Script/Skill/ScriptableSkill.h"
 
 namespace game {
-void RegisterAssetTypes() { RegisterSkillAssetTypes(); }
+void RegisterAssetTypes() {
+    RegisterSkillAssetTypes();
+    RegisterItemAssetTypes();
+}
 }  // namespace game

@@ -8,7 +8,9 @@
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/PlayerScreens.h"
 #include "content/UI/StartMenu.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -32,6 +34,8 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterAdViewTemplates();
+    RegisterPlayerScreenTemplates();
     RegisterStartMenuTemplates();
     RegisterScenes();
 }
