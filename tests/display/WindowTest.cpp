@@ -30,8 +30,28 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-// Every active button with a plain (sprite-less) image that is the top-most UI object at its own centre.
+// While it lives, every picture takes the pointer and no text does: the hit test runs in drawing
+// order, so it then finds what is drawn on top of a point (shades and overlays usually let the
+// pointer through), labels aside.
+class EveryPictureHit {
+public:
+    EveryPictureHit() {
+        for (auto* g : engine::FindObjectsOfType<engine::Graphic>()) {
+            saved_.emplace_back(g, g->raycastTarget);
+            g->raycastTarget = dynamic_cast<engine::Text*>(g) == nullptr;
+        }
+    }
+    ~EveryPictureHit() {
+        for (auto& [g, target] : saved_) g->raycastTarget = target;
+    }
+
+private:
+    std::vector<std::pair<engine::Graphic*, bool>> saved_;
+};
+
+// Every active button with a plain (sprite-less) image that is drawn on top at its own centre.
 std::vector<engine::Image*> VisibleButtons() {
+    EveryPictureHit all;
     std::vector<engine::Image*> out;
     for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
         auto* image = button->sceneObject().GetComponent<engine::Image>();
@@ -81,16 +101,21 @@ TEST_F(WindowTest, the_game_scene_shows_its_buttons_in_their_colours_over_the_te
     const engine::Texture& frame = Capture();
     ExpectButtonsShowTheirColours(frame, buttons);
 
-    // The lower third of the view is ground: green, not the sky or the camera's background.
+    // The lower third of the view, where no UI is drawn over it, is ground: green, not the sky or the
+    // camera's background.
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_TRUE(camera);
+    EveryPictureHit all;
     int ground = 0, samples = 0;
     for (int y = 20; y < 240; y += 40)
         for (int x = 20; x < 1280; x += 80) {
-            const Color c = PixelAt(frame, {static_cast<float>(x), static_cast<float>(y)});
+            const Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+            if (!engine::UiEvents::RaycastAll(at).empty()) continue;
+            const Color c = PixelAt(frame, at);
             ++samples;
             if (c.g > c.r && c.g > c.b && !SameColour(c, camera->backgroundColor, 0.05f)) ++ground;
         }
+    EXPECT_GE(samples, 48) << "most of the lower third is open view";
     EXPECT_GE(ground, samples * 9 / 10) << ground << " of " << samples << " samples are ground";
 }
 
