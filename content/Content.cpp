@@ -8,7 +8,9 @@
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/Skins/SkinTemplates.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/SkinScreens.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -31,6 +33,8 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterSkinTemplates();
+    RegisterSkinScreenTemplates();
     RegisterScenes();
 }
 

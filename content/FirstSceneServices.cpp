@@ -6,6 +6,7 @@
 #include "Script/Items/GameSystemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/Skin/SkinManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
 #include "packages/animal/ScriptableVariables.h"
@@ -61,6 +62,10 @@ void AddLongLivedServices() {
     engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
     // Finds or creates the five item systems as its children, in their fixed order.
     engine::SceneObject::Create("GameSystemManager").AddComponent<game::GameSystemManager>();
+
+    auto& skins = engine::SceneObject::Create("SkinManager").AddComponent<game::SkinManager>();
+    skins.skinUnlockSound = audio.QuestComplete;
+    skins.skinSelectSound = audio.ButtonClick;
 }
 
 }  // namespace content

@@ -144,6 +144,7 @@ void SkinSelectUI::CreateSkinItem(const SkinInfo& skin) {
         engine::Destroy(tile);
         return;
     }
+    tile.setName("SkinItem_" + skin.skinId);
     item->Setup(skin, currentCharacterIndex);
     engine::Ref<SkinSelectUI> self(this);
     item->OnSkinClicked.AddListener(self, [self](const SkinInfo& s) { self->OnItemClicked(s); });

@@ -194,6 +194,8 @@ void SkinShop::CreateShopItem(const SkinInfo& skin) {
         engine::Destroy(tile);
         return;
     }
+    // Named after its skin, so that input scripts can tap it.
+    tile.setName("ShopItem_" + skin.skinId);
     item->Setup(skin, GetCharacterIndexForSkin(skin), this);
     shopItems.emplace_back(item);
 }
