@@ -51,7 +51,7 @@ bool CharacterSelectMgr::IsUnlocked(int characterIndex, int price) {
 void CharacterSelectMgr::Awake() {
     m_Mgr = this;
     show(m_InfoContainer, false);
-    for (auto* model : engine::Resources::LoadAll<engine::SceneObject>(kModelFolder)) {
+    for (auto* model : engine::Resources::LoadAll<engine::SceneObject>(modelFolder)) {
         engine::SceneObject* copy = engine::Instantiate(*model, m_CharactorParent.get());
         if (!copy) continue;
         copy->SetActive(false);

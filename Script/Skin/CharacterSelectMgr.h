@@ -30,6 +30,8 @@ public:
         static constexpr char UnlockCharacter[] = "UnlockCharacter";
     };
     static constexpr char kModelFolder[] = "Character Select";
+    // Where the models' templates are (read at creation).
+    std::string modelFolder = kModelFolder;
 
     // The screen of the loaded start scene (cleared when it is destroyed).
     static inline engine::Ref<CharacterSelectMgr> m_Mgr;
