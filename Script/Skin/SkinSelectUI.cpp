@@ -174,6 +174,9 @@ void SkinSelectUI::RefreshSkinList() {
     if (position < 0) position = 0;
     if (!currentFilteredSkins.empty()) centerSnap->SnapToCenter(position);
     centerSnap->UpdateItemScalesAndCenterIndex(true);
+    // The carousel announces only a change of its centre index; after a rebuild the same index can
+    // hold another skin, which must become the selected one all the same.
+    HandleCenterIndexChanged(centerSnap->GetCurrentCenterIndex());
 }
 
 void SkinSelectUI::RefreshProgress() {
