@@ -31,10 +31,16 @@ void LoadPlayer::OnDestroy() {
 }
 
 engine::SceneObject* LoadPlayer::ReloadPlayer(const std::vector<engine::Ref<quest::Quest>>& quests) {
-    const int n = PlayerPrefsKey::CurrentPlayer();
+    int n = PlayerPrefsKey::CurrentPlayer();
     const int s = PlayerPrefsKey::SelectedSceneID;
-    const std::string templatePath = "GameScene/Animal" + std::to_string(n);
+    std::string templatePath = "GameScene/Animal" + std::to_string(n);
     const engine::ObjectTemplate* prefab = engine::Templates::Find(templatePath);
+    if (!prefab && n != 0 && engine::Templates::Find("GameScene/Animal0")) {
+        engine::Log::Error("LoadPlayer: the saved player " + std::to_string(n) + " is no animal; animal 0 is played");
+        n = 0;
+        templatePath = "GameScene/Animal0";
+        prefab = engine::Templates::Find(templatePath);
+    }
     if (!prefab) {
         engine::Log::Error("LoadPlayer: no animal template \"" + templatePath + "\"");
         return nullptr;

@@ -1,5 +1,7 @@
 #include "Script/Skin/SkinManager.h"
 
+#include <limits>
+
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
@@ -31,6 +33,34 @@ void SkinManager::Awake() {
     for (auto* data : engine::Resources::LoadAll<CharacterSkinData>(kSkinDataFolder)) {
         characterSkinDatas.emplace_back(data);
         for (auto& skin : data->skins) skin.rarityColor = GetRarityColor(skin.rarity);
+    }
+    CheckSavedSkins();
+}
+
+void SkinManager::CheckSavedSkins() const {
+    constexpr int kNotAnInt = std::numeric_limits<int>::min();
+    for (const auto& data : characterSkinDatas) {
+        if (!data) continue;
+        const int c = data->characterIndex;
+        for (const auto& skin : data->skins) {
+            const std::string key = SkinInfo::Key::Unlocked(c, skin.skinId);
+            if (!Prefs().HasKey(key)) continue;
+            const int value = Prefs().GetInt(key, kNotAnInt);
+            if (value != 0 && value != 1)
+                engine::Log::Error("Saved skin key \"" + key + "\" holds " +
+                                   (value == kNotAnInt ? std::string("no number") : std::to_string(value)) +
+                                   " instead of 0 or 1; the skin counts as locked");
+        }
+        const std::string key = SkinInfo::Key::CurrentSkin(c);
+        if (!Prefs().HasKey(key)) continue;
+        const std::string worn = Prefs().GetString(key, "\x01");
+        const SkinInfo* skin = worn == "\x01" ? nullptr : data->GetSkinById(worn);
+        if (skin && skin->IsUnlocked(c)) continue;
+        const SkinInfo* fallback = data->GetCurrentSkin();
+        engine::Log::Error("Saved skin key \"" + key + "\" " +
+                           (worn == "\x01" ? std::string("holds no skin id")
+                                           : "names \"" + worn + "\", which is no unlocked skin of the character") +
+                           "; the character wears \"" + (fallback ? fallback->skinId : std::string()) + "\"");
     }
 }
 

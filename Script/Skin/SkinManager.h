@@ -83,6 +83,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Logs every saved skin key that cannot mean what it should (a worn skin that is not an unlocked
+    // skin of the character, an unlock flag that is not 0 or 1); those read as the defaults.
+    void CheckSavedSkins() const;
     // The sound, event, analytics and log steps after a skin's unlock was written.
     void announceUnlock(int characterIndex, const SkinInfo& skin);
     void announceSelect(int characterIndex, const SkinInfo& skin);

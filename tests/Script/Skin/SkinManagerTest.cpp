@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "Script/Skin/SkinFixture.h"
 
 using game::SkinInfo;
@@ -182,6 +184,37 @@ TEST_F(SkinManagerTest, skins_take_the_colour_of_their_rarity_and_a_second_manag
     Step();
     EXPECT_EQ(SkinManager::Instance(), manager);
     EXPECT_EQ(engine::FindObjectsOfType<SkinManager>().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinManagerTest, saved_skin_keys_that_mean_nothing_fall_back_to_the_default_with_an_error) {
+    struct Case {
+        std::function<void(engine::PreferenceStore&)> write;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[](auto& p) { p.SetInt("Character_1_CurrentSkin", 5); },
+         "Saved skin key \"Character_1_CurrentSkin\" holds no skin id; the character wears \"base\""},
+        {[](auto& p) { p.SetString("Character_1_CurrentSkin", "coins"); },
+         "Saved skin key \"Character_1_CurrentSkin\" names \"coins\", which is no unlocked skin of the character; "
+         "the character wears \"base\""},
+        {[](auto& p) { p.SetString("Character_1_Skin_coins_Unlocked", "yes"); },
+         "Saved skin key \"Character_1_Skin_coins_Unlocked\" holds no number instead of 0 or 1; the skin counts as locked"},
+        {[](auto& p) { p.SetInt("Character_1_Skin_coins_Unlocked", 3); },
+         "Saved skin key \"Character_1_Skin_coins_Unlocked\" holds 3 instead of 0 or 1; the skin counts as locked"},
+    };
+    for (const Case& c : cases) {
+        prefs().DeleteAll();
+        c.write(prefs());
+        engine::DestroyImmediate(manager->sceneObject());
+        manager = &MakeManager();
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, c.error)) << c.error;
+        EXPECT_EQ(manager->GetCurrentSkin(1)->skinId, "base");
+        EXPECT_FALSE(skin("coins").IsUnlocked(1));
+    }
 }
 
 }  // namespace
