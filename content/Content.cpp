@@ -11,6 +11,7 @@
 #include "content/Skins/SkinTemplates.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/SkinScreens.h"
+#include "content/UI/StartMenu.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterItemPanelTemplates();
     RegisterSkinTemplates();
     RegisterSkinScreenTemplates();
+    RegisterStartMenuTemplates();
     RegisterScenes();
 }
 
