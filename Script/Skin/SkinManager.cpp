@@ -7,6 +7,8 @@
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skin/CharacterSelectMgr.h"
 #include "Script/Skin/SavedChanges.h"
+#include "Script/UI/ShopUI.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Resources.h"
@@ -249,7 +251,12 @@ bool SkinManager::PurchaseSkin(int characterIndex, std::string_view skinId, bool
     return true;
 }
 
-void SkinManager::TryOpenStore(bool /*preferGemsTab*/) {}
+void SkinManager::TryOpenStore(bool /*preferGemsTab*/) {
+    StartSceneUI* menu = StartSceneUI::main.get();
+    if (!menu || !menu->m_StorePanel) return;
+    menu->m_StorePanel->ShowStorePanel();
+    if (menu->m_characterParent) menu->m_characterParent->SetActive(false);
+}
 
 void SkinManager::AutoUnlockCharacter(int characterIndex) {
     engine::Log::Info("AutoUnlockCharacter: " + std::to_string(characterIndex));

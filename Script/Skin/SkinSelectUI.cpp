@@ -5,6 +5,7 @@
 #include "Script/Skin/CharacterSkinData.h"
 #include "Script/Skin/SkinItemUI.h"
 #include "Script/Skin/SkinManager.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Layout.h"
@@ -13,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/loc/LanguageSource.h"
 #include "packages/loc/Localization.h"
 #include "packages/loc/Localize.h"
 
@@ -231,7 +233,13 @@ void SkinSelectUI::UpdateSkinDetails() {
     UpdateButtonStates();
 }
 
-std::string SkinSelectUI::GetLocalizedFromSkinSource(const std::string& /*term*/) { return {}; }
+std::string SkinSelectUI::GetLocalizedFromSkinSource(const std::string& term) {
+    StartSceneUI* menu = StartSceneUI::main.get();
+    if (term.empty() || !menu || !menu->skinLanguageSource || !menu->skinLanguageSource->sourceData()) return {};
+    std::string text;
+    if (!menu->skinLanguageSource->TryGetTranslation(term, text)) return {};
+    return text;
+}
 
 void SkinSelectUI::UpdatePriceDisplay() {
     if (!selectedSkin || !skinPriceText) return;

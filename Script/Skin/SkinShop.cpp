@@ -6,6 +6,7 @@
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShopItem.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -279,7 +280,8 @@ void SkinShop::OnSkinUnlocked(int, const SkinInfo&) {
 
 void SkinShop::CloseShopAndShowCharacter() {
     if (shopPanel) shopPanel->SetActive(false);
-    if (characterDisplay) characterDisplay->SetActive(true);
+    if (StartSceneUI* menu = StartSceneUI::main.get(); menu && menu->m_characterParent)
+        menu->m_characterParent->SetActive(true);
     engine::Log::Info("已关闭皮肤商店并返回角色选择界面，显示新购买的角色和皮肤");
 }
 

@@ -42,8 +42,6 @@ public:
     engine::Ref<engine::Image> confirmSkinIcon;
     engine::Ref<engine::Text> confirmSkinName, confirmPrice;
     engine::Ref<engine::Button> confirmBuyButton, confirmCancelButton;
-    // Where the start menu's character display is, shown again when the shop closes (may be unset).
-    engine::Ref<engine::SceneObject> characterDisplay;
 
     std::vector<engine::Ref<SkinShopItem>> shopItems;
     std::vector<const SkinInfo*> allAvailableSkins;
@@ -89,7 +87,7 @@ public:
     void OnSaleOnlyToggleChanged(bool value);
     void OnRefreshButtonClick();
     void OnSkinUnlocked(int characterIndex, const SkinInfo& skin);
-    // Hides the shop and shows the character display again.
+    // Hides the shop and shows the start menu's character display again.
     void CloseShopAndShowCharacter();
 
     void Awake() override;

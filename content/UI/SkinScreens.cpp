@@ -8,6 +8,8 @@
 #include "Script/Skin/SkinSelectUI.h"
 #include "Script/Skin/SkinShop.h"
 #include "Script/Skin/SkinShopItem.h"
+#include "Script/UI/StartSceneUI.h"
+#include "content/UI/StartMenu.h"
 #include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
@@ -182,7 +184,7 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     view.purchaseButton = button(panel, "PurchaseSkinButton", {200, 70}, {-110, -300}, "Skins_Buy");
     view.unlockButton = button(panel, "UnlockSkinButton", {200, 70}, {110, -300}, "Skins_Unlock");
     view.previewButton = button(panel, "PreviewSkinButton", {200, 70}, {330, -300}, "Skins_Preview");
-    view.backButton = button(panel, "BackButton", {160, 60}, {640, -400}, "Skins_Back");
+    view.backButton = button(panel, "SkinBackButton", {160, 60}, {640, -400}, "Skins_Back");
     view.previewTransform = Child(panel, "PreviewTransform", {10, 10}, {550, -80});
     auto& effect = Child(panel, "UnlockEffect", {300, 300}).AddComponent<engine::ParticleSystem>();
     effect.main.playOnAwake = false;
@@ -193,73 +195,73 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     return view;
 }
 
-game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& canvas, SceneObject& modelParent) {
-    auto& screen = Child(canvas, "CharacterScreen", {1920, 1080});
+game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& page, SceneObject& modelParent) {
+    auto& screen = Child(page, "CharacterScreen", {1500, 700});
     screen.SetActive(false);
     auto& mgr = screen.AddComponent<game::CharacterSelectMgr>();
     mgr.m_CharactorParent = modelParent;
     engine::Ref<game::CharacterSelectMgr> ref(mgr);
 
-    auto& info = Child(screen, "InfoContainer", {600, 300}, {-600, 200});
+    auto& info = Child(screen, "InfoContainer", {500, 300}, {-480, 120});
     mgr.m_InfoContainer = info;
     mgr.m_NameText = text(info, "Name", {600, 60}, {0, 100}, 40);
     mgr.m_DescriptionText = text(info, "Description", {600, 80}, {0, 20}, 24);
     mgr.m_Icon = picture(info, "Icon", {100, 100}, {0, -90});
 
-    auto& left = button(screen, "LeftArrow", {90, 90}, {-300, 0});
+    auto& left = button(screen, "LeftArrow", {90, 90}, {-250, 0});
     left.onClick.AddListener(ref, [ref] { ref->SelectPrevious(); });
     mgr.leftArrow = left.sceneObject();
-    auto& right = button(screen, "RightArrow", {90, 90}, {300, 0});
+    auto& right = button(screen, "RightArrow", {90, 90}, {250, 0});
     right.onClick.AddListener(ref, [ref] { ref->SelectNext(); });
     mgr.rightArrow = right.sceneObject();
 
-    auto& select = button(screen, "SelectButton", {240, 80}, {0, -380}, "Skins_Select");
+    auto& select = button(screen, "SelectCharacterButton", {240, 80}, {0, -280}, "Skins_Select");
     select.onClick.AddListener(ref, [ref] { ref->SelectButtonClick(); });
     mgr.m_SelectButton = select.sceneObject();
-    auto& unlock = button(screen, "UnlockButton", {240, 80}, {0, -380}, "Skins_Unlock");
+    auto& unlock = button(screen, "UnlockCharacterButton", {240, 80}, {0, -280}, "Skins_Unlock");
     unlock.onClick.AddListener(ref, [ref] { ref->UnlockButtonClick(); });
     mgr.m_UnlockButton = unlock.sceneObject();
-    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {120, 40}, {0, -60}, 24);
+    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {120, 40}, {0, 60}, 24);
 
-    mgr.m_SkinButton = button(screen, "SkinButton", {200, 70}, {500, -380}, "Skins_Skins");
-    mgr.m_SkinCountText = text(screen, "SkinCount", {120, 40}, {500, -320}, 24);
-    mgr.m_CurrentSkinIcon = picture(screen, "CurrentSkinIcon", {80, 80}, {650, -380});
+    mgr.m_SkinButton = button(screen, "SkinButton", {200, 70}, {500, -280}, "Skins_Skins");
+    mgr.m_SkinCountText = text(screen, "SkinCount", {120, 40}, {500, -220}, 24);
+    mgr.m_CurrentSkinIcon = picture(screen, "CurrentSkinIcon", {80, 80}, {650, -280});
     mgr.m_SkinSelectUI = BuildSkinPanel(screen);
     return mgr;
 }
 
-game::SkinShop& BuildSkinShop(SceneObject& canvas, SceneObject& modelParent) {
-    auto& panel = Child(canvas, "SkinShopPanel", {1800, 1000});
+game::SkinShop& BuildSkinShop(SceneObject& canvas) {
+    // Below the item menu at the top right of the screen.
+    auto& panel = Child(canvas, "SkinShopPanel", {1800, 900}, {0, -40});
     panel.SetActive(false);
     fill(panel, kPanel);
     auto& shop = panel.AddComponent<game::SkinShop>();
     shop.shopPanel = panel;
-    shop.characterDisplay = modelParent;
-    shop.characterFilter = dropdown(panel, "CharacterFilter", {-750, 450});
-    shop.rarityFilter = dropdown(panel, "RarityFilter", {-490, 450});
-    shop.priceFilter = dropdown(panel, "PriceFilter", {-230, 450});
-    auto& saleOnly = Child(panel, "SaleOnly", {200, 50}, {10, 450});
+    shop.characterFilter = dropdown(panel, "CharacterFilter", {-750, 400});
+    shop.rarityFilter = dropdown(panel, "RarityFilter", {-490, 400});
+    shop.priceFilter = dropdown(panel, "PriceFilter", {-230, 400});
+    auto& saleOnly = Child(panel, "SaleOnly", {200, 50}, {10, 400});
     fill(saleOnly, kCell);
     text(saleOnly, "Label", {200, 50}, {}, 20, "Skins_Sale");
     auto& toggle = saleOnly.AddComponent<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
-    shop.coinsText = text(panel, "Coins", {160, 50}, {350, 450}, 26);
-    shop.gemsText = text(panel, "Gems", {160, 50}, {520, 450}, 26);
-    shop.refreshButton = button(panel, "RefreshButton", {140, 50}, {700, 450}, "Skins_Refresh");
+    shop.coinsText = text(panel, "Coins", {160, 50}, {350, 400}, 26);
+    shop.gemsText = text(panel, "Gems", {160, 50}, {520, 400}, 26);
+    shop.refreshButton = button(panel, "RefreshButton", {140, 50}, {700, 400}, "Skins_Refresh");
 
-    text(panel, "FeaturedTitle", {300, 40}, {-700, 380}, 26, "Skins_Featured");
-    shop.featuredContainer = row(panel, "Featured", {1700, 150}, {0, 290}, {540, 140}, 3);
+    text(panel, "FeaturedTitle", {300, 40}, {-700, 335}, 26, "Skins_Featured");
+    shop.featuredContainer = row(panel, "Featured", {1700, 150}, {0, 250}, {540, 140}, 3);
     shop.featuredItemPrefab = engine::Templates::Find("UI/Skins/FeaturedItem");
-    text(panel, "SaleTitle", {300, 40}, {-700, 190}, 26, "Skins_Sale");
-    shop.saleTimeText = text(panel, "SaleTime", {200, 40}, {-450, 190}, 26);
-    shop.saleContainer = row(panel, "SaleRow", {1700, 150}, {0, 100}, {320, 140}, 5);
+    text(panel, "SaleTitle", {300, 40}, {-700, 155}, 26, "Skins_Sale");
+    shop.saleTimeText = text(panel, "SaleTime", {200, 40}, {-450, 155}, 26);
+    shop.saleContainer = row(panel, "SaleRow", {1700, 150}, {0, 70}, {320, 140}, 5);
     shop.saleItemPrefab = engine::Templates::Find("UI/Skins/SaleItem");
-    shop.shopContainer = row(panel, "ShopList", {1700, 560}, {0, -230}, {410, 130}, 4);
+    shop.shopContainer = row(panel, "ShopList", {1700, 440}, {0, -220}, {410, 130}, 4);
     shop.shopItemPrefab = engine::Templates::Find("UI/Skins/ShopItem");
 
     engine::Ref<game::SkinShop> ref(shop);
-    auto& close = button(panel, "CloseShopButton", {140, 50}, {830, 450}, "Skins_Close");
+    auto& close = button(panel, "CloseShopButton", {140, 50}, {830, 400}, "Skins_Close");
     close.onClick.AddListener(ref, [ref] { ref->CloseShopAndShowCharacter(); });
 
     auto& confirm = Child(panel, "PurchaseConfirm", {600, 300});
@@ -282,12 +284,24 @@ void RegisterSkinScreenTemplates() {
     engine::Templates::Register("UI/Skins/SaleItem", [](SceneObject& root) { BuildShopTile(root, {320, 140}); });
 }
 
-SkinScreens AddSkinScreens(SceneObject& canvas, SceneObject& modelParent) {
-    SkinScreens screens;
-    screens.characterScreen = &BuildCharacterScreen(canvas, modelParent);
-    screens.skinShop = &BuildSkinShop(canvas, modelParent);
-    screens.characterScreen->sceneObject().SetActive(true);
-    return screens;
+void BuildCharacterSelectPage(StartMenuParts& parts, SceneObject& page) {
+    BuildCharacterPage(parts, page);
+    if (parts.ui.m_characterParent) BuildCharacterScreen(page, *parts.ui.m_characterParent).sceneObject().SetActive(true);
+}
+
+void AddSkinShop(StartMenuParts& parts) {
+    game::SkinShop& shop = BuildSkinShop(parts.canvas);
+    engine::Ref<SceneObject> panel(shop.sceneObject());
+    engine::Ref<game::StartSceneUI> menu(parts.ui);
+    // The shop covers the character display while it is open; closing it shows the display again.
+    SceneObject* page = parts.pages.FindChild("CharacterTabPage");
+    auto& open = page ? button(*page, "SkinShopButton", {200, 70}, {260, -280}, "Skins_Shop")
+                      : button(parts.bottom, "SkinShopButton", {200, 90}, {-650, 0}, "Skins_Shop");
+    open.onClick.AddListener(panel, [panel, menu] {
+        if (!panel) return;
+        panel->SetActive(true);
+        if (menu && menu->m_characterParent) menu->m_characterParent->SetActive(false);
+    });
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "Script/UI/StartSceneUI.h"
+#include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
 
 namespace content {
@@ -6,7 +7,7 @@ namespace content {
 const std::vector<StartMenuTab>& StartMenuTabs() {
     using UI = game::StartSceneUI;
     static const std::vector<StartMenuTab> tabs = {
-        {.name = "CharacterTab", .term = "Start_Tab_Character", .onToggle = &UI::SetCharacterParent, .build = &BuildCharacterPage},
+        {.name = "CharacterTab", .term = "Start_Tab_Character", .onToggle = &UI::SetCharacterParent, .build = &BuildCharacterSelectPage},
         {.name = "QuestTab", .term = "Start_Tab_Quest", .onToggle = &UI::SetQuestAnalytics, .build = &BuildQuestPage},
         {.name = "SettingTab", .term = "Start_Tab_Setting", .onToggle = &UI::SetSettingAnalytics, .build = &BuildSettingsPage},
         {.name = "MoreGameTab", .term = "Start_Tab_MoreGame", .onToggle = &UI::SetMoreGameAnalytics, .build = &BuildMoreGamesPage},
@@ -15,7 +16,7 @@ const std::vector<StartMenuTab>& StartMenuTabs() {
 }
 
 const std::vector<StartMenuExtension>& StartMenuExtensions() {
-    static const std::vector<StartMenuExtension> extensions = {};
+    static const std::vector<StartMenuExtension> extensions = {&AddSkinShop};
     return extensions;
 }
 

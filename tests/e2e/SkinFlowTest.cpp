@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/Player.h"
+#include "Script/Skin/SkinManager.h"
+#include "e2e/GameFlowFixture.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/util/PreferenceStore.h"
+
+namespace {
+
+class SkinFlow : public e2e::GameFlow {
+protected:
+    // The checkout's scripts/ folder, beside content/.
+    static std::string ScriptText(const char* name) {
+        std::ifstream in(engine::Resources::Root().parent_path().parent_path() / "scripts" / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    engine::PreferenceStore& prefs() { return rt().prefs(); }
+    engine::Material* bodyMaterial() {
+        auto* body = game::Player::Instance ? game::Player::Instance->playerSkin.get() : nullptr;
+        return body && !body->sharedMaterials().empty() ? body->sharedMaterials().front() : nullptr;
+    }
+};
+
+// A player with 650 coins plays scripts/skins.script on the start menu: it unlocks the dolphin, makes
+// it current, buys its coral skin in the skin shop and plays the first map. The game scene's animal is
+// the dolphin in the coral skin, the money went exactly to the two purchases, and it is all saved.
+TEST_F(SkinFlow, an_input_script_unlocks_an_animal_buys_a_skin_and_plays_wearing_it) {
+    prefs().SetInt(game::PlayerPrefsKey::Key::GameCoins, 650);
+    const std::string text = ScriptText("skins.script");
+    ASSERT_FALSE(text.empty());
+    auto parsed = engine::InputScript::Parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error->message();
+
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    auto run = engine::InputScript::Run(parsed.steps);
+    ASSERT_TRUE(Play([&] { return engine::Scenes::ActiveSceneName() == "Scenes/Scene_1/GameScene" && game::Player::player; },
+                     60 * 30))
+        << [&] {
+               std::string out = engine::Scenes::ActiveSceneName() + "\n";
+               for (auto& l : logLines)
+                   if (l.level != engine::LogLevel::Debug) out += l.text + "\n";
+               return out;
+           }();
+    Step();
+
+    EXPECT_EQ(prefs().GetInt("PlayerState1"), 1);
+    EXPECT_EQ(prefs().GetInt("UnlockCharacter", 1), 2);
+    EXPECT_EQ(game::PlayerPrefsKey::CurrentPlayer(), 1);
+    EXPECT_EQ(prefs().GetString("Character_1_CurrentSkin"), "dolphin_coral");
+    EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins(), 0);
+    EXPECT_EQ(game::Player::player->name(), "Animal1(Clone)");
+    EXPECT_EQ(bodyMaterial(), engine::Resources::Load<engine::Material>("Skins/Materials/DolphinCoral"));
+
+    // What was bought is on disk: a new run reads the same animal and skin.
+    ASSERT_TRUE(prefs().Save());
+    Restart();
+    EXPECT_EQ(rt().prefs().GetString("Character_1_CurrentSkin"), "dolphin_coral");
+    EXPECT_EQ(rt().prefs().GetInt("PlayerState1"), 1);
+    EXPECT_EQ(rt().prefs().GetInt(game::PlayerPrefsKey::Key::GameCoins), 0);
+}
+
+TEST_F(SkinFlow, a_saved_player_that_is_no_animal_plays_the_first_animal_in_its_own_look) {
+    game::PlayerPrefsKey::SetCurrentPlayer(9);
+    PlayIntoGame();
+    ASSERT_TRUE(game::Player::player);
+    EXPECT_EQ(game::Player::player->name(), "Animal0(Clone)");
+    EXPECT_TRUE(LoggedContaining("LoadPlayer: the saved player 9 is no animal; animal 0 is played"));
+    EXPECT_EQ(bodyMaterial(), engine::Resources::Load<engine::Material>("Animals/Materials/Wolf"));
+}
+
+}  // namespace
