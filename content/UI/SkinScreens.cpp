@@ -23,6 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/Localize.h"
+#include "packages/quest/QuestMessageEvents.h"
 
 namespace content {
 namespace {
@@ -227,6 +228,10 @@ game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& page, SceneObject& m
     mgr.m_SkinCountText = text(screen, "SkinCount", {120, 40}, {500, -220}, 24);
     mgr.m_CurrentSkinIcon = picture(screen, "CurrentSkinIcon", {80, 80}, {650, -280});
     mgr.m_SkinSelectUI = BuildSkinPanel(screen);
+    // An unlocked animal counts for the quests that ask for one.
+    auto& message = screen.AddComponent<quest::QuestMessageEvents>();
+    message.messages = {{"Unlock", "Character", {}}};
+    mgr.message = message;
     return mgr;
 }
 
