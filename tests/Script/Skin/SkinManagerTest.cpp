@@ -138,7 +138,7 @@ TEST_F(SkinManagerTest, a_purchase_whose_save_fails_takes_no_money_and_unlocks_n
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     int coinEvents = 0;
-    game::PlayerPrefsKey::OnCoinChanged.AddListener([&] { ++coinEvents; });
+    game::PlayerPrefsKey::OnCoinChanged.AddListener(engine::Ref<SkinManager>(manager), [&] { ++coinEvents; });
 
     EXPECT_FALSE(manager->PurchaseSkin(1, "coins", false));
     EXPECT_EQ(Coins(), 500);
@@ -148,7 +148,6 @@ TEST_F(SkinManagerTest, a_purchase_whose_save_fails_takes_no_money_and_unlocks_n
     EXPECT_TRUE(unlocked.empty());
     EXPECT_EQ(coinEvents, 2);  // paid, then given back
     EXPECT_TRUE(LoggedContaining("The purchase of skin \"coins\" of character 1 was not saved, so it is undone"));
-    game::PlayerPrefsKey::OnCoinChanged.RemoveAllListeners();
 
     sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
     sqlite3_close(db);
