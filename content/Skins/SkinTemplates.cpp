@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/util/Log.h"
@@ -66,7 +67,9 @@ void BuildScreenAnimal(engine::SceneObject& root, int index, const ScreenAnimal&
     auto* skins = engine::Resources::Load<game::CharacterSkinData>(animal.skinData);
     if (!skins) engine::Log::Error("Character Select/Animal" + std::to_string(index) + ": missing skin data \"" +
                                    animal.skinData + "\"");
-    character.m_Info = game::CharacterInfo{.name = animal.name,
+    auto* icon = engine::Resources::Load<engine::Sprite>("Skins/Icons/Animal" + std::to_string(index));
+    character.m_Info = game::CharacterInfo{.icon = icon,
+                                           .name = animal.name,
                                            .descriptionString = animal.description,
                                            .price = animal.price,
                                            .hasSkinSystem = skins != nullptr,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Script/PlayerPrefsKey.h"
@@ -79,6 +80,32 @@ TEST_F(SkinFlow, a_saved_player_that_is_no_animal_plays_the_first_animal_in_its_
     EXPECT_EQ(game::Player::player->name(), "Animal0(Clone)");
     EXPECT_TRUE(LoggedContaining("LoadPlayer: the saved player 9 is no animal; animal 0 is played"));
     EXPECT_EQ(bodyMaterial(), engine::Resources::Load<engine::Material>("Animals/Materials/Wolf"));
+}
+
+// The shipped skin data: one asset per playable animal, every rarity and every unlock type used, and
+// everything a skin names (icons, materials, effects) found.
+TEST_F(SkinFlow, the_shipped_skins_cover_every_rarity_and_unlock_type_and_load_cleanly) {
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    auto* manager = game::SkinManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    std::set<int> characters, rarities, unlockTypes;
+    for (const auto& data : manager->characterSkinDatas) {
+        characters.insert(data->characterIndex);
+        ASSERT_NE(data->GetCurrentSkin(), nullptr) << data->characterName;
+        for (const auto& skin : data->skins) {
+            rarities.insert(static_cast<int>(skin.rarity));
+            unlockTypes.insert(static_cast<int>(skin.unlockType));
+            EXPECT_TRUE(skin.icon) << skin.skinId;
+            EXPECT_TRUE(skin.overrideMaterialsForAll.size() + skin.materialOverrides.size() > 0 || skin.isDefault)
+                << skin.skinId;
+            if (skin.hasSpecialEffect) EXPECT_NE(skin.specialEffect, nullptr) << skin.skinId;
+        }
+    }
+    EXPECT_EQ(characters, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(rarities.size(), 6u);
+    EXPECT_EQ(unlockTypes.size(), 7u);
+    EXPECT_FALSE(LoggedContaining("SkinData"));
 }
 
 }  // namespace
