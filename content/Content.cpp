@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "content/Skins/SkinTemplates.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/PlayerScreens.h"
 #include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
 #include "engine/anim/AnimatorGraph.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterPlayerScreenTemplates();
     RegisterSkinTemplates();
     RegisterSkinScreenTemplates();
     RegisterStartMenuTemplates();

@@ -1,4 +1,6 @@
 #include "Script/Skin/CharacterSelectMgr.h"
+#include "Script/UI/PlayerInfoUI.h"
+#include "engine/render/Texture.h"
 #include "Script/Skin/SkinAttachment.h"
 #include "Script/Skin/SkinFixture.h"
 #include "engine/render/Mesh.h"
@@ -146,12 +148,19 @@ TEST_F(CharacterSelectTest, unlocking_pays_the_price_in_one_save_and_too_few_coi
     EXPECT_TRUE(mgr.m_SelectButton->activeSelf());
     EXPECT_FALSE(mgr.m_UnlockButton->activeSelf());
 
+    // The player card follows the announcement of the new current animal.
+    for (const char* path : {"UI/Player0", "UI/Player1"}) Resources::Add(path, std::make_unique<Sprite>());
+    auto& card = SceneObject::Create("PlayerInfo").AddComponent<game::PlayerInfoUI>();
+    card.playerIcon = card.sceneObject().AddComponent<Image>();
+    Step();
+    EXPECT_EQ(card.playerIcon->sprite(), Resources::Load<Sprite>("UI/Player0"));
     int changes = 0;
     CharacterSelectMgr::OnPlayerChanged.AddListener(engine::Ref<CharacterSelectMgr>(mgr), [&] { ++changes; });
     mgr.SelectButtonClick();
     EXPECT_EQ(game::PlayerPrefsKey::CurrentPlayer(), 1);
     EXPECT_FALSE(mgr.m_SelectButton->activeSelf());
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(card.playerIcon->sprite(), Resources::Load<Sprite>("UI/Player1"));
 }
 
 // The worn skin dresses the body; a previewed skin dresses the tail and brings sparks. Going back to
