@@ -9,6 +9,7 @@
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "content/Skins/SkinTemplates.h"
+#include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/PlayerScreens.h"
 #include "content/UI/SkinScreens.h"
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterAdViewTemplates();
     RegisterPlayerScreenTemplates();
     RegisterSkinTemplates();
     RegisterSkinScreenTemplates();

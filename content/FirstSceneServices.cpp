@@ -7,6 +7,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skin/SkinManager.h"
+#include "content/Ads/AdServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
 #include "packages/animal/ScriptableVariables.h"
@@ -66,6 +67,8 @@ void AddLongLivedServices() {
     auto& skins = engine::SceneObject::Create("SkinManager").AddComponent<game::SkinManager>();
     skins.skinUnlockSound = audio.QuestComplete;
     skins.skinSelectSound = audio.ButtonClick;
+
+    AddAdServices();
 }
 
 }  // namespace content

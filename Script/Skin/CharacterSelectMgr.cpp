@@ -1,5 +1,6 @@
 #include "Script/Skin/CharacterSelectMgr.h"
 
+#include "Script/Ads/MobileAdsManager.h"
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/PlayerPrefsKey.h"
@@ -10,6 +11,7 @@
 #include "Script/Skin/SavedChanges.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinSelectUI.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
@@ -161,7 +163,13 @@ void CharacterSelectMgr::UnlockButtonClick() {
     // The price comes from the animal itself, not read back from the text that shows it.
     const int amount = shown->m_Info->price;
     const int index = m_SelectedIndex;
-    if (PlayerPrefsKey::GetGameCoins() < amount) return;
+    if (PlayerPrefsKey::GetGameCoins() < amount) {
+        // Too few coins: a rewarded video ready on either network is offered instead.
+        MobileAdsManager* ads = MobileAdsManager::Instance.get();
+        if (ads && (ads->IsRewardedAdReady() || ads->isRewardedAdReady()) && StartSceneUI::main)
+            StartSceneUI::main->ShowVideoPanel();
+        return;
+    }
     buttonSound();
     SavedChanges changes;
     changes.SetInt(Key::PlayerState(index), 1);

@@ -71,7 +71,8 @@ public:
     void SelectPrevious();
     // Makes the shown animal the current player.
     void SelectButtonClick();
-    // Buys the shown animal for its price in coins (one save for both); too few coins change nothing.
+    // Buys the shown animal for its price in coins (one save for both); with too few coins nothing is
+    // bought and a ready rewarded video is offered on the start menu.
     void UnlockButtonClick();
     void RefreshCharacterUnlockState();
     void UpdateSkinDisplay();

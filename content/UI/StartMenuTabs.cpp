@@ -1,4 +1,5 @@
 #include "Script/UI/StartSceneUI.h"
+#include "content/UI/AdButtons.h"
 #include "content/UI/PlayerScreens.h"
 #include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
@@ -19,7 +20,10 @@ const std::vector<StartMenuTab>& StartMenuTabs() {
 }
 
 const std::vector<StartMenuExtension>& StartMenuExtensions() {
-    static const std::vector<StartMenuExtension> extensions = {&AddSkinShop};
+    static const std::vector<StartMenuExtension> extensions = {
+        &AddStartMenuAdButtons,
+        &AddSkinShop,
+    };
     return extensions;
 }
 

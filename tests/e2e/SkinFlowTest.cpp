@@ -4,9 +4,12 @@
 #include <set>
 #include <sstream>
 
+#include "Script/Ads/MobileAdsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "Script/Skin/SkinManager.h"
+#include "Script/UI/StartSceneUI.h"
+#include "engine/core/Time.h"
 #include "e2e/GameFlowFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputScript.h"
@@ -80,6 +83,28 @@ TEST_F(SkinFlow, a_saved_player_that_is_no_animal_plays_the_first_animal_in_its_
     EXPECT_EQ(game::Player::player->name(), "Animal0(Clone)");
     EXPECT_TRUE(LoggedContaining("LoadPlayer: the saved player 9 is no animal; animal 0 is played"));
     EXPECT_EQ(bodyMaterial(), engine::Resources::Load<engine::Material>("Animals/Materials/Wolf"));
+}
+
+// With too few coins the unlock buys nothing and offers a rewarded video, once a network has one.
+TEST_F(SkinFlow, too_few_coins_for_an_animal_offer_the_video_panel_and_change_nothing) {
+    const engine::Time::LocalTime day{{2025, 9, 1}, 10, 0, 0};
+    engine::Time::pinLocalNow(&day);
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    auto* ads = game::MobileAdsManager::Instance.get();
+    ASSERT_NE(ads, nullptr);
+    const bool ready = Play([&] { return ads->IsRewardedAdReady() || ads->isRewardedAdReady(); }, 600);
+    engine::Time::pinLocalNow(nullptr);
+    ASSERT_TRUE(ready);
+    auto parsed = engine::InputScript::Parse("tap PlayButton\nwait 0.2\ntap RightArrow\nwait 0.2\ntap UnlockCharacterButton\nwait 0.2");
+    ASSERT_TRUE(parsed.ok());
+    auto run = engine::InputScript::Run(parsed.steps);
+    ASSERT_TRUE(Play([&] { return run->finished(); }, 600));
+    auto* menu = game::StartSceneUI::main.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->m_VideoPanel->activeInHierarchy());
+    EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins(), 200);
+    EXPECT_FALSE(prefs().HasKey("PlayerState1"));
 }
 
 // The shipped skin data: one asset per playable animal, every rarity and every unlock type used, and
