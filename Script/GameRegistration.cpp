@@ -1,7 +1,11 @@
 #include "Script/GameRegistration.h"
 
+#include "Script/CameraValue.h"
 #include "Script/Skill/ScriptableSkill.h"
 
 namespace game {
-void RegisterAssetTypes() { RegisterSkillAssetTypes(); }
+void RegisterAssetTypes() {
+    RegisterSkillAssetTypes();
+    RegisterCameraValueType();
+}
 }  // namespace game
