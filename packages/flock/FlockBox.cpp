@@ -153,11 +153,11 @@ void FlockBox::Step(float dt) {
         Vector3 align, centre, apart, push;
         int count = 0;
         const int cx = cellCoord(p, 0), cy = cellCoord(p, 1), cz = cellCoord(p, 2);
-        for (int z = std::max(0, cz - 1); z <= std::min(dims[2] - 1, cz + 1) && count < maxNeighbours; ++z)
-            for (int y = std::max(0, cy - 1); y <= std::min(dims[1] - 1, cy + 1) && count < maxNeighbours; ++y)
-                for (int x = std::max(0, cx - 1); x <= std::min(dims[0] - 1, cx + 1) && count < maxNeighbours; ++x) {
+        for (int z = std::max(0, cz - 1); z <= std::min(dims[2] - 1, cz + 1); ++z)
+            for (int y = std::max(0, cy - 1); y <= std::min(dims[1] - 1, cy + 1); ++y)
+                for (int x = std::max(0, cx - 1); x <= std::min(dims[0] - 1, cx + 1); ++x) {
                     const std::size_t c = (static_cast<std::size_t>(z) * dims[1] + y) * dims[0] + x;
-                    for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1] && count < maxNeighbours; ++k) {
+                    for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
                         const std::uint32_t j = sorted_[k];
                         if (j == i) continue;
                         const Vector3 d = pos_[j] - p;

@@ -64,8 +64,6 @@ public:
     float minSpeed = 1;
     float maxSpeed = 3;
     float maxAcceleration = 6;
-    // At most this many neighbours count for an agent (a packed crowd costs no more than a loose one).
-    int maxNeighbours = 16;
 
     // Takes `agent` into the box: it becomes the box's child at a random point inside, with a random
     // heading at the lowest speed.
