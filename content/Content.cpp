@@ -9,6 +9,7 @@
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/WorldExtras.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterWorldTemplates();
     RegisterScenes();
 }
 

@@ -7,7 +7,9 @@ namespace game {
 
 void BirdsAreaTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!controller || !(tiggerLayer & (1 << other.sceneObject().layer()))) return;
-    controller->target = other.sceneObject().parent();
+    // The collider's parent is the animal it belongs to; a collider on the animal's root is its own.
+    engine::SceneObject* parent = other.sceneObject().parent();
+    controller->target = parent ? parent : &other.sceneObject();
 }
 
 void BirdsAreaTrigger::OnTriggerExit(engine::Collider& other) {

@@ -10,7 +10,8 @@ class Collider;
 namespace game {
 
 // An area in which a flock follows whoever entered it: a collider of the watched layers entering
-// points the flock's controller at that collider's parent; leaving clears the controller's target.
+// points the flock's controller at the animal it belongs to (the collider's parent, or the collider's
+// own object when it sits on the animal's root); leaving clears the controller's target.
 class BirdsAreaTrigger : public engine::Behaviour {
 public:
     engine::Ref<flock::FlockController> controller;

@@ -10,6 +10,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -98,6 +99,7 @@ MapWorld makeMap(const MapLayout& layout) {
     w.nav.tileSize = 64;
     w.nav.waterLevel = w.terrain.lake.waterLevel;
     w.creatures = mapCreatures({start.x, 0, start.y});
+    for (auto& c : LakeCreatures(w)) w.creatures.push_back(std::move(c));
     return w;
 }
 
@@ -221,6 +223,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     }
 
     AddQuestSystem(canvasObj, lakeObj);
+    AddWorldExtras(world, camObj, lakeObj);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();
