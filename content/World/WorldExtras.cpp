@@ -261,6 +261,9 @@ std::vector<MapCreature> LakeCreatures(const MapWorld& world) {
 
 void AddWorldExtras(const MapWorld& world, SceneObject& camera, SceneObject* lake) {
     const engine::Vector2 start = startOf(world);
+    // The scene animals' ground test counts only ground tagged "Plane" as free.
+    if (auto* terrain = engine::FindObjectOfType<engine::Terrain>(true))
+        terrain->sceneObject().setTag(game::SceneWildAnimalAction::kGroundTag);
     SceneObject::Create(game::GroupState::kFishPoolName).AddComponent<pool::SpawnPool>().poolName =
         game::GroupState::kFishPoolName;
     addBirds(start);
