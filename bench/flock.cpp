@@ -44,22 +44,9 @@ void gameScene(benchmark::State& state, bool schools) {
     bench::GameSceneSession s("flockscene");
     auto& spawner = s.openGameScene();
     int placed = 0;
-    if (schools) {
-        for (auto& type : spawner.Enemys) {
-            if (!type.IsGroup) continue;
-            type.IsPoolCreated = true;
-            spawner.CreatePrefabPool(type.EnemyName);
-            for (int i = 0; i < type.MinNumber; ++i) {
-                if (!spawner.FindSpawnPoint(type)) continue;
-                auto* t = spawner.EffectPool->Spawn(type.EnemyName, spawner.SetVec, engine::Quaternion::identity());
-                if (!t) continue;
-                t->SetParent(nullptr);
-                type.CurrentNumber += 1;
-                spawner.SetGroupState(t->sceneObject(), type);
-                ++placed;
-            }
-        }
-    }
+    if (schools)
+        for (auto& type : spawner.Enemys)
+            if (type.IsGroup) placed += bench::populate(spawner, type, type.MinNumber);
     for (int i = 0; i < 120; ++i) s.rt->Step();
     int fish = 0;
     for (auto* g : engine::FindObjectsOfType<game::GroupState>())
