@@ -82,7 +82,10 @@ void buildFish(SceneObject& root, const FishKind& kind) {
     root.setLayer(animals::CreatureLayer());
     auto& agent = root.AddComponent<flock::FlockAgent>();
     auto& body = root.AddComponent<engine::Rigidbody>();
-    // The school carries the fish; a dead fish sinks once its agent is off (gravity on at death).
+    // The school carries its fish, so their bodies follow their transforms (a dead fish stays where it
+    // died). A dynamic body would keep the gravity its death switched on when the pool hands the fish
+    // out again, and drag it to the bottom of its next school.
+    body.setIsKinematic(true);
     body.setUseGravity(false);
     root.AddComponent<engine::SphereCollider>().setRadius(kind.radius);
     auto& animator = root.AddComponent<engine::Animator>();

@@ -140,10 +140,8 @@ void FlockBox::Step(float dt) {
     }
     for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     sorted_.resize(n);
-    {
-        std::vector<std::uint32_t> cursor(cellStart_.begin(), cellStart_.end() - 1);
-        for (std::size_t i = 0; i < n; ++i) sorted_[cursor[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
-    }
+    cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) sorted_[cursor_[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
 
     const float r2 = neighbourRadius * neighbourRadius;
     const float sep = separationDistance;

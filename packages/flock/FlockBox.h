@@ -91,7 +91,7 @@ private:
     // Scratch of a step, kept to spare allocations.
     std::vector<FlockAgent*> live_;
     std::vector<engine::Vector3> pos_, vel_, next_;
-    std::vector<std::uint32_t> cellOf_, cellStart_, sorted_;
+    std::vector<std::uint32_t> cellOf_, cellStart_, cursor_, sorted_;
 };
 
 }  // namespace flock
