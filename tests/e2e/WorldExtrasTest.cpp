@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "Script/AI/AnimalStats.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/Controller/GlobalFlock.h"
 #include "Script/Controller/GroupState.h"
@@ -74,6 +78,24 @@ TEST_F(WorldExtras, the_game_scene_runs_its_schools_flocks_and_helpers) {
     ASSERT_TRUE(fishPool);
     EXPECT_EQ(fishPool->CountSpawned("Perch"), 18);
     EXPECT_EQ(fishPool->CountSpawned("Carp"), 12);
+
+    // A fish that died (its gravity switched on) and goes back to the pool swims with its next school
+    // when handed out again: it is not dragged down.
+    game::GroupState* school = schools[0];
+    game::AnimalStats* dead = nullptr;
+    for (auto* a : school->box->Agents())
+        if (a->sceneObject().name().find("Perch") != std::string::npos) dead = a->sceneObject().GetComponent<game::AnimalStats>();
+    ASSERT_TRUE(dead);
+    dead->Damage(1000);
+    ASSERT_TRUE(dead->IsDead);
+    school->DespawnCall(&dead->transform());
+    school->sceneObject().SetActive(false);
+    school->sceneObject().SetActive(true);  // the refill takes the same copy back from the pool
+    EXPECT_EQ(dead->sceneObject().parent(), &school->sceneObject());
+    EXPECT_FALSE(dead->IsDead);
+    Play([] { return false; }, 120);
+    EXPECT_LE(std::fabs(dead->transform().localPosition().y), school->box->boxSize.y * 0.5f + 1e-3f);
+    EXPECT_NEAR(dead->transform().position().y, school->transform().position().y, school->box->boxSize.y * 0.5f + 0.01f);
     auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
     ASSERT_TRUE(meadow);
     // The meadow is in view from the start: its four animals are out. Brought next to one, the player's
