@@ -99,6 +99,16 @@ TEST_F(BirdFlockTest, the_players_arrival_makes_the_birds_take_off_each_time) {
     }
 }
 
+TEST_F(BirdFlockTest, a_flock_with_no_messages_still_takes_off_and_sends_nothing) {
+    auto& flock = makeFlock(true);
+    flock.sceneObject().GetComponent<quest::QuestMessageEvents>()->messages.clear();
+    Step(2);
+    auto& player = visitor("Player");
+    moveTo(player, {0, 0, 0});
+    EXPECT_TRUE(flock.playerAlert);
+    EXPECT_EQ(messages, 0);
+}
+
 TEST_F(BirdFlockTest, without_player_avoidance_the_trigger_does_nothing_and_the_goal_wanders) {
     auto& flock = makeFlock(false);
     Step(2);
@@ -123,7 +133,7 @@ TEST_F(BirdFlockTest, a_bird_that_reaches_the_flock_settles_and_stops_flying) {
     EXPECT_FALSE(flock.playerAlert);
 }
 
-TEST_F(BirdFlockTest, an_area_points_its_controller_at_the_parent_of_a_watched_collider_only) {
+TEST_F(BirdFlockTest, an_area_points_its_controller_at_the_animal_of_a_watched_collider_only) {
     auto& area = SceneObject::Create("Area");
     auto& box = area.AddComponent<BoxCollider>();
     box.setSize({10, 10, 10});
@@ -143,6 +153,10 @@ TEST_F(BirdFlockTest, an_area_points_its_controller_at_the_parent_of_a_watched_c
     EXPECT_EQ(controller.target.get(), &animal);
     moveTo(body, {50, 0, 0});
     EXPECT_FALSE(controller.target);
+    // A collider on an animal's root stands for the animal itself.
+    auto& root = visitor("Player", 11);
+    moveTo(root, {0, 0, 0});
+    EXPECT_EQ(controller.target.get(), &root);
 }
 
 }  // namespace

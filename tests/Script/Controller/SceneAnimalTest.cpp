@@ -168,6 +168,16 @@ TEST_F(SceneAnimalTest, hits_inside_the_damage_cooldown_are_ignored) {
     }
 }
 
+// An animal its spawner hides during the cooldown comes back able to be hurt.
+TEST_F(SceneAnimalTest, the_damage_cooldown_ends_while_the_animal_is_hidden) {
+    animal->getDamaged();
+    ASSERT_TRUE(animal->isTakingDamage);
+    animal->sceneObject().SetActive(false);
+    Advance(1);
+    animal->sceneObject().SetActive(true);
+    EXPECT_FALSE(animal->isTakingDamage);
+}
+
 TEST_F(SceneAnimalTest, an_animal_without_life_dies_on_its_first_hit_and_then_ignores_everything) {
     animal->life = 0;
     animal->SetState(target, State::Pursue);
