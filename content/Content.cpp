@@ -9,6 +9,7 @@
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/StartMenu.h"
 #include "content/World/WorldExtras.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterWorldTemplates();
+    RegisterStartMenuTemplates();
     RegisterScenes();
 }
 

@@ -15,6 +15,8 @@ void RegisterScenes() {
     // Single-map mode plays "GameScene"; each map of the map tiles has its own scene.
     engine::Scenes::Register(GameSceneScene(0));
     engine::Scenes::Register(GameSceneScene(1));
+    engine::Scenes::Register(GameSceneScene(2));
+    engine::Scenes::Register(GameSceneScene(3));
     // The behaviour-AI herd's map, loadable by name.
     engine::Scenes::Register(HerdSceneScene());
 }

@@ -10,6 +10,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/Player.h"
+#include "Script/UI/GameSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -85,6 +86,7 @@ void CreatureStatsBase::Damage(float value) {
 void CreatureStatsBase::OnAnimalDeath() {
     if (isPlayer) {
         OnPlayerDeath();
+        Invoke(&CreatureStatsBase::RevivePlayer, 2.0f);
         return;
     }
     if (Player::Instance) {
@@ -128,6 +130,15 @@ void CreatureStatsBase::OnHealthChange() {
     const float max = HealthStat->MaxValue();
     if (healthText) healthText->text = engine::FloatToString(value) + "/" + engine::FloatToString(max);
     if (healthSlider) healthSlider->setValue(max > 0 ? value / max : 0.0f);
+    if (isPlayer && GameSceneUI::Instance) GameSceneUI::Instance->UpdateData("Health", value, max);
+}
+
+void CreatureStatsBase::SetSwimAttackActive(bool value) {
+    if (GameSceneUI::Instance) GameSceneUI::Instance->SetSwimAttackBtn(value);
+}
+
+void CreatureStatsBase::RevivePlayer() {
+    if (GameSceneUI::Instance) GameSceneUI::Instance->ShowRevivePanel();
 }
 
 void CreatureStatsBase::HideHealthBar() {

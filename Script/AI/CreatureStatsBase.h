@@ -82,6 +82,10 @@ public:
     void OnAnimalDeath();
     // Mirrors the "Health" stat onto the floating display.
     void OnHealthChange();
+    // The player's animal moves between land and water: the HUD shows the matching attack button.
+    void SetSwimAttackActive(bool value);
+    // Offers the player a revive (invoked 2 s after the player's death).
+    void RevivePlayer();
     // Hides the floating display.
     void HideHealthBar();
     // Returns the creature to where it came from: the spawner's pool when it was spawned, else its fish

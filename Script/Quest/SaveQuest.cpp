@@ -6,6 +6,7 @@
 
 #include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/PlayerPrefsQuest.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Resources.h"
@@ -91,7 +92,7 @@ void SaveQuest::Start() {
         }
         takeUp(q, state == quest::QuestState::Successful, "");
     }
-    // The HUD badge follows the quest point once the HUD exists in the scene.
+    if (PlayerPrefsKey::QuestPoint() > 0 && GameSceneUI::Instance) GameSceneUI::Instance->SetQuestPoint(true);
 }
 
 void SaveQuest::takeUp(int q, bool savedSuccessful, const char* what) {
@@ -157,6 +158,7 @@ void SaveQuest::ShowMissionEffect() {
         }
         if (counter->currentValue() >= counter->maxValue()) {
             PlayerPrefsKey::SetQuestPoint(std::max(0, PlayerPrefsKey::QuestPoint()) + 1);
+            if (GameSceneUI::Instance) GameSceneUI::Instance->SetQuestPoint(true);
             SaveAction();
         }
     }

@@ -5,6 +5,7 @@
 
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/PlayerPrefsQuest.h"
 #include "Script/Quest/SaveQuest.h"
 #include "engine/core/Runtime.h"
@@ -240,6 +241,7 @@ void UIQuestList::RewardQuest(int slot) {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign("Quest:Complate:" + std::to_string(q), -1);
     // The badge counts finished quests not yet claimed: it never goes below none.
     PlayerPrefsKey::SetQuestPoint(std::max(0, PlayerPrefsKey::QuestPoint() - 1));
+    if (GameSceneUI::Instance) GameSceneUI::Instance->SetQuestPoint(PlayerPrefsKey::QuestPoint() > 0);
     NewQuest(slot);
 }
 

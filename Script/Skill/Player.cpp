@@ -10,6 +10,8 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/PlayerSkills.h"
+#include "Script/UI/GameSceneUI.h"
+#include "Script/AI/CreatureStatsBase.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
@@ -40,6 +42,21 @@ void Player::Start() {
     CurrentLevel = PlayerPrefsKey::PlayerLevel();
     CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
     skillExperience = PlayerPrefsKey::PlayerSkillExp();
+    UpdateMainUI();
+}
+
+void Player::UpdateMainUI() {
+    GameSceneUI* hud = GameSceneUI::Instance.get();
+    if (!hud) return;
+    hud->UpdateData("Level", static_cast<float>(CurrentLevel), static_cast<float>(MaxLevel));
+    hud->UpdateData("LevelExp", PlayerPrefsKey::PlayerCurrentExp(),
+                    static_cast<float>(PlayerPrefsKey::PlayerLevelExp(CurrentLevel)));
+    hud->UpdateData("Health", Health(), static_cast<float>(PlayerPrefsKey::MaxHealth()));
+    hud->UpdateScripts("UISkillList");
+}
+
+void Player::SetJellyFish(bool value) {
+    if (GameSceneUI::Instance) GameSceneUI::Instance->SetFishEffect(value);
 }
 
 void Player::UpdatePlayerAttribute() {
@@ -93,20 +110,26 @@ void Player::AddLevelExp(float value) {
         AnalyticsManager::Instance->TrackEventProgression(analytics::ProgressionStatus::Complete, "Player",
                                                           "Level_" + std::to_string(CurrentLevel), "", 0);
     PlayerPrefsKey::SetPlayerCurrentExp(CurrentExp);
+    if (GameSceneUI::Instance) GameSceneUI::Instance->UpdateData("LevelExp", CurrentExp, PlayerPrefsKey::MaxExp());
 }
 
 void Player::AddSkillExp(float value) {
     skillExperience += value;
     PlayerPrefsKey::SetPlayerSkillExp(skillExperience);
+    if (GameSceneUI::Instance) GameSceneUI::Instance->UpdateScripts("UISkillList");
 }
 
-void Player::AddMana(float value) { CurrentMana = std::min(CurrentMana + value, 100.0f); }
+void Player::AddMana(float value) {
+    CurrentMana = std::min(CurrentMana + value, 100.0f);
+    if (GameSceneUI::Instance) GameSceneUI::Instance->UpdateData("Mana", CurrentMana, 100);
+}
 
 void Player::AddLevel() {
     CurrentLevel = std::clamp(CurrentLevel + 1, 1, std::max(1, MaxLevel));
     PlayerPrefsKey::SetPlayerLevel(CurrentLevel);
     CurrentMana = 100;
     UpdatePlayerAttribute();
+    UpdateMainUI();
     if (SpawnManager::Instance && player)
         SpawnManager::Instance->SpawnEffect(player->transform().position(), "Effect/LevelUpEffect");
     if (AudioManager::main) AudioManager::main->PlaySound("LevelUp");
@@ -158,6 +181,8 @@ void Player::restoreHealthAndModes() {
         }
     if (mAnimal)
         for (auto& mode : mAnimal->modes) mode.active = true;
+    // The statistics count the animal as alive again, so it can be hurt and killed once more.
+    if (auto* stats = sceneObject().GetComponent<CreatureStatsBase>()) stats->ResetStats();
 }
 
 void Player::ForceDeath() {

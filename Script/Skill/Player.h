@@ -55,6 +55,10 @@ public:
     float Health() const;
     // Makes the current position the home position.
     void SetHomePostion();
+    // Pushes level, experience, health and a skill-list refresh to the HUD (nothing without one).
+    void UpdateMainUI();
+    // Switches the HUD's jellyfish screen effect.
+    void SetJellyFish(bool value);
     // Adds level experience, levelling up as often as it passes the level's need; nothing at the cap.
     void AddLevelExp(float value);
     // Adds skill experience and saves it.

@@ -148,7 +148,9 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
 
     engine::Ref<game::AnimalStats> owner(&s);
     controller.OnStateChange.AddListener(owner, [owner](int state) {
-        if (owner && state == animal::StateID::Death) owner->OnAnimalDeath();
+        if (!owner) return;
+        if (state == animal::StateID::Death) owner->OnAnimalDeath();
+        else owner->SetSwimAttackActive(state == animal::StateID::Swim || state == animal::StateID::Underwater);
     });
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
+#include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
@@ -107,6 +108,8 @@ const std::map<int, MapWorld>& maps() {
     static const std::map<int, MapWorld> worlds = {
         {0, makeMap({.mapId = 0, .seed = 20240611, .start = {1000, 1000}, .lake = {1420, 1380}})},
         {1, makeMap({.mapId = 1, .seed = 777001, .start = {700, 900}, .lake = {1200, 600}})},
+        {2, makeMap({.mapId = 2, .seed = 424242, .start = {1300, 700}, .lake = {800, 1300}})},
+        {3, makeMap({.mapId = 3, .seed = 913003, .start = {900, 1400}, .lake = {1400, 800}})},
     };
     return worlds;
 }
@@ -224,6 +227,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
 
     AddQuestSystem(canvasObj, lakeObj);
     AddWorldExtras(world, camObj, lakeObj);
+    // After the item and quest panels, which it adopts.
+    AddGameHud(canvasObj);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();

@@ -2,7 +2,6 @@
 #include "engine/scene/Scenes.h"
 
 namespace content {
-// The first scene: the long-lived services and, until the start menu exists, a controller that goes
-// on to the game scene by itself.
+// The first scene: the long-lived services and the start menu.
 engine::SceneDefinition StartSceneScene();
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "Script/QualitySet.h"
 #include "Script/SkyRoatate.h"
 #include "Script/SprayWaterEffect.h"
+#include "Script/UI/StartSceneUI.h"
 #include "Script/WeatherController.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Settings.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Slider.h"
 #include "packages/animal/Pickables.h"
 #include "packages/quest/MessageSystem.h"
 #include "packages/quest/QuestMessageEvents.h"
@@ -126,6 +128,25 @@ TEST_F(SceneHelpersTest, the_saved_quality_is_applied_when_the_switch_first_runs
     Step();
     EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
     EXPECT_EQ(q.WaterSet->waterQuality, WaterQuality::Low);
+}
+
+// The settings screen's quality slider goes through the scene's quality switch, at once and when the
+// screen restores its settings.
+TEST_F(SceneHelpersTest, the_settings_quality_slider_applies_its_level_through_the_quality_switch) {
+    auto& q = makeQuality();
+    game::PlayerPrefsKey::SetGameQuality(0);
+    auto& menu = SceneObject::Create("StartSceneUI");
+    auto& slider = SceneObject::Create("Quality Slider", &menu).AddComponent<Slider>();
+    slider.setMaxValue(2);
+    auto& ui = menu.AddComponent<game::StartSceneUI>();
+    ui.qualitySlider = slider;
+    Step(2);
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
+    slider.setValue(2);
+    ui.OnQualityValueChange();
+    EXPECT_EQ(game::PlayerPrefsKey::GameQuality(), 2);
+    EXPECT_EQ(QualitySettings::shadowDistance(), 80);
+    EXPECT_EQ(q.WaterSet->waterQuality, WaterQuality::High);
 }
 
 // The rain camera is on exactly while the preset's name contains "Rain", in that case.

@@ -51,6 +51,8 @@ bool GameFlow::PlayUntilScene(const std::string& name, int maxFrames) {
 void GameFlow::PlayIntoGame() {
     rt().scenes().Load(engine::Scenes::Names().front());
     Step();
+    // The start menu's way into the single map.
+    GoToGame();
     ASSERT_TRUE(PlayUntilScene("GameScene"));
     Step();  // the game scene's first frame
 }

@@ -22,7 +22,7 @@ protected:
     bool Play(const std::function<bool()>& done, int maxFrames = 20000);
     // Runs frames until the named scene is the active one.
     bool PlayUntilScene(const std::string& name, int maxFrames = 20000);
-    // Opens the first scene of the build and plays until the game scene runs.
+    // Opens the first scene of the build (the start menu), goes on into "GameScene" and plays until it runs.
     void PlayIntoGame();
     // Leaves the game the way the HUD's way home does: saves the position, stores the start scene as
     // the target and opens the loading scene.

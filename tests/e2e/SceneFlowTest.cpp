@@ -52,6 +52,7 @@ TEST_F(SceneFlow, the_first_load_fills_the_bar_and_later_loads_take_the_quick_pa
     ASSERT_EQ(Scenes::ActiveSceneName(), "StartScene");
     EXPECT_EQ(PlayerPrefsKey::_sceneToLoad, "StartScene");
 
+    GoToGame();
     LoadRecord first = playLoad("GameScene");
     EXPECT_EQ(PlayerPrefsKey::_sceneToLoad, "GameScene");
     EXPECT_TRUE(PlayerPrefsKey::IsShowAdsBefore);
@@ -112,7 +113,6 @@ TEST_F(SceneFlow, the_animal_starts_at_the_default_position_then_where_it_was_le
 TEST_F(SceneFlow, a_map_scene_uses_its_own_default_position_scale_and_camera_state) {
     rt().scenes().Load("StartScene");
     Step();
-    PlayerPrefsKey::IsShowStartMainPanel = true;  // no automatic move to the single-map scene
     PlayerPrefsKey::SelectedSceneID = 1;
     PlayerPrefsKey::_sceneToLoad = "Scenes/Scene_1/GameScene";
     Scenes::Load("LoadScreen");

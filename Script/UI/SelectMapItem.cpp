@@ -1,0 +1,62 @@
+#include "Script/UI/SelectMapItem.h"
+
+#include <string>
+
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/AudioManager.h"
+#include "Script/UI/StartSceneUI.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scenes.h"
+#include "engine/util/Log.h"
+#include "engine/util/PreferenceStore.h"
+
+namespace game {
+namespace {
+void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
+}  // namespace
+
+void SelectMapItem::InitMapState() {
+    if (UnlockConditionText) UnlockConditionText->text = std::to_string(Price);
+    const bool unlocked = PlayerPrefsKey::GetMapState(MapId) != 0;
+    if (MapImage) MapImage->color = unlocked ? engine::Color{1, 1, 1, 1} : kLockedTint;
+    SetActive(SelectedObj, false);
+    SetActive(UnlockedObj, !unlocked);
+    SetActive(PlayObj, unlocked);
+}
+
+void SelectMapItem::SetDefault() {
+    if (Prefs().GetInt(Key::SelectedMap, 0) != 0) return;
+    PlayerPrefsKey::UnlockMap(MapId);
+    Prefs().SetInt(Key::SelectedMap, MapId);
+}
+
+void SelectMapItem::SelectedMap() {
+    Prefs().SetInt(Key::SelectedMap, MapId);
+    SetActive(SelectedObj, false);
+    SetActive(UnlockedObj, false);
+    SetActive(PlayObj, true);
+}
+
+void SelectMapItem::UnlockedMap() {
+    if (StartSceneUI::main) StartSceneUI::main->ShowUnlockMapPanel(*this);
+    else engine::Log::Error("SelectMapItem: map " + std::to_string(MapId) + " has no start menu to unlock it in");
+}
+
+void SelectMapItem::UnlockedUpdateUI() {
+    if (MapImage) MapImage->color = {1, 1, 1, 1};
+    SetActive(SelectedObj, false);
+    SetActive(UnlockedObj, false);
+    SetActive(PlayObj, true);
+}
+
+void SelectMapItem::PlayGame() {
+    PlayerPrefsKey::SelectedSceneID = MapId;
+    if (AudioManager::main) AudioManager::main->PlayButtonSound();
+    PlayerPrefsKey::_sceneToLoad = "Scenes/Scene_" + std::to_string(MapId) + "/GameScene";
+    engine::Scenes::Load("LoadScreen");
+}
+
+}  // namespace game

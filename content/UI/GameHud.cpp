@@ -1,0 +1,197 @@
+#include "content/UI/GameHud.h"
+
+#include <memory>
+#include <string>
+
+#include "Script/UI/GameSceneUI.h"
+#include "content/Animals/AnimalTemplates.h"
+#include "content/UI/MenuBuild.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "packages/quest/QuestGiver.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using game::GameSceneUI;
+namespace m = content::menu;
+
+// A one-colour sprite made in code under `path`, or the one content already has there.
+engine::Sprite* sprite(const std::string& path, engine::Color color) {
+    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
+    auto texture = std::make_shared<engine::Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
+    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
+}
+
+// A button calling `op` on the HUD (nothing once the HUD is gone).
+template <class F>
+engine::Button& hudButton(SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,
+                          const char* term, engine::Ref<GameSceneUI> hud, F op, engine::Vector2 anchor = {0.5f, 0.5f}) {
+    return m::MakeButton(parent, name, size, at, term, [hud, op] {
+        if (hud) op(*hud);
+    }, anchor);
+}
+
+void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
+    auto& card = m::Box(canvas, "PlayerCard", {520, 170}, {280, -105}, {0, 1});
+    m::Fill(card, m::kPanelColor);
+    hud.playerIcon = m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-175, 0}), {1, 1, 1, 1});
+    hud.playerGender = m::Fill(m::Box(card, "PlayerGender", {40, 40}, {-120, 55}), {1, 1, 1, 1});
+    hud.genderSprite = {sprite("UI/HUD/Male", {0.3f, 0.5f, 1, 1}), sprite("UI/HUD/Female", {1, 0.4f, 0.6f, 1})};
+    m::Label(card, "LevelCaption", {90, 40}, {-40, 55}, 24, "HUD_Level");
+    hud.playerLevel = m::Label(card, "PlayerLevel", {80, 40}, {40, 55}, 28);
+    hud.PlayerHealth = m::Bar(card, "HealthBar", {330, 34}, {70, 5}, {0.85f, 0.15f, 0.15f, 1});
+    hud.bloodBarText = m::Label(*hud.PlayerHealth->sceneObject().parent(), "HealthText", {330, 34}, {}, 22);
+    hud.PlayerLevelExp = m::Bar(card, "ExpBar", {330, 24}, {70, -40}, {0.95f, 0.8f, 0.2f, 1});
+    hud.playerExpText = m::Label(*hud.PlayerLevelExp->sceneObject().parent(), "ExpText", {330, 24}, {}, 18);
+}
+
+void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
+    engine::Ref<GameSceneUI> ref(hud);
+    hud.JumpBtn = hudButton(column, "JumpBtn", {150, 150}, {0, 170}, "HUD_Jump", ref, [](GameSceneUI& h) {
+        h.SetPlayerRush();
+    }).sceneObject();
+    auto& attack = m::Box(column, "AttackBtn", {190, 190}, {-190, 40});
+    hud.AttackBtnBG = m::Fill(attack, {1, 1, 1, 1});
+    hud.AttackBGSprite = sprite("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
+    hud.AttackBGSpriteNoJump = sprite("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
+    // The attacks themselves are the animal's own controls; the buttons show which one applies.
+    hud.AttackGroundBtn = m::Label(attack, "AttackGroundBtn", {190, 60}, {}, 26, "HUD_Attack").sceneObject();
+    hud.AttackSwimBtn = m::Label(attack, "AttackSwimBtn", {190, 60}, {}, 26, "HUD_SwimAttack").sceneObject();
+    hud.AttackSwimBtn->SetActive(false);
+    auto& speed = hudButton(column, "SpeedButton", {150, 150}, {0, -30}, "HUD_Speed", ref, [](GameSceneUI& h) {
+        h.ChangeSpeed();
+    });
+    hud.SpeedButton = speed.sceneObject();
+    hud.SpeedImage = speed.sceneObject().GetComponent<engine::Image>();
+    hud.speedBtnSprites = {sprite("UI/HUD/Speed1", {0.3f, 0.7f, 0.3f, 1}), sprite("UI/HUD/Speed2", {0.8f, 0.7f, 0.2f, 1}),
+                           sprite("UI/HUD/Speed3", {0.9f, 0.3f, 0.2f, 1})};
+    hud.SprayWaterBtn = hudButton(column, "SprayWaterBtn", {150, 150}, {-190, -150}, "HUD_Spray", ref,
+                                  [](GameSceneUI& h) { h.SetPlayerSprayWater(); })
+                            .sceneObject();
+    hudButton(column, "ExpPotionBtn", {120, 120}, {-380, -150}, "HUD_ExpPotion", ref,
+              [](GameSceneUI& h) { h.QuickUseExpPotion(); });
+    hudButton(column, "HealthPotionBtn", {120, 120}, {-380, 0}, "HUD_HealthPotion", ref,
+              [](GameSceneUI& h) { h.QuickUseHealthPotion(); });
+}
+
+void buildMenu(SceneObject& menu, GameSceneUI& hud) {
+    engine::Ref<GameSceneUI> ref(hud);
+    hudButton(menu, "MissionButton", {150, 80}, {-170, 0}, "HUD_Missions", ref,
+              [](GameSceneUI& h) { h.ShowPanel("MissionPanel"); });
+    hudButton(menu, "ExitButton", {150, 80}, {0, 0}, "HUD_Exit", ref, [](GameSceneUI& h) { h.ShowPanel("ExitPanel"); });
+    auto& badge = m::Box(menu, "QuestBadge", {44, 44}, {-110, 35});
+    m::Fill(badge, {0.9f, 0.2f, 0.2f, 1});
+    hud.QuestPoint = badge;
+    hud.QuestPointNum = m::Label(badge, "QuestPointNum", {44, 44}, {}, 22);
+    badge.SetActive(false);
+    auto& fresh = m::Box(menu, "QusetNew", {30, 30}, {-240, 35});
+    m::Fill(fresh, {1, 0.85f, 0.2f, 1});
+    hud.QusetNew = fresh;
+    fresh.SetActive(false);
+    // The rewarded-video entries; hidden while the build has no ad manager.
+    hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
+        h.ShowVideoPanel();
+    }).sceneObject();
+    hud.VideoBtn = m::Box(*hud.AddBtn, "VideoBtn", {30, 30}, {35, 35});
+    m::Fill(*hud.VideoBtn, {1, 0.2f, 0.2f, 1});
+}
+
+void buildPanels(SceneObject& panels, GameSceneUI& hud) {
+    engine::Ref<GameSceneUI> ref(hud);
+    auto& exit = m::Panel(panels, "ExitPanel", {700, 360});
+    m::Label(exit, "Question", {640, 120}, {0, 80}, 34, "HUD_ExitQuestion");
+    hudButton(exit, "BackButton", {260, 90}, {-150, -90}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
+        h.BackToStartScene();
+    });
+    hudButton(exit, "CancelButton", {260, 90}, {150, -90}, "HUD_Cancel", ref, [](GameSceneUI& h) {
+        h.HidePanel("ExitPanel");
+    });
+
+    auto& noCoin = m::Panel(panels, "NoCoinPanel", {700, 320});
+    m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
+    hudButton(noCoin, "CloseButton", {260, 90}, {0, -90}, "HUD_Close", ref, [](GameSceneUI& h) {
+        h.HidePanel("NoCoinPanel");
+    });
+
+    auto& revive = m::Panel(panels, "RevivePanel", {760, 460});
+    hud.RevivePanel = revive;
+    m::Label(revive, "Title", {700, 100}, {0, 150}, 40, "HUD_Revive");
+    hud.ReviveCoinsText = m::Label(revive, "ReviveCoinsText", {300, 60}, {0, 50}, 34);
+    hud.RevivePanelCoinBtn = hudButton(revive, "RevivePanelCoinBtn", {300, 90}, {-170, -100}, "HUD_ReviveCoins", ref,
+                                       [](GameSceneUI& h) { h.CoinRevive(); })
+                                 .sceneObject();
+    hud.RevivePanelAdsBtn = m::MakeButton(revive, "RevivePanelAdsBtn", {300, 90}, {170, -100}, "HUD_ReviveVideo", {})
+                                .sceneObject();
+    hud.RevivePanelAdsBtn->SetActive(false);
+    hud.RevivePanelCloseBtn = hudButton(revive, "RevivePanelCloseBtn", {70, 70}, {340, 190}, "HUD_CloseX", ref,
+                                        [](GameSceneUI& h) { h.HideRevivePanel(); })
+                                  .sceneObject();
+
+    auto& gameOver = m::Panel(panels, "GameOverPanel", {760, 400});
+    hud.GameOverPanel = gameOver;
+    m::Label(gameOver, "Title", {700, 120}, {0, 90}, 48, "HUD_GameOver");
+    hudButton(gameOver, "BackButton", {300, 90}, {0, -100}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
+        h.BackToStartScene();
+    });
+
+    auto& video = m::Panel(panels, "VideoPanel", {760, 420});
+    hud.VideoPanel = video;
+    m::Label(video, "Offer", {700, 120}, {0, 90}, 34, "HUD_VideoOffer");
+    hud.AdsReviveBtn = m::MakeButton(video, "AdsReviveBtn", {300, 90}, {-170, -100}, "HUD_Watch", {}).sceneObject();
+    hudButton(video, "CloseButton", {300, 90}, {170, -100}, "HUD_Close", ref, [](GameSceneUI& h) {
+        h.HideVideoPanel();
+    });
+
+    auto& fish = m::Box(panels, "FishEffect", {1920, 1080});
+    m::Fill(fish, {0.4f, 0.2f, 0.6f, 0.25f}).raycastTarget = false;
+    hud.FishEffectObj = fish;
+    fish.SetActive(false);
+}
+
+// The item and quest panels of the scene become the HUD's.
+void adoptScenePanels(GameSceneUI& hud) {
+    auto find = [](const char* name) -> SceneObject* {
+        for (auto* root : engine::Runtime::Current().AllRoots())
+            if (auto* found = root->FindChild(name)) return found;
+        return nullptr;
+    };
+    if (auto* bag = find("InventoryPanel")) {
+        hud.InventoryPanel = bag;
+        hud.CraftingPanel = bag;  // the recipes are part of the bag
+    }
+    if (auto* shop = find("ShopPanel")) hud.ItemShopPanel = shop;
+    if (auto* quests = find("QuestPanel")) hud.MissionPanel = quests;
+    hud.GiverSet = engine::FindObjectOfType<quest::QuestGiver>();
+}
+
+}  // namespace
+
+game::GameSceneUI& AddGameHud(SceneObject& canvas) {
+    for (int i = 0; i < PlayerAnimalCount(); ++i)
+        sprite("UI/Player" + std::to_string(i), {0.3f + 0.15f * static_cast<float>(i), 0.6f, 0.8f, 1});
+    auto& hudObj = SceneObject::Create("GameSceneUI", &canvas);
+    auto& hud = hudObj.AddComponent<GameSceneUI>();
+    hud.CanvasMain = canvas;
+    buildPlayerCard(canvas, hud);
+    auto& column = m::Box(canvas, "ActionButtons", {600, 500}, {-330, 290}, {1, 0});
+    buildActionButtons(column, hud);
+    auto& menu = m::Box(canvas, "HudMenu", {600, 90}, {-320, -170}, {1, 1});
+    buildMenu(menu, hud);
+    auto& panels = m::Box(canvas, "Panels", {1920, 1080});
+    hud.panelRoot = panels;
+    buildPanels(panels, hud);
+    adoptScenePanels(hud);
+
+    HudParts parts{hud, canvas, panels, column, menu};
+    for (HudExtension extension : HudExtensions()) extension(parts);
+    return hud;
+}
+
+
+}  // namespace content

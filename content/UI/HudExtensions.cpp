@@ -1,0 +1,11 @@
+#include "content/UI/GameHud.h"
+
+namespace content {
+
+const std::vector<HudExtension>& HudExtensions() {
+    // Each content part that adds to the HUD appends its builder here.
+    static const std::vector<HudExtension> extensions = {};
+    return extensions;
+}
+
+}  // namespace content

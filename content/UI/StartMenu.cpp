@@ -1,0 +1,347 @@
+#include "content/UI/StartMenu.h"
+
+#include <memory>
+#include <string>
+
+#include "Script/UI/SelectMapItem.h"
+#include "Script/UI/ShopUI.h"
+#include "Script/UI/StartSceneUI.h"
+#include "content/Quests/QuestContent.h"
+#include "content/UI/ItemPanels.h"
+#include "content/UI/MenuBuild.h"
+#include "engine/app/App.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+#include "packages/loc/LanguageSource.h"
+#include "packages/uiwidgets/ExtendedSlider.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using game::StartSceneUI;
+namespace m = content::menu;
+
+// A button calling `op` on the start menu (nothing once it is gone).
+template <class F>
+engine::Button& menuButton(SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,
+                           const char* term, engine::Ref<StartSceneUI> ui, F op, engine::Vector2 anchor = {0.5f, 0.5f}) {
+    return m::MakeButton(parent, name, size, at, term, [ui, op] {
+        if (ui) op(*ui);
+    }, anchor);
+}
+
+engine::Sprite* sprite(const std::string& path, engine::Color color) {
+    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
+    auto texture = std::make_shared<engine::Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
+    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
+}
+
+template <class S = engine::Slider>
+S& slider(SceneObject& parent, const char* name, engine::Vector2 at, float min, float max) {
+    auto& obj = m::Box(parent, name, {500, 40}, at);
+    m::Fill(obj, m::kBarBack);
+    auto& fill = m::Box(obj, "Fill", {500, 40});
+    m::Fill(fill, m::kButtonColor);
+    auto& s = obj.AddComponent<S>();
+    s.fillRect = fill.GetComponent<engine::UiRect>();
+    s.setMinValue(min);
+    s.setMaxValue(max);
+    return s;
+}
+
+engine::InputField& inputField(SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at) {
+    auto& obj = m::Box(parent, name, size, at);
+    m::Fill(obj, {0.9f, 0.9f, 0.9f, 1});
+    auto& field = obj.AddComponent<engine::InputField>();
+    auto& text = m::Label(obj, "Text", size, {}, 28);
+    text.color = {0.1f, 0.1f, 0.1f, 1};
+    field.textComponent = text;
+    return field;
+}
+
+struct Built {
+    StartSceneUI* ui;
+    SceneObject* canvas;
+    SceneObject* mainPanel;
+    SceneObject* pages;
+    SceneObject* bottom;
+};
+
+void buildTitle(SceneObject& canvas, StartSceneUI& ui) {
+    engine::Ref<StartSceneUI> ref(ui);
+    auto& title = m::Box(canvas, "StartPanel", {1920, 1080});
+    m::Fill(title, {0.05f, 0.1f, 0.15f, 0.6f});
+    ui.m_StartPanel = title;
+    m::Label(title, "Title", {1200, 200}, {0, 200}, 90, "Start_Title");
+    menuButton(title, "PlayButton", {360, 120}, {0, -200}, "Start_Play", ref, [](StartSceneUI& s) { s.PlayButtonClick(); });
+}
+
+void buildTabs(StartMenuParts& parts, SceneObject& bar) {
+    auto& group = bar.AddComponent<engine::ToggleGroup>();
+    engine::Ref<StartSceneUI> ref(parts.ui);
+    const auto& tabs = StartMenuTabs();
+    const float step = 230;
+    const float left = -step * static_cast<float>(tabs.size() - 1) / 2;
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const StartMenuTab& tab = tabs[i];
+        auto& toggleObj = m::Box(bar, tab.name, {220, 80}, {left + step * static_cast<float>(i), 0});
+        m::Fill(toggleObj, m::kButtonColor);
+        m::Label(toggleObj, "Text", {220, 80}, {}, 26, tab.term);
+        auto& toggle = toggleObj.AddComponent<engine::Toggle>();
+        auto& page = m::Box(parts.pages, (std::string(tab.name) + "Page").c_str(), {1500, 700});
+        if (tab.build) tab.build(parts, page);
+        const bool first = i == 0;
+        toggle.SetIsOnWithoutNotify(first);
+        toggle.setGroup(&group);
+        page.SetActive(first);
+        engine::Ref<SceneObject> pageRef(page);
+        const auto op = tab.onToggle;
+        toggle.onValueChanged.AddListener(ref, [ref, pageRef, op](bool isOn) {
+            if (pageRef) pageRef->SetActive(isOn);
+            if (ref && op) ((*ref).*op)(isOn);
+        });
+    }
+}
+
+void buildMain(Built& b) {
+    StartSceneUI& ui = *b.ui;
+    engine::Ref<StartSceneUI> ref(ui);
+    auto& main = m::Box(*b.canvas, "MainPanel", {1920, 1080});
+    ui.m_MainPanel = main;
+    b.mainPanel = &main;
+    auto& center = m::Box(main, "MainCenterPanel", {1600, 860}, {0, 40});
+    ui.m_MainCenterPanel = center;
+    auto& bar = m::Box(center, "Tabs", {1600, 90}, {0, 380});
+    auto& pages = m::Box(center, "Pages", {1600, 760}, {0, -60});
+    b.pages = &pages;
+    auto& bottom = m::Box(main, "MainBottomPanel", {1600, 120}, {0, -470});
+    ui.m_MainBottomPanel = bottom;
+    b.bottom = &bottom;
+    menuButton(bottom, "GoButton", {320, 100}, {0, 0}, "Start_Go", ref, [](StartSceneUI& s) { s.GotoGameScene(); });
+    menuButton(bottom, "RatePanelButton", {220, 90}, {-400, 0}, "Start_Rate", ref, [](StartSceneUI& s) { s.ShowRatePanel(); });
+    menuButton(bottom, "FeedbackPanelButton", {220, 90}, {400, 0}, "Start_Feedback", ref,
+               [](StartSceneUI& s) { s.ShowFeedbackPanel(); });
+    menuButton(bottom, "ShareButton", {220, 90}, {650, 0}, "Start_Share", ref, [](StartSceneUI& s) { s.ShareButton(); });
+    // The rewarded-video entries; hidden while the build has no ad manager.
+    ui.AddBtn = menuButton(bottom, "AddBtn", {100, 90}, {-650, 0}, "Start_Video", ref,
+                           [](StartSceneUI& s) { s.ShowVideoPanel(); })
+                    .sceneObject();
+    ui.VideoBtn = m::Box(*ui.AddBtn, "VideoBtn", {30, 30}, {40, 35});
+    m::Fill(*ui.VideoBtn, {1, 0.2f, 0.2f, 1});
+    main.SetActive(false);
+
+    StartMenuParts parts{ui, *b.canvas, main, pages, bottom};
+    buildTabs(parts, bar);
+}
+
+void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
+    engine::Ref<StartSceneUI> ref(ui);
+    auto& rate = m::Panel(canvas, "RatePanel", {760, 400});
+    ui.m_RatePanel = rate;
+    m::Label(rate, "Question", {700, 140}, {0, 80}, 34, "Start_RateQuestion");
+    menuButton(rate, "RateButton", {280, 90}, {-160, -100}, "Start_RateNow", ref, [](StartSceneUI& s) { s.RateButton(); });
+    menuButton(rate, "CloseButton", {280, 90}, {160, -100}, "Start_Later", ref, [](StartSceneUI& s) { s.HideRatePanel(); });
+
+    auto& feedback = m::Panel(canvas, "FeedbackPanel", {900, 560});
+    ui.m_FeedbackPanel = feedback;
+    m::Label(feedback, "Title", {800, 80}, {0, 210}, 36, "Start_FeedbackTitle");
+    auto& input = inputField(feedback, "FeedbackInput", {800, 240}, {0, 20});
+    input.setCharacterLimit(500);
+    ui.FeedbackIput = input;
+    input.onValueChanged.AddListener(ref, [ref](const std::string&) {
+        if (ref) ref->OnFeedbackInputChanged();
+    });
+    ui.FeedbackBtn = menuButton(feedback, "SendButton", {280, 90}, {-160, -200}, "Start_Send", ref,
+                                [](StartSceneUI& s) { s.SendFeedback(); });
+    engine::Ref<SceneObject> feedbackRef(feedback);
+    m::MakeButton(feedback, "CloseButton", {280, 90}, {160, -200}, "Start_Close", [feedbackRef] {
+        if (feedbackRef) feedbackRef->SetActive(false);
+    });
+
+    auto& video = m::Panel(canvas, "VideoPanel", {760, 420});
+    ui.m_VideoPanel = video;
+    m::Label(video, "Offer", {700, 140}, {0, 80}, 34, "Start_VideoOffer");
+    menuButton(video, "CloseButton", {280, 90}, {0, -100}, "Start_Close", ref, [](StartSceneUI& s) { s.HideVideoPanel(); });
+
+    auto& maps = m::Panel(canvas, "SelectScenePanel", {1600, 800});
+    ui.m_SelectScenePanel = maps;
+    m::Label(maps, "Title", {1000, 80}, {0, 340}, 40, "Start_ChooseMap");
+    auto& tiles = m::Box(maps, "MapParent", {1500, 480}, {0, 20});
+    auto& layout = tiles.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.spacing = 40;
+    ui.MapParentTrans = tiles;
+    menuButton(maps, "BackButton", {280, 90}, {0, -330}, "Start_Back", ref, [](StartSceneUI& s) { s.HideSelectScenePanel(); });
+
+    auto& unlock = m::Panel(canvas, "UnlockMapPanel", {800, 620});
+    ui.m_UnlockMapPanel = unlock;
+    ui.unlockPanelImage = m::Fill(m::Box(unlock, "MapPicture", {480, 300}, {0, 110}), {1, 1, 1, 1});
+    m::Label(unlock, "PriceCaption", {300, 60}, {-120, -90}, 30, "Start_Price");
+    ui.PriceText = m::Label(unlock, "PriceText", {200, 60}, {110, -90}, 34);
+    menuButton(unlock, "BuyButton", {280, 90}, {-160, -220}, "Start_Unlock", ref, [](StartSceneUI& s) { s.UnlockMap(); });
+    engine::Ref<SceneObject> unlockRef(unlock);
+    m::MakeButton(unlock, "CloseButton", {280, 90}, {160, -220}, "Start_Close", [unlockRef] {
+        if (unlockRef) unlockRef->SetActive(false);
+    });
+}
+
+// A map tile: picture, price and unlock offer, or play button.
+void buildMapTile(SceneObject& root, int mapId, int price) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({420, 460});
+    auto& item = root.AddComponent<game::SelectMapItem>();
+    item.MapId = mapId;
+    item.Price = price;
+    const std::string picture = "UI/Maps/Map" + std::to_string(mapId);
+    const float shade = 0.3f + 0.2f * static_cast<float>(mapId);
+    item.MapSprite = sprite(picture, {0.2f, shade, 0.3f, 1});
+    item.MapImage = m::Fill(root, {1, 1, 1, 1});
+    item.MapImage->setSprite(item.MapSprite.get());
+    m::Label(root, "Name", {400, 60}, {0, 190}, 32, ("Map_Name" + std::to_string(mapId)).c_str());
+    auto& selected = m::Box(root, "Selected", {420, 460});
+    m::Fill(selected, {1, 1, 0.4f, 0.3f}).raycastTarget = false;
+    item.SelectedObj = selected;
+    engine::Ref<game::SelectMapItem> ref(item);
+    auto& offer = m::MakeButton(root, "UnlockButton", {300, 90}, {0, -150}, "Start_Unlock", [ref] {
+        if (ref) ref->UnlockedMap();
+    });
+    item.UnlockedObj = offer.sceneObject();
+    item.UnlockConditionText = m::Label(offer.sceneObject(), "Price", {120, 50}, {0, 70}, 28);
+    item.PlayObj = m::MakeButton(root, "PlayButton", {300, 90}, {0, -150}, "Start_Play", [ref] {
+                       if (ref) ref->PlayGame();
+                   }).sceneObject();
+}
+
+// The quests and the shop of the menu: the quest system (its saver keeps map unlocks' quest progress)
+// and the item panels, whose shop is the menu's currency shop.
+void adoptShop(StartSceneUI& ui) {
+    for (auto* root : engine::Runtime::Current().AllRoots())
+        if (auto* shop = root->FindChild("ShopPanel"))
+            if (auto* shopUi = shop->GetComponent<game::ShopUI>()) ui.m_StorePanel = shopUi;
+}
+
+}  // namespace
+
+void BuildCharacterPage(StartMenuParts& parts, SceneObject& page) {
+    parts.ui.characterParentTab = page;
+    m::Label(page, "Name", {800, 80}, {0, 300}, 40, "Start_YourAnimal");
+}
+
+void BuildQuestPage(StartMenuParts&, SceneObject& page) {
+    AddQuestSystem(page, nullptr);
+    // The page is the quest tab: its panel is open whenever the tab is.
+    if (auto* panel = page.FindChild("QuestPanel")) panel->SetActive(true);
+}
+
+void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
+    StartSceneUI& ui = parts.ui;
+    engine::Ref<StartSceneUI> ref(ui);
+    m::Label(page, "NameCaption", {300, 60}, {-400, 240}, 30, "Start_Name");
+    auto& name = inputField(page, "NameInput", {500, 60}, {150, 240});
+    name.setCharacterLimit(StartSceneUI::kNameCharacterLimit);
+    name.onValueChanged.AddListener(ref, [ref](const std::string& v) {
+        if (ref) ref->OnNameChanged(v);
+    });
+    name.onEndEdit.AddListener(ref, [ref](const std::string&) {
+        if (ref) ref->OnNameEndEdit();
+    });
+    ui.m_userNameInput = name;
+    m::Label(page, "MusicCaption", {300, 60}, {-400, 130}, 30, "Start_Music");
+    ui.musicSlider = slider(page, "MusicSlider", {150, 130}, 0, 1);
+    m::Label(page, "SoundCaption", {300, 60}, {-400, 20}, 30, "Start_Sound");
+    ui.soundSlider = slider(page, "SoundSlider", {150, 20}, 0, 1);
+    m::Label(page, "QualityCaption", {300, 60}, {-400, -90}, 30, "Start_Quality");
+    auto& quality = slider<uiwidgets::ExtendedSlider>(page, "QualitySlider", {150, -90}, 0,
+                                                     static_cast<float>(StartSceneUI::kQualityLevels - 1));
+    quality.setWholeNumbers(true);
+    quality.SetValueWithoutNotify(static_cast<float>(StartSceneUI::kDefaultQuality));
+    quality.onValueChanged.AddListener(ref, [ref](float) {
+        if (ref) ref->OnQualityValueChange();
+    });
+    ui.qualitySlider = quality;
+    m::Label(page, "LanguageCaption", {300, 60}, {-400, -200}, 30, "Start_Language");
+    auto& dropObj = m::Box(page, "LanguageDropdown", {500, 60}, {150, -200});
+    m::Fill(dropObj, {0.9f, 0.9f, 0.9f, 1});
+    auto& dropdown = dropObj.AddComponent<engine::Dropdown>();
+    // In the order of the game's language list.
+    dropdown.options = {{"English"}, {"中文"}};
+    dropdown.onValueChanged.AddListener(ref, [ref](int index) {
+        if (ref) ref->DropdownValueChanged(index);
+    });
+    ui.LanguageDropdown = dropdown;
+    menuButton(page, "TestButton", {200, 70}, {550, -300}, nullptr, ref, [](StartSceneUI& s) { s.Test1(); });
+    ui.TestButtenLbl = m::Label(*page.FindChild("TestButton"), "Count", {200, 70}, {}, 26);
+}
+
+void BuildMoreGamesPage(StartMenuParts& parts, SceneObject& page) {
+    engine::Ref<StartSceneUI> ref(parts.ui);
+    m::Label(page, "Text", {900, 80}, {0, 200}, 34, "Start_MoreGames");
+    parts.ui.MoreGameBtn = menuButton(page, "MoreGameBtn", {300, 90}, {0, 0}, "Start_MoreGames", ref,
+                                      [](StartSceneUI& s) { s.MoreGameClick(); })
+                               .sceneObject();
+}
+
+StartSceneUI& AddStartMenu() {
+    // The shop the menu opens when coins run short, and its other item panels.
+    AddItemPanels();
+
+    auto& canvasObj = SceneObject::Create("StartCanvas");
+    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
+    canvasObj.AddComponent<engine::Canvas>();
+    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+
+    // The 3D character display's root; the character screens put the animal under it.
+    auto& character = SceneObject::Create("CharacterParent");
+
+    auto& ui = SceneObject::Create("StartSceneUI", &canvasObj).AddComponent<StartSceneUI>();
+    ui.m_characterParent = character;
+    ui.url = engine::App::ConfigValue<std::string>("/feedbackUrl", "");
+    Built b{&ui, &canvasObj, nullptr, nullptr, nullptr};
+    buildMain(b);
+    buildTitle(canvasObj, ui);
+    buildDialogs(canvasObj, ui);
+    adoptShop(ui);
+
+    auto& badge = m::Box(*b.mainPanel->FindChild("MainCenterPanel/Tabs/QuestTab"), "QuestPoint", {44, 44}, {100, 35});
+    m::Fill(badge, {0.9f, 0.2f, 0.2f, 1});
+    ui.QuestPoint = badge;
+    ui.QuestPointNum = m::Label(badge, "QuestPointNum", {44, 44}, {}, 22);
+    badge.SetActive(false);
+    auto& fresh = m::Box(badge, "QusetNew", {24, 24}, {-40, 0});
+    m::Fill(fresh, {1, 0.85f, 0.2f, 1});
+    ui.QusetNew = fresh;
+    fresh.SetActive(false);
+
+    StartMenuParts parts{ui, canvasObj, *b.mainPanel, *b.pages, *b.bottom};
+    for (StartMenuExtension extension : StartMenuExtensions()) extension(parts);
+    return ui;
+}
+
+void RegisterStartMenuTemplates() {
+    struct Tile {
+        int mapId;
+        int price;
+    };
+    // The first in path order is the free one.
+    for (const Tile& tile : {Tile{1, 0}, Tile{2, 800}, Tile{3, 1500}})
+        engine::Templates::Register("Map/Map" + std::to_string(tile.mapId),
+                                    [tile](SceneObject& root) { buildMapTile(root, tile.mapId, tile.price); });
+    engine::Templates::Register("Loc", [](SceneObject& root) { root.AddComponent<loc::LanguageSource>(); });
+}
+
+}  // namespace content
