@@ -110,6 +110,7 @@ void StartSceneUI::Start() {
     InitMapPanel();
 }
 
+// A refused saved setting shows as its default and stays in the store until the player sets a new value.
 void StartSceneUI::restoreSettings() {
     std::string name = PlayerPrefsKey::UserName();
     if (!IsPlainName(name, kNameCharacterLimit)) {
@@ -117,24 +118,20 @@ void StartSceneUI::restoreSettings() {
                            std::to_string(kNameCharacterLimit) +
                            " characters (malformed text or control characters); using an empty name");
         name.clear();
-        PlayerPrefsKey::SetUserName(name);
     }
     const float music = CheckedVolume(PlayerPrefsKey::MusicValue(), PlayerPrefsKey::Key::MusicValue);
     const float sound = CheckedVolume(PlayerPrefsKey::SoundValue(), PlayerPrefsKey::Key::SoundValue);
-    if (music != PlayerPrefsKey::MusicValue()) PlayerPrefsKey::SetMusicValue(music);
-    if (sound != PlayerPrefsKey::SoundValue()) PlayerPrefsKey::SetSoundValue(sound);
     int quality = PlayerPrefsKey::GameQuality();
     if (quality < 0 || quality >= kQualityLevels) {
         engine::Log::Error("StartSceneUI: saved " + std::string(PlayerPrefsKey::Key::GameQuality) + " " +
                            std::to_string(quality) + " is not a quality level 0.." + std::to_string(kQualityLevels - 1) +
                            "; using " + std::to_string(kDefaultQuality));
         quality = kDefaultQuality;
-        PlayerPrefsKey::SetGameQuality(quality);
     }
-    if (m_userNameInput) m_userNameInput->setText(name);
-    // The mixers follow through the sliders' listeners (a slider already at the value stays silent).
-    if (musicSlider) musicSlider->setValue(music);
-    if (soundSlider) soundSlider->setValue(sound);
+    // Shown without notifying: a refused value stays in the store until the player sets a new one.
+    if (m_userNameInput) m_userNameInput->SetTextWithoutNotify(name);
+    if (musicSlider) musicSlider->SetValueWithoutNotify(music);
+    if (soundSlider) soundSlider->SetValueWithoutNotify(sound);
     if (AudioManager::main) {
         AudioManager::main->SetMusicMixer(music);
         AudioManager::main->SetSoundMixer(sound);

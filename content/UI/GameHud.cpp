@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "Script/Skill/XTweenScale.h"
+#include "Script/UI/CoinsBarUI.h"
 #include "Script/UI/GameSceneUI.h"
+#include "Script/Skill/Player.h"
+#include "packages/animal/Animal.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
 #include "engine/core/Runtime.h"
@@ -60,9 +64,15 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     hud.AttackBtnBG = m::Fill(attack, {1, 1, 1, 1});
     hud.AttackBGSprite = sprite("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
     hud.AttackBGSpriteNoJump = sprite("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
-    // The attacks themselves are the animal's own controls; the buttons show which one applies.
-    hud.AttackGroundBtn = m::Label(attack, "AttackGroundBtn", {190, 60}, {}, 26, "HUD_Attack").sceneObject();
-    hud.AttackSwimBtn = m::Label(attack, "AttackSwimBtn", {190, 60}, {}, 26, "HUD_SwimAttack").sceneObject();
+    // Both start the animal's first attack; the HUD shows the one that fits land or water.
+    auto attackNow = [] {
+        if (game::Player::Instance && game::Player::Instance->mAnimal)
+            game::Player::Instance->mAnimal->Mode_Activate(animal::ModeID::Attack1);
+    };
+    hud.AttackGroundBtn = m::MakeButton(attack, "AttackGroundBtn", {190, 190}, {}, "HUD_Attack", attackNow).sceneObject();
+    hud.AttackSwimBtn = m::MakeButton(attack, "AttackSwimBtn", {190, 190}, {}, "HUD_SwimAttack", attackNow).sceneObject();
+    // The background picture shows through: the buttons only take the tap.
+    for (auto* b : {hud.AttackGroundBtn.get(), hud.AttackSwimBtn.get()}) b->GetComponent<engine::Image>()->color = {1, 1, 1, 0};
     hud.AttackSwimBtn->SetActive(false);
     auto& speed = hudButton(column, "SpeedButton", {150, 150}, {0, -30}, "HUD_Speed", ref, [](GameSceneUI& h) {
         h.ChangeSpeed();
@@ -94,6 +104,16 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     m::Fill(fresh, {1, 0.85f, 0.2f, 1});
     hud.QusetNew = fresh;
     fresh.SetActive(false);
+    // The coin counter; its scale tween (the HUD's GoldTween) pops it when gameplay asks.
+    auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {330, 0});
+    m::Fill(coins, m::kPanelColor);
+    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    auto& pop = coins.AddComponent<game::XTweenScale>();
+    pop.from = {1.3f, 1.3f, 1};
+    pop.to = {1, 1, 1};
+    pop.duration = 0.3f;
+    pop.setEnabled(false);
+    hud.GoldTween = pop;
     // The rewarded-video entries; hidden while the build has no ad manager.
     hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
@@ -115,7 +135,11 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
 
     auto& noCoin = m::Panel(panels, "NoCoinPanel", {700, 320});
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
-    hudButton(noCoin, "CloseButton", {260, 90}, {0, -90}, "HUD_Close", ref, [](GameSceneUI& h) {
+    hudButton(noCoin, "ShopButton", {260, 90}, {-150, -90}, "HUD_Shop", ref, [](GameSceneUI& h) {
+        h.HidePanel("NoCoinPanel");
+        h.ShowPanel("ItemShopPanel");
+    });
+    hudButton(noCoin, "CloseButton", {260, 90}, {150, -90}, "HUD_Close", ref, [](GameSceneUI& h) {
         h.HidePanel("NoCoinPanel");
     });
 

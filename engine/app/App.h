@@ -26,9 +26,13 @@ public:
     static std::string version();
     static std::string deviceModel();
 
-    // Opens an http or https link with the platform; other schemes are refused (false, logged).
-    // Headless, the link is only recorded.
+    // Opens an http or https link with the desktop's opener once UseDesktopOpener was called (a window
+    // backend does); headless, the link is only logged and recorded. Other schemes, and links with
+    // control characters or spaces, are refused (false, logged).
     static bool OpenURL(const std::string& url);
+    // From now on OpenURL hands links to the desktop's opener program (`xdg-open`, found on PATH),
+    // started directly with the link as its one argument (no shell), and not waited for.
+    static void UseDesktopOpener(bool on = true);
     static const std::vector<std::string>& openedUrls();
 
     // Asks the frame loop to end after this frame.

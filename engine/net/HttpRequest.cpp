@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +24,8 @@ struct HttpRequest::Job {
     std::vector<std::pair<std::string, std::string>> headers;
     Limits limits;
     std::atomic<bool> cancelled{false};
+    // The limits as they were at Send: the worker reads only these, so a change after Send is no race.
+    Limits sentLimits;
 
     // Written by the worker thread, handed over under the worker's mutex.
     Result workerResult = Result::InProgress;
@@ -115,7 +118,7 @@ private:
         auto* t = static_cast<Transfer*>(user);
         const std::size_t n = size * count;
         Job& job = *t->job;
-        if (job.workerData.size() + n > job.limits.maxBodyBytes) {
+        if (job.workerData.size() + n > job.sentLimits.maxBodyBytes) {
             job.overLimit = true;
             return 0;  // makes libcurl stop with a write error
         }
@@ -132,16 +135,19 @@ private:
         CURL* e = curl_easy_init();
         t->easy = e;
         Job& j = *t->job;
-        const long timeoutMs = std::max(1L, static_cast<long>(j.limits.timeoutSeconds * 1000));
+        // A timeout that is not a positive number takes the default; none is longer than a day.
+        double seconds = j.sentLimits.timeoutSeconds;
+        if (!(seconds > 0) || !std::isfinite(seconds)) seconds = HttpRequest::Limits{}.timeoutSeconds;
+        const long timeoutMs = std::max(1L, static_cast<long>(std::min(seconds, 86400.0) * 1000));
         curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, j.limits.maxRedirects)));
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, j.sentLimits.maxRedirects)));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.limits.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.sentLimits.maxBodyBytes));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -173,7 +179,7 @@ private:
             j.workerError = "Request aborted";
         } else if (j.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
             j.workerResult = HttpRequest::Result::DataProcessingError;
-            j.workerError = "Response body exceeds the limit of " + std::to_string(j.limits.maxBodyBytes) + " bytes";
+            j.workerError = "Response body exceeds the limit of " + std::to_string(j.sentLimits.maxBodyBytes) + " bytes";
         } else if (code != CURLE_OK) {
             j.workerResult = HttpRequest::Result::ConnectionError;
             j.workerError = curl_easy_strerror(code);
@@ -290,6 +296,7 @@ WaitAwaiter HttpRequest::Send() {
     std::shared_ptr<Job> job = job_;
     if (job && !job->sent) {
         job->sent = true;
+        job->sentLimits = job->limits;
         if (!IsHttpUrl(job->url)) {
             job->result = Result::ConnectionError;
             job->error = "Only http and https URLs are allowed: " + job->url;

@@ -82,6 +82,9 @@ std::string Localization::CurrentLanguage() {
         } else {
             auto names = GetAllLanguages(true);
             if (!names.empty()) s.current = names.front();
+            if (!saved.empty())
+                engine::Log::Error("Localization: saved language '" + saved + "' is not one of the game's languages; using '" +
+                                   s.current + "'");
         }
     }
     return s.current;

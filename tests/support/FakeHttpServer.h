@@ -73,6 +73,8 @@ public:
         server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/file");
         });
+        // One exchange per connection: a client's kept-alive connection would hold stop() for seconds.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // bind_to_any_port already listens: a connection made now waits in the backlog.
