@@ -6,6 +6,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
+#include "Script/Skill/UISkillList.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -45,6 +46,7 @@ engine::SceneObject* LoadPlayer::ReloadPlayer(const std::vector<engine::Ref<ques
     if (skyManager) skyManager->player = animalObj;
     if (hudNavigationSystem) hudNavigationSystem->PlayerTransform = animalObj;
     if (spawnManager) spawnManager->PlayerTrans = animalObj;
+    if (UISkillSet) UISkillSet->ResetPlayerSkill();
     if (!quests.empty()) {
         if (auto* journal = animalObj.GetComponent<quest::QuestJournal>()) {
             for (const auto& q : quests)

@@ -13,6 +13,7 @@
 namespace game {
 
 class SpawnManager;
+class UISkillList;
 
 // Creates the player's chosen animal in a game scene, at its saved or the map's default position and
 // with the map's scale for it, and points the camera, the sky, the markers and the spawner at it.
@@ -25,6 +26,8 @@ public:
     engine::Ref<sky::SkyManager> skyManager;
     engine::Ref<hudnav::HUDNavigationSystem> hudNavigationSystem;
     engine::Ref<SpawnManager> spawnManager;
+    // The HUD's skill list, rebuilt for each animal made (may be unset).
+    engine::Ref<UISkillList> UISkillSet;
 
     // Creates the animal "GameScene/Animal" + the chosen character and sets it up, handing the given
     // quests to its quest journal; returns it, or nullptr (logged) when its template is missing.

@@ -104,18 +104,18 @@ int PlayerPrefsKey::GetAttUpgradeCoins(int level) {
 }
 
 int PlayerPrefsKey::MaxHealth() {
-    return saturate(3LL * GetAttributeLevel(0) + 15LL * PlayerLevel() + DefaultHealth());
+    return saturate(3LL * GetAttributeLevel(Attribute::Health) + 15LL * PlayerLevel() + DefaultHealth());
 }
 
 float PlayerPrefsKey::MaxAttack() {
     // The level step is an integer sum added to the float total.
     const float levelStep = static_cast<float>(static_cast<long long>(PlayerLevel()) + 2);
-    return (DefaultAttack() + static_cast<float>(GetAttributeLevel(2))) + levelStep;
+    return (DefaultAttack() + static_cast<float>(GetAttributeLevel(Attribute::Attack))) + levelStep;
 }
 
 float PlayerPrefsKey::MaxSpeed() {
     const float step = 0.005f;
-    return 1.0f + step * static_cast<float>(GetAttributeLevel(3)) +
+    return 1.0f + step * static_cast<float>(GetAttributeLevel(Attribute::Speed)) +
            step * static_cast<float>(static_cast<long long>(PlayerLevel()) - 1);
 }
 

@@ -46,6 +46,16 @@ public:
         static constexpr char PlayerSkill[] = "PlayerSkill";
     };
 
+    // The attribute ids: the rows of the attribute page, the suffix of "AttLevel". Attribute 1 enters
+    // no formula.
+    struct Attribute {
+        static constexpr int Health = 0;
+        static constexpr int Unused = 1;
+        static constexpr int Attack = 2;
+        static constexpr int Speed = 3;
+        static constexpr int Count = 4;
+    };
+
     // Base health and base attack (content assets).
     engine::Ref<animal::IntVar> DefaultHealthVar;
     engine::Ref<animal::FloatVar> DefaultAttackVar;

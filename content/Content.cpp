@@ -9,6 +9,7 @@
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
 #include "content/UI/ItemPanels.h"
+#include "content/UI/PlayerScreens.h"
 #include "content/UI/StartMenu.h"
 #include "content/World/WorldExtras.h"
 #include "engine/anim/AnimatorGraph.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterWorldTemplates();
+    RegisterPlayerScreenTemplates();
     RegisterStartMenuTemplates();
     RegisterScenes();
 }

@@ -7,6 +7,7 @@
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/ScriptableSkill.h"
 #include "Script/Skill/SkillRecord.h"
+#include "Script/UI/GameSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
@@ -84,6 +85,7 @@ bool PlayerSkills::Upgrade(int skillIndex) {
     PlayerPrefsKey::SaveSkills(*this);
     if (AnalyticsManager::Instance)
         AnalyticsManager::Instance->TrackEventDesign("skill:upgradeSkill:" + skill.name, skill.level);
+    if (GameSceneUI::Instance) GameSceneUI::Instance->UpdateScripts("UISkillList");
     return true;
 }
 

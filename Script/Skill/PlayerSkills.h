@@ -22,8 +22,8 @@ public:
     // True when the skill is below its maximum level, the saved player level reaches its next level's
     // requirement, and its predecessor (if any) is learned to the predecessor level.
     bool CanUpgrade(const Skill& skill) const;
-    // Raises skill `skillIndex` one level when it can be upgraded: plays the click, saves every skill
-    // and reports the upgrade. Returns whether it did.
+    // Raises skill `skillIndex` one level when it can be upgraded: plays the click, saves every skill,
+    // reports the upgrade and asks the HUD to refresh its skill list. Returns whether it did.
     bool Upgrade(int skillIndex);
 
     void Awake() override;

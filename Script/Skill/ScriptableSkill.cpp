@@ -1,8 +1,7 @@
 #include "Script/Skill/ScriptableSkill.h"
 
-#include <set>
-
 #include "Script/Analytics/AnalyticsManager.h"
+#include "Script/Skill/AssetDictionary.h"
 #include "Script/Skill/DoubleClawSkill.h"
 #include "Script/Skill/FrozenSkill.h"
 #include "Script/Skill/IceArrowsSkill.h"
@@ -24,31 +23,6 @@
 #include "engine/util/NumberText.h"
 
 namespace game {
-namespace {
-// The dictionary of one runtime (a fresh runtime loads its own assets).
-struct SkillDictionary {
-    std::map<std::string, ScriptableSkill*, std::less<>> byName;
-    bool built = false;
-};
-
-void build(SkillDictionary& d) {
-    const auto all = engine::Resources::LoadAll<ScriptableSkill>(ScriptableSkill::ResourceFolder);
-    std::set<std::string> seen, duplicates;
-    for (auto* s : all)
-        if (!seen.insert(s->name()).second) duplicates.insert(s->name());
-    if (!duplicates.empty()) {
-        for (auto& name : duplicates)
-            engine::Log::Error("Resources folder contains multiple ScriptableSkills with the name " + name +
-                               ". If you are using subfolders like 'Warrior/NormalAttack' and 'Archer/NormalAttack', "
-                               "then rename them to 'Warrior/(Warrior)NormalAttack' and "
-                               "'Archer/(Archer)NormalAttack' instead.");
-        d.byName.clear();
-        return;
-    }
-    for (auto* s : all) d.byName.emplace(s->name(), s);
-    d.built = true;
-}
-}  // namespace
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
@@ -57,9 +31,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 const std::map<std::string, ScriptableSkill*, std::less<>>& ScriptableSkill::dict() {
-    auto& d = engine::Runtime::Current().Service<SkillDictionary>();
-    if (!d.built) build(d);
-    return d.byName;
+    return AssetDictionary<ScriptableSkill>::Get(ResourceFolder, [](const std::string& name) {
+        engine::Log::Error("Resources folder contains multiple ScriptableSkills with the name " + name +
+                           ". If you are using subfolders like 'Warrior/NormalAttack' and 'Archer/NormalAttack', "
+                           "then rename them to 'Warrior/(Warrior)NormalAttack' and "
+                           "'Archer/(Archer)NormalAttack' instead.");
+    });
 }
 
 ScriptableSkill* ScriptableSkill::Find(std::string_view name) {

@@ -21,10 +21,10 @@ void Teleport::PlaySound() {
 void Teleport::TeleportDur() {
     if (caster) {
         const engine::Vector3 destination =
-            PlayerPrefsKey::isHomePostion ? targetPostion : caster->transform().position();
+            alwaysToTarget || PlayerPrefsKey::isHomePostion ? targetPostion : caster->transform().position();
         if (animal) animal->Teleport(destination);
         else engine::Log::Error("Teleport: " + caster->name() + " has no animal to move");
-        PlayerPrefsKey::isHomePostion = true;
+        if (!alwaysToTarget) PlayerPrefsKey::isHomePostion = true;
     }
     engine::Destroy(sceneObject());
 }

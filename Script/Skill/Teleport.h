@@ -17,6 +17,9 @@ public:
 
     // Where the animal goes (spelled so).
     engine::Vector3 targetPostion;
+    // Goes to targetPostion even while the animal has not been home (the mini-map's teleport to the
+    // point clicked); such a teleport leaves the home flag alone.
+    bool alwaysToTarget = false;
     // Shown while the teleport runs (may be unset).
     engine::Ref<engine::SceneObject> effectObj;
     // Played at the sound time through the audio service (spelled so).

@@ -4,6 +4,7 @@
 #include "Script/AI/AnimalStats.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/UI/PlayerScreens.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "packages/animal/Stats.h"
@@ -80,6 +81,7 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
+    AddMiniMapMarker(root, kind.name);
 
     auto& s = AddAnimalStats(root, base, controller, look, kind.name);
     s.AnimalStateType = game::AnimalStateType::Enemy;

@@ -6,6 +6,7 @@
 #include "Script/Skill/Skillbar.h"
 #include "Script/Skill/SkillbarHotKeys.h"
 #include "content/Skills/SkillContent.h"
+#include "content/UI/PlayerScreens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/util/Log.h"
@@ -38,6 +39,7 @@ game::PlayerSkills& AddPlayerSkills(engine::SceneObject& root, const std::string
     auto& bar = root.AddComponent<game::Skillbar>();
     bar.skills = skills;
     root.AddComponent<game::SkillbarHotKeys>().skillbar = bar;
+    AddPlayerItemSlots(root);
     const AnimalSkillSet* set = nullptr;
     for (const auto& s : SkillSets())
         if (animalName == s.animal) set = &s;

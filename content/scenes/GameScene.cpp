@@ -6,6 +6,7 @@
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
+#include "Script/Skill/UISkillList.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
@@ -235,6 +236,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     loader.skyManager = skyManager;
     loader.hudNavigationSystem = hudNav;
     loader.spawnManager = spawner;
+    loader.UISkillSet = canvasObj.GetComponentInChildren<game::UISkillList>(true);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ void FreeLookCamera::LateUpdate() {
         yaw_ += engine::Input::GetAxis("Mouse X") * turnSpeed;
         pitch_ = engine::Mathf::Clamp(pitch_ - engine::Input::GetAxis("Mouse Y") * turnSpeed, minPitch, maxPitch);
     }
+    if (touchAxis) {
+        yaw_ += touchAxis->Value.x * touchTurnSpeed;
+        pitch_ = engine::Mathf::Clamp(pitch_ - touchAxis->Value.y * touchTurnSpeed, minPitch, maxPitch);
+    }
     if (!cam) return;
     const CameraState fallback;
     const CameraState& s = State ? *State : fallback;

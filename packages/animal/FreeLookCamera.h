@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
+#include "packages/animal/ScriptableVariables.h"
 
 namespace animal {
 
@@ -22,7 +23,8 @@ public:
     void FromJson(const nlohmann::json& json) override;
 };
 
-// A third-person camera rig that follows its target and turns with the "Mouse X" / "Mouse Y" axes.
+// A third-person camera rig that follows its target and turns with the "Mouse X" / "Mouse Y" axes and
+// with a shared two-axis value (a finger drag on the screen).
 // The rig sits at the target; the camera looks at the pivot from the state's offset.
 class FreeLookCamera : public engine::Behaviour {
 public:
@@ -32,6 +34,10 @@ public:
     // Degrees per unit of mouse axis; 0 switches turning off.
     float turnSpeed = 3;
     float minPitch = -30, maxPitch = 60;
+    // The finger-drag axis (screen pixels, already scaled by its writer; may be unset) and the degrees
+    // per unit of it per frame.
+    engine::Ref<Vector2Var> touchAxis;
+    float touchTurnSpeed = 0.05f;
     // How fast the rig catches up with the target (per second; 0: at once).
     float followSpeed = 10;
 

@@ -31,7 +31,22 @@ public:
     void FromJson(const nlohmann::json& json) override;
 };
 
-// Makes "IntVar", "FloatVar" and "Vector3Var" data assets loadable; call once before loading content.
+class Vector2Var : public ScriptableVar {
+public:
+    engine::Vector2 Value;
+    // Reads "value" as [x, y]; anything else is refused.
+    void FromJson(const nlohmann::json& json) override;
+};
+
+class BoolVar : public ScriptableVar {
+public:
+    bool Value = false;
+    // Reads "value" (true or false); anything else is refused.
+    void FromJson(const nlohmann::json& json) override;
+};
+
+// Makes "IntVar", "FloatVar", "Vector3Var", "Vector2Var" and "BoolVar" data assets loadable; call once
+// before loading content.
 void RegisterVariableTypes();
 
 }  // namespace animal

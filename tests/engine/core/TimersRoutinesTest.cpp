@@ -158,10 +158,19 @@ TEST_F(TimersAndRoutines, async_load_reports_progress_holds_at_point_nine_and_ac
     auto& h = SceneObject::Create("h").AddComponent<RoutineHost>();
     KeepAcrossLoads(h.sceneObject());
     h.StartRoutine(h.WaitLoad(load));
-    EXPECT_TRUE(StepUntil([&] { return load->progress() >= 0.44f; }, 100000));
+    // The preparation runs on a worker thread: wait on the clock, not on a count of fast steps, so a
+    // loaded machine that leaves the worker unscheduled for a while does not fail the test.
+    const auto reaches = [&](float p) {
+        return [&load, p] {
+            if (load->progress() >= p) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        };
+    };
+    EXPECT_TRUE(StepUntil(reaches(0.44f), 20000));
     EXPECT_LT(load->progress(), 0.9f);
     release = true;
-    EXPECT_TRUE(StepUntil([&] { return load->progress() >= 0.9f; }, 100000));
+    EXPECT_TRUE(StepUntil(reaches(0.9f), 20000));
     Step(5);
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());

@@ -120,7 +120,14 @@ TEST_F(LoadingScene, later_loads_switch_after_the_fade_or_once_the_target_is_rea
     Advance(0.5f);
     EXPECT_EQ(Scenes::ActiveSceneName(), "LoadingTest/Loader");
     g_targetReady = true;
-    EXPECT_TRUE(StepUntil([] { return Scenes::ActiveSceneName() == "LoadingTest/SlowTarget"; }, 100000));
+    // Its preparation finishes on a worker thread: give it wall time, not only fast frames.
+    EXPECT_TRUE(StepUntil(
+        [] {
+            if (Scenes::ActiveSceneName() == "LoadingTest/SlowTarget") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        },
+        20000));
 }
 
 TEST_F(LoadingScene, the_slider_is_the_bar_when_present_and_the_fader_turns_black) {

@@ -1,0 +1,60 @@
+#include "Script/Skill/UISkills.h"
+
+#include <string>
+
+#include "Script/Skill/PassiveSkill.h"
+#include "Script/Skill/Player.h"
+#include "Script/Skill/PlayerSkills.h"
+#include "Script/Skill/ScriptableSkill.h"
+#include "Script/Skill/SkillSlotWidgets.h"
+#include "Script/Skill/UISkillSlot.h"
+#include "Script/Skill/UIUtils.h"
+
+namespace game {
+namespace slot = skill_slot;
+
+void UISkills::Update() {
+    engine::SceneObject* player = Player::player.get();
+    if (!player || !slotPrefab || !content) return;
+    auto* skills = player->GetComponent<PlayerSkills>();
+    if (!skills) return;
+    const int count = static_cast<int>(skills->skills.size());
+    UIUtils::BalancePrefabs(*slotPrefab, count, *content);
+    for (int i = 0; i < count && i < content->childCount(); ++i)
+        if (auto* view = content->child(i).GetComponent<UISkillSlot>()) showRow(*view, *skills, i);
+}
+
+void UISkills::showRow(UISkillSlot& view, PlayerSkills& skills, int index) {
+    const Skill& skill = skills.skills[static_cast<std::size_t>(index)];
+    const int level = skill.level;
+    const bool passive = dynamic_cast<const PassiveSkill*>(&skill.data()) != nullptr;
+    if (view.dragAndDropable) {
+        view.dragAndDropable->sceneObject().setName(std::to_string(index));
+        view.dragAndDropable->dragable = level > 0 && !passive;
+    }
+    slot::SetInteractable(view.button, level > 0 && !passive && skill.CanCast(skills.sceneObject()));
+    engine::Ref<PlayerSkills> owner(skills);
+    slot::SetClick(view.button, [owner, index] {
+        if (owner) owner->StartCast(index);
+    });
+    if (view.image) {
+        if (level > 0) view.image->color = engine::Color::white();
+        view.image->setSprite(skill.image());
+    }
+    slot::SetText(view.nameText, skill.name + " Lvl " + std::to_string(level));
+    slot::SetText(view.descriptionText, skill.ToolTip(false));
+    slot::Show(view.upgradeButton, level < skill.maxLevel() && skills.CanUpgrade(skill));
+    if (view.upgradeButton)
+        if (auto* label = view.upgradeButton->sceneObject().GetComponentInChildren<engine::Text>(true))
+            label->text = level > 0 ? "Upgrade" : "Learn";
+    slot::SetClick(view.upgradeButton, [owner, index] {
+        if (owner) owner->Upgrade(index);
+    });
+    slot::Show(view.unlockedOverlay, level <= 0);
+    const float remaining = skill.CooldownRemaining();
+    slot::Show(view.cooldownOverlay, level > 0 && remaining > 0);
+    slot::SetText(view.cooldownText, slot::CooldownText(skill));
+    slot::SetFill(view.cooldownCircle, slot::CooldownShare(skill));
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "Script/UI/PlayerInfoUI.h"
+
+#include <string>
+
+#include "Script/PlayerPrefsKey.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+
+namespace game {
+
+void PlayerInfoUI::Start() {
+    ChangePlayerIcon();
+    if (levelText) levelText->text = std::to_string(PlayerPrefsKey::PlayerLevel());
+    const float needed = PlayerPrefsKey::MaxExp();
+    if (experienceBar) experienceBar->setFillAmount(needed > 0 ? PlayerPrefsKey::PlayerCurrentExp() / needed : 0.0f);
+    if (experienceText) experienceText->text = PlayerPrefsKey::ExperienceTextString();
+}
+
+void PlayerInfoUI::ChangePlayerIcon() {
+    if (playerIcon)
+        playerIcon->setSprite(
+            engine::Resources::Load<engine::Sprite>("UI/Player" + std::to_string(PlayerPrefsKey::CurrentPlayer())));
+}
+
+}  // namespace game

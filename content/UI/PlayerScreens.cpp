@@ -1,0 +1,474 @@
+#include "content/UI/PlayerScreens.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Script/PlayerPrefsKey.h"
+#include "Script/Skill/PlayerEquipment.h"
+#include "Script/Skill/PlayerInventory.h"
+#include "Script/Skill/ScriptableItem.h"
+#include "Script/Skill/Skillbar.h"
+#include "Script/Skill/Teleport.h"
+#include "Script/Skill/UIInventory.h"
+#include "Script/Skill/UIKeepInScreen.h"
+#include "Script/Skill/UIPosition.h"
+#include "Script/Skill/UISkillList.h"
+#include "Script/Skill/UISkillPanelSlot.h"
+#include "Script/Skill/UISkillSlot.h"
+#include "Script/Skill/UISkillbar.h"
+#include "Script/Skill/UISkillbarSlot.h"
+#include "Script/Skill/UISkills.h"
+#include "Script/TeleportMiniMapClickEvent.h"
+#include "Script/UI/AttributesContentUI.h"
+#include "Script/UI/GenderController.h"
+#include "Script/UI/MiniMapElement.h"
+#include "Script/UI/PlayerInfoUI.h"
+#include "Script/UI/ScreenCameraController.h"
+#include "Script/UI/SkillContentUI.h"
+#include "Script/UI/GameSceneUI.h"
+#include "content/Animals/AnimalTemplates.h"
+#include "content/UI/MenuBuild.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+#include "engine/util/Log.h"
+#include "packages/animal/FreeLookCamera.h"
+#include "packages/loc/Localize.h"
+#include "packages/loc/LocalizeParams.h"
+#include "packages/uiwidgets/ProgressBar.h"
+
+namespace content {
+namespace {
+using engine::SceneObject;
+using engine::Vector2;
+namespace m = content::menu;
+
+constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
+constexpr engine::Color kShade{0, 0, 0, 0.6f};
+
+// The default contents of a player animal's carried slots, and how many slots it has.
+struct StartingItem {
+    const char* item;
+    int amount;
+};
+constexpr StartingItem kStartingItems[] = {{.item = "Bone", .amount = 3}, {.item = "Feather", .amount = 12},
+                                           {.item = "Honeycomb", .amount = 2}, {.item = "Pelt", .amount = 1}};
+constexpr int kCarriedSlots = 12;
+// The world square the game maps' terrains cover, metres (the mini-map spans it).
+constexpr float kWorldSize = 2048;
+
+// An image that lets the pointer through to what lies below.
+engine::Image& passive(engine::Image& image) {
+    image.raycastTarget = false;
+    return image;
+}
+
+// A closed panel whose close button calls `close` (none: the button closes the panel itself).
+SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close) {
+    auto& obj = m::Panel(parent, name, size);
+    if (!close) close = [self = engine::Ref<SceneObject>(obj)] {
+        if (self) self->SetActive(false);
+    };
+    m::MakeButton(obj, "CloseButton", {70, 70}, {-45, -45}, "Screens_Close", std::move(close), {1, 1});
+    return obj;
+}
+
+SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
+
+engine::Sprite* sprite(const std::string& path) {
+    auto* s = engine::Resources::Load<engine::Sprite>(path);
+    if (!s) engine::Log::Warning("PlayerScreens: no sprite \"" + path + "\"");
+    return s;
+}
+
+// A dark overlay over the whole of `parent`, letting the pointer through.
+SceneObject& overlay(SceneObject& parent, const char* name, Vector2 size) {
+    auto& obj = m::Box(parent, name, size);
+    passive(m::Fill(obj, kShade));
+    return obj;
+}
+
+// A slot view: icon (dragged and clicked), cooldown dial and seconds, amount, unlearned shade,
+// upgrade button and tooltip.
+void buildSkillbarSlot(SceneObject& root) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({90, 90});
+    passive(m::Fill(root, kCell));
+    auto& view = root.AddComponent<game::UISkillbarSlot>();
+    auto& tooltip = root.AddComponent<game::UIShowToolTip>();
+    tooltip.tooltipPrefab = prefab("UI/Skill/ToolTip");
+    view.tooltip = tooltip;
+    auto& icon = m::Box(root, "Icon", {80, 80});
+    icon.setTag("SkillbarSlot");
+    view.image = m::Fill(icon, engine::Color::white());
+    view.button = icon.AddComponent<engine::Button>();
+    view.dragAndDropable = icon.AddComponent<game::UIDragAndDropable>();
+    auto& cooldown = overlay(root, "Cooldown", {80, 80});
+    auto& dial = *cooldown.GetComponent<engine::Image>();
+    dial.type = engine::Image::Type::Filled;
+    view.cooldownCircle = dial;
+    view.cooldownOverlay = cooldown;
+    view.cooldownText = m::Label(cooldown, "CooldownText", {80, 80}, {}, 30);
+    cooldown.SetActive(false);
+    auto& amount = m::Box(root, "Amount", {40, 30}, {25, -30});
+    view.amountOverlay = amount;
+    view.amountText = m::Label(amount, "AmountText", {40, 30}, {}, 20);
+    amount.SetActive(false);
+    view.unlernedOverlay = overlay(root, "Unlearned", {80, 80});
+    view.upgradeButton = m::MakeButton(root, "Upgrade", {36, 36}, {30, 30}, nullptr, {});
+    m::Label(view.upgradeButton->sceneObject(), "Plus", {36, 36}, {}, 28).text = "+";
+    view.upgradeButton->sceneObject().SetActive(false);
+}
+
+// A row of the skill window: icon (cast, dragged), name, description, cooldown, learn or upgrade.
+void buildSkillSlot(SceneObject& root) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({820, 120});
+    passive(m::Fill(root, kCell));
+    auto& view = root.AddComponent<game::UISkillSlot>();
+    auto& icon = m::Box(root, "Icon", {100, 100}, {-350, 0});
+    icon.setTag("SkillbarSlot");
+    view.image = m::Fill(icon, {1, 1, 1, 0.4f});
+    view.button = icon.AddComponent<engine::Button>();
+    view.dragAndDropable = icon.AddComponent<game::UIDragAndDropable>();
+    auto& cooldown = overlay(icon, "Cooldown", {100, 100});
+    view.cooldownOverlay = cooldown;
+    auto& dial = *cooldown.GetComponent<engine::Image>();
+    dial.type = engine::Image::Type::Filled;
+    view.cooldownCircle = dial;
+    view.cooldownText = m::Label(cooldown, "CooldownText", {100, 100}, {}, 30);
+    cooldown.SetActive(false);
+    view.nameText = m::Label(root, "Name", {480, 40}, {-40, 35}, 26);
+    view.descriptionText = m::Label(root, "Description", {480, 70}, {-40, -20}, 18);
+    view.upgradeButton = m::MakeButton(root, "Upgrade", {160, 70}, {310, 0}, nullptr, {});
+    m::Label(view.upgradeButton->sceneObject(), "Text", {160, 70}, {}, 24);
+    view.unlockedOverlay = overlay(icon, "Locked", {100, 100});
+}
+
+void buildToolTip(SceneObject& root) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({380, 180});
+    passive(m::Fill(root, {0, 0, 0, 0.85f}));
+    root.AddComponent<game::UIKeepInScreen>();
+    m::Label(root, "Text", {360, 170}, {}, 20);
+}
+
+void buildMarker(SceneObject& root, const std::string& creature) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({14, 14});
+    auto& image = passive(m::Fill(root, engine::Color::white()));
+    image.setSprite(sprite("UI/MiniMap/Markers/" + creature));
+}
+
+// The creature types that have a marker picture.
+std::vector<std::string> markedCreatures() {
+    std::vector<std::string> out;
+    for (const auto& path : engine::Resources::AssetPathsUnder("UI/MiniMap/Markers"))
+        out.push_back(path.substr(path.find_last_of('/') + 1));
+    return out;
+}
+
+void addStatistic(SceneObject& parent, const char* name, const char* term, float y, engine::Ref<engine::Text>& field) {
+    m::Label(parent, (std::string(name) + "Caption").c_str(), {220, 44}, {-130, y}, 24, term);
+    field = m::Label(parent, name, {260, 44}, {120, y}, 24);
+}
+}  // namespace
+
+void RegisterPlayerScreenTemplates() {
+    // The tooltip first: the slots take it when they are built.
+    engine::Templates::Register("UI/Skill/ToolTip", buildToolTip);
+    engine::Templates::Register("UI/Skill/SkillbarSlot", buildSkillbarSlot);
+    engine::Templates::Register("UI/Skill/SkillSlot", buildSkillSlot);
+    for (const std::string& creature : markedCreatures())
+        engine::Templates::Register("UI/MiniMap/Marker/" + creature,
+                                    [creature](SceneObject& root) { buildMarker(root, creature); });
+}
+
+namespace {
+SceneObject& AddSkillbar(SceneObject& canvas) {
+    // Left of the centre: the potions sit at the bottom right.
+    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {-200, 70}, {0.5f, 0});
+    auto& bar = obj.AddComponent<game::UISkillbar>();
+    bar.panel = obj;
+    bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
+    auto& content = m::Box(obj, "Content", {640, 100});
+    auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 10;
+    row.childAlignment = engine::TextAnchor::MiddleCenter;
+    bar.content = content;
+    return obj;
+}
+
+game::UISkillList& AddSkillList(SceneObject& column) {
+    auto& obj = m::Box(column, "SkillList", {600, 500});
+    auto& list = obj.AddComponent<game::UISkillList>();
+    list.panel = obj;
+    list.slotPrefab = prefab("UI/Skill/SkillbarSlot");
+    // An arc over the attack button, clear of the jump, potion and speed buttons.
+    const Vector2 places[] = {{-330, 170}, {-300, 270}, {-200, 310}, {-100, 300}, {0, 300}, {100, 290}};
+    for (int i = 0; i < game::Skillbar::SlotCount; ++i)
+        list.skillListTrans.emplace_back(m::Box(obj, ("SkillSlot" + std::to_string(i)).c_str(), {90, 90}, places[i]));
+    return list;
+}
+
+SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
+    auto& obj = panel(panels, "SkillPanel", {900, 900}, std::move(close));
+    m::Label(obj, "Title", {600, 70}, {0, 400}, 36, "Screens_Skills");
+    auto& window = obj.AddComponent<game::UISkills>();
+    window.slotPrefab = prefab("UI/Skill/SkillSlot");
+    auto& content = m::Box(obj, "Content", {840, 780}, {0, -30});
+    auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
+    list.spacing = 10;
+    list.childAlignment = engine::TextAnchor::UpperCenter;
+    window.content = content;
+    return obj;
+}
+
+SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
+    auto& obj = panel(panels, "GearPanel", {1000, 760}, std::move(close));
+    auto& view = obj.AddComponent<game::UIInventory>();
+    view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 330}, 30, "Screens_Inventory");
+    auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
+        auto& g = m::Box(obj, name, size, at);
+        auto& layout = g.AddComponent<engine::GridLayoutGroup>();
+        layout.cellSize = {90, 90};
+        layout.spacing = {12, 12};
+        layout.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        layout.constraintCount = 6;
+        return g;
+    };
+    view.inventoryContent = grid("Carried", {640, 200}, {0, 190});
+    m::Label(obj, "WornTitle", {400, 50}, {0, 30}, 30, "Screens_Equipment");
+    view.equipmentContent = grid("Worn", {640, 200}, {0, -130});
+    return obj;
+}
+
+game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize, std::function<void()> close) {
+    auto& obj = panel(panels, "MiniMapPanel", {900, 940}, std::move(close));
+    auto& view = m::Box(obj, "MapView", {720, 720}, {0, 40});
+    auto& content = m::Box(view, "MapContent", {720, 720});
+    auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
+    map.terrainWidth = map.terrainHight = worldSize;
+    auto& image = m::Box(content, "MapImage", {720, 720});
+    m::Fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
+    map.mapBtn = image.AddComponent<engine::Button>();
+    map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
+    auto& icon = m::Box(content, "PlayerIcon", {26, 26});
+    passive(m::Fill(icon, engine::Color::white())).setSprite(sprite("UI/MiniMap/Player"));
+    map.playerIcon = icon;
+    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 430}, 26, "Screens_MapGuide").sceneObject();
+    // The one teleport of this scene: the first click on the map uses it.
+    auto& teleportObj = SceneObject::Create("MiniMapTeleport");
+    auto& teleport = teleportObj.AddComponent<game::Teleport>();
+    teleport.TelportClip = engine::Resources::Load<engine::AudioClip>("Audio/Skill/Teleport");
+    map.teleport = teleport;
+
+    engine::Ref<game::TeleportMiniMapClickEvent> ref(map);
+    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -380});
+    m::Fill(zoom, kCell);
+    auto& slider = zoom.AddComponent<engine::Slider>();
+    auto& fillArea = m::Box(zoom, "Fill", {420, 40});
+    passive(m::Fill(fillArea, m::kButtonColor));
+    slider.fillRect = *fillArea.GetComponent<engine::UiRect>();
+    slider.onValueChanged.AddListener([ref](float v) {
+        if (ref) ref->ValueChanged(v);
+    });
+    m::MakeButton(obj, "ResetCenterButton", {200, 60}, {260, -380}, "Screens_ResetCenter", [ref] {
+        if (ref) ref->ResetCenter();
+    });
+    return map;
+}
+
+game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
+    // Fits a page of 1500 x 700: statistics, card and toggles on the left, the rows on the right.
+    auto& stats = m::Box(page, "Statistics", {560, 360}, {-420, 160});
+    passive(m::Fill(stats, kCell));
+    auto& attributes = page.AddComponent<game::AttributesContentUI>();
+    addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
+    addStatistic(stats, "Experience", "Screens_Experience", 90, attributes.experienceText);
+    addStatistic(stats, "Hunted", "Screens_Hunted", 30, attributes.huntedAnimalsText);
+    addStatistic(stats, "MaxHealth", "Screens_MaxHealth", -30, attributes.healthText);
+    addStatistic(stats, "MoveSpeed", "Screens_MoveSpeed", -90, attributes.moveSpeedText);
+    addStatistic(stats, "Damage", "Screens_Damage", -150, attributes.damageText);
+    engine::Ref<game::AttributesContentUI> ref(attributes);
+    for (int id = 0; id < game::PlayerPrefsKey::Attribute::Count; ++id) {
+        const std::string n = std::to_string(id);
+        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
+        passive(m::Fill(row, kCell));
+        m::Label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
+        game::AttributUI ui;
+        ui.levelText = m::Label(row, "Level", {100, 80}, {-50, 0}, 28);
+        ui.upgradeCoinText = m::Label(row, "Cost", {120, 80}, {80, 0}, 28);
+        attributes.attributUIs.push_back(ui);
+        m::MakeButton(row, ("UpgradeAttribute" + n).c_str(), {120, 70}, {235, 0}, "Skills_Upgrade", [ref, id] {
+            if (ref) ref->UpgradeAttribute(id);
+        });
+    }
+
+    auto& card = m::Box(page, "PlayerCard", {560, 180}, {-420, -120});
+    passive(m::Fill(card, kCell));
+    auto& info = card.AddComponent<game::PlayerInfoUI>();
+    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {140, 140}, {-190, 0}), engine::Color::white()));
+    info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
+    auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
+    passive(m::Fill(bar, m::kBarBack));
+    auto& barFill = m::Box(bar, "Fill", {320, 30});
+    auto& progress = bar.AddComponent<uiwidgets::ProgressBar>();
+    auto& fillImage = passive(m::Fill(barFill, {0.95f, 0.8f, 0.2f, 1}));
+    fillImage.type = engine::Image::Type::Filled;
+    fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
+    progress.fillImage = fillImage;
+    info.experienceBar = progress;
+    info.experienceText = m::Label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
+
+    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -290});
+    auto& controller = gender.AddComponent<game::GenderController>();
+    engine::Ref<game::GenderController> genderRef(controller);
+    const char* terms[] = {"Screens_Male", "Screens_Female"};
+    for (int i = 0; i < 2; ++i) {
+        auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
+        m::Fill(t, m::kButtonColor);
+        m::Label(t, "Text", {240, 70}, {}, 26, terms[i]);
+        auto& toggle = t.AddComponent<engine::Toggle>();
+        controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
+        toggle.onValueChanged.AddListener([genderRef, i](bool) {
+            if (genderRef) genderRef->OnGenderChanged(i);
+        });
+    }
+    return attributes;
+}
+
+void BuildSkillsPage(SceneObject& page) {
+    auto& skills = page.AddComponent<game::SkillContentUI>();
+    // The cards show only while a player's animal exists.
+    auto& cards = m::Box(page, "Cards", {1500, 700});
+    skills.panel = cards;
+    for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
+        const float x = -520 + 520.0f * static_cast<float>(i % 3);
+        const float y = 170 - 345.0f * static_cast<float>(i / 3);
+        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
+        passive(m::Fill(obj, kCell));
+        auto& card = obj.AddComponent<game::UISkillPanelSlot>();
+        card.skillIndex = i;
+        card.image = passive(m::Fill(m::Box(obj, "Icon", {100, 100}, {-170, 100}), engine::Color::white()));
+        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 115}, 28);
+        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 70});
+        passive(m::Fill(level, m::kBarBack));
+        auto& slider = level.AddComponent<engine::Slider>();
+        slider.setInteractable(false);
+        auto& sliderFill = m::Box(level, "Fill", {300, 20});
+        passive(m::Fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
+        slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
+        card.amountSlider = slider;
+        card.tipsText = m::Label(obj, "Tips", {460, 120}, {0, -45}, 20);
+        auto& locked = overlay(obj, "Locked", {500, 330});
+        card.unlernedOverlay = locked;
+        card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -135}, 22);
+        needs.sceneObject().AddComponent<loc::LocalizeParams>();
+        needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
+        card.upgradeConditionText = needs;
+        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 56}, {0, -135}, "Skills_Upgrade", {});
+        skills.skillPanelSlots.emplace_back(card);
+    }
+}
+
+void AddCameraDrag(SceneObject& canvas, SceneObject* cameraRig) {
+    auto* axis = engine::Resources::Load<animal::Vector2Var>("Variables/CameraTouchAxis");
+    auto& input = SceneObject::Create("ScreenCameraController", &canvas).AddComponent<game::ScreenCameraController>();
+    input.axisValue = axis;
+    input.pressed = engine::Resources::Load<animal::BoolVar>("Variables/CameraTouchPressed");
+    if (auto* camera = cameraRig ? cameraRig->GetComponent<animal::FreeLookCamera>() : nullptr) camera->touchAxis = axis;
+}
+
+}  // namespace
+
+void AddPlayerScreensToHud(HudParts& parts) {
+    engine::Ref<game::GameSceneUI> hud(parts.hud);
+    auto hide = [hud](const char* name) {
+        return [hud, name] {
+            if (hud) hud->HidePanel(name);
+        };
+    };
+    AddSkillbar(parts.canvas);
+    AddSkillList(parts.actionButtons);
+    AddSkillPanel(parts.panels, hide("SkillPanel"));
+    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 900}, hide("AttributesPanel")));
+    game::TeleportMiniMapClickEvent& map = AddMiniMapPanel(parts.panels, kWorldSize, hide("MiniMapPanel"));
+    parts.hud.teleportMiniMmap = map.sceneObject();
+    // The gear panel is no HUD panel: it closes itself and its menu button switches it.
+    engine::Ref<SceneObject> gearRef(AddGearPanel(parts.panels, {}));
+
+    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {0, -60}, {0.5f, 1});
+    // Kept below a notch or status bar.
+    auto& place = row.AddComponent<game::UIPosition>();
+    place.RectCavas = parts.canvas.GetComponent<engine::UiRect>();
+    place.UIScaler = parts.canvas.GetComponent<engine::CanvasScaler>();
+    place.ContainerUGUI = row.GetComponent<engine::UiRect>();
+    place.Offset = {0, -60};
+    struct Entry {
+        const char* name;
+        const char* term;
+        const char* panel;
+    };
+    const Entry entries[] = {{"SkillsButton", "Screens_Skills", "SkillPanel"},
+                             {"AttributesButton", "Screens_Attributes", "AttributesPanel"},
+                             {"MapButton", "Screens_Map", "MiniMapPanel"}};
+    float x = -240;
+    for (const Entry& e : entries) {
+        m::MakeButton(row, e.name, {150, 80}, {x, 0}, e.term, [hud, panelName = e.panel] {
+            if (hud) hud->ShowPanel(panelName);
+        });
+        x += 160;
+    }
+    m::MakeButton(row, "GearButton", {150, 80}, {x, 0}, "Screens_Gear", [gearRef] {
+        if (gearRef) gearRef->SetActive(!gearRef->activeSelf());
+    });
+
+    SceneObject* rig = nullptr;
+    for (auto* root : engine::Runtime::Current().AllRoots())
+        if (root->GetComponent<animal::FreeLookCamera>()) rig = root;
+    AddCameraDrag(parts.canvas, rig);
+}
+
+void BuildAttributesTab(StartMenuParts&, SceneObject& page) { BuildAttributesPage(page); }
+
+void BuildSkillsTab(StartMenuParts&, SceneObject& page) { BuildSkillsPage(page); }
+
+void AddPlayerItemSlots(SceneObject& root) {
+    auto& inventory = root.AddComponent<game::PlayerInventory>();
+    inventory.slots.resize(kCarriedSlots);
+    for (std::size_t i = 0; i < std::size(kStartingItems); ++i) {
+        const std::string path = std::string(game::ScriptableItem::ResourceFolder) + "/" + kStartingItems[i].item;
+        auto* item = engine::Resources::Load<game::ScriptableItem>(path);
+        if (!item) {
+            engine::Log::Error("Animal template " + root.name() + ": missing item \"" + path + "\"");
+            continue;
+        }
+        inventory.defaultItems.push_back({item, kStartingItems[i].amount});
+        inventory.slots[i] = {game::Item(*item), kStartingItems[i].amount};
+    }
+    auto& equipment = root.AddComponent<game::PlayerEquipment>();
+    equipment.inventory = inventory;
+    equipment.slots.resize(equipment.slotInfo.size());
+    equipment.audioSource = root.GetComponent<engine::AudioSource>();
+}
+
+void AddMiniMapMarker(SceneObject& root, const std::string& creature) {
+    auto* marker = prefab(("UI/MiniMap/Marker/" + creature).c_str());
+    if (!marker) {
+        engine::Log::Error("Creature template " + root.name() + ": no mini-map marker for \"" + creature + "\"");
+        return;
+    }
+    root.AddComponent<game::MiniMapElement>().Minimap = marker;
+}
+
+}  // namespace content
