@@ -8,6 +8,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/PlayerScreens.h"
 #include "content/UI/StartMenu.h"
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
     RegisterWorldTemplates();
+    RegisterAdViewTemplates();
     RegisterPlayerScreenTemplates();
     RegisterStartMenuTemplates();
     RegisterScenes();

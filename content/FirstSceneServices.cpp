@@ -6,6 +6,7 @@
 #include "Script/Items/GameSystemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "content/Ads/AdServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
 #include "packages/animal/ScriptableVariables.h"
@@ -61,6 +62,7 @@ void AddLongLivedServices() {
     engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
     // Finds or creates the five item systems as its children, in their fixed order.
     engine::SceneObject::Create("GameSystemManager").AddComponent<game::GameSystemManager>();
+    AddAdServices();
 }
 
 }  // namespace content

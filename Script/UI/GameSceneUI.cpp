@@ -89,9 +89,9 @@ void GameSceneUI::Start() {
         engine::Log::Error("GameSceneUI: no player's animal when the HUD started; its action buttons keep their layout");
     }
     if (PlayerPrefsKey::QuestPoint() > 0) SetQuestPoint(true);
-    // No ad manager in this build: the video entries stay hidden.
     SetActive(AddBtn, false);
     SetActive(VideoBtn, false);
+    if (AddBtn) InvokeRepeating(&GameSceneUI::UpdateAdsButton, 1, 1);
     if (AnalyticsManager::Instance)
         TrackDesign("EnterScene:GameScene" + std::to_string(PlayerPrefsKey::SelectedSceneID));
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "packages/ads/ClipAds.h"
 
 namespace quest {
 class QuestGiver;
@@ -26,7 +27,10 @@ namespace game {
 // Panels: each accepted name (kPanelNames) is the field of that name; a field content left unset is
 // found, when the HUD first runs, as the child of that name under `panelRoot`. So a content file that
 // builds, say, the mini-map only has to put an object named "MiniMapPanel" under the HUD's panel root.
-class GameSceneUI : public engine::Behaviour {
+//
+// Rewarded videos (GameSceneUIAds.cpp): the coin video (300 coins and a random item) and the revive by
+// video, over either ad network of MobileAdsManager; the HUD is the second network's show listener.
+class GameSceneUI : public engine::Behaviour, public ads::clip::IShowListener {
 public:
     // The HUD of the current game scene; absent outside one.
     static inline engine::Ref<GameSceneUI> Instance;
@@ -74,7 +78,7 @@ public:
     engine::Ref<engine::Text> QuestPointNum;
     engine::Ref<engine::SceneObject> QusetNew;
 
-    // Rewarded-video entries: hidden while this build has no ad manager.
+    // Rewarded-video entries, shown while a video is ready (AdsReviveBtn: the video panel's watch button).
     engine::Ref<engine::SceneObject> AddBtn, VideoBtn, AdsReviveBtn;
 
     // Action buttons.
@@ -96,6 +100,10 @@ public:
     engine::Ref<engine::AudioClip> BackgroundChip;
 
     std::string HidePanelName;
+    // What the running second-network video pays: "AddCoins" or "Revive".
+    std::string rewardType;
+    // The coins a watched coin video pays.
+    static constexpr int kVideoCoins = 300;
     // The current gear, 1 to 3.
     int speed = 1;
 
@@ -118,6 +126,10 @@ public:
     void BackToStartScene();
     void ShowVideoPanel();
     void HideVideoPanel();
+    // The video panel's watch button: the coin video.
+    void VideoPlay();
+    // The revive panel's video button.
+    void VideoRevive();
     void CoinRevive();
     void HideRevivePanel();
     void ChangeSpeed();
@@ -138,15 +150,33 @@ public:
     // The panel field of `name`, or null for a name outside kPanelNames.
     engine::Ref<engine::SceneObject>* PanelField(std::string_view name);
 
+    // Timer: shows the video entries while a video is ready.
+    void UpdateAdsButton();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
+    // Second network's show listener.
+    void OnShowFailed(const std::string& placementId, ads::clip::ShowError error, const std::string& message) override;
+    void OnShowStarted(const std::string&) override {}
+    void OnShowClicked(const std::string& placementId) override;
+    void OnShowCompleted(const std::string& placementId, ads::clip::ShowCompletionState state) override;
+
 private:
     void DelayHide();
     void ShowReviveOffers();
-    // Whether a rewarded video could be shown now. No ad manager in this build: never.
-    bool rewardedVideoReady() const { return false; }
+    // Whether a rewarded video of either network could be shown now.
+    bool rewardedVideoReady() const;
+    // First-network close and click handlers; each removes itself (and the click handler) when it runs.
+    void OnCoinVideoClosed();
+    void OnReviveVideoClosed();
+    void OnVideoClicked();
+    void DropCloseHandlers();
+    void PayCoinVideo();
+    void ReviveByVideo();
+    int closeToken_ = 0;
+    int clickToken_ = 0;
 };
 
 }  // namespace game

@@ -104,9 +104,9 @@ void StartSceneUI::Start() {
     }
     InitLanguage();
     if (PlayerPrefsKey::QuestPoint() > 0) SetQuestPoint(true);
-    // No ad manager in this build: the video entries stay hidden.
     SetActive(AddBtn, false);
     SetActive(VideoBtn, false);
+    if (VideoBtn) InvokeRepeating(&StartSceneUI::UpdateAdsButton, 1, 1);
     InitMapPanel();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
+#include "packages/ads/ClipAds.h"
 
 namespace loc {
 class LanguageSource;
@@ -31,7 +32,10 @@ class ShopUI;
 //
 // Saved settings that are out of range or malformed fall back to their defaults with a logged error
 // when the menu restores them.
-class StartSceneUI : public engine::Behaviour {
+//
+// The coin video (StartSceneUIAds.cpp): 300 coins over either ad network of MobileAdsManager; the menu is
+// the second network's show listener.
+class StartSceneUI : public engine::Behaviour, public ads::clip::IShowListener {
 public:
     // The start menu of the current start scene; absent outside one.
     static inline engine::Ref<StartSceneUI> main;
@@ -60,8 +64,10 @@ public:
     engine::Ref<engine::SceneObject> QuestPoint;
     engine::Ref<engine::Text> QuestPointNum;
     engine::Ref<engine::SceneObject> QusetNew;
-    // Rewarded-video entries: hidden while this build has no ad manager.
+    // Rewarded-video entries, shown while a video is ready.
     engine::Ref<engine::SceneObject> AddBtn, VideoBtn, MoreGameBtn;
+    // The coins a watched coin video pays.
+    static constexpr int kVideoCoins = 300;
 
     // Maps.
     engine::Ref<quest::QuestMessageEvents> message;  // sent when a map is bought
@@ -119,9 +125,12 @@ public:
     void ShowFeedbackPanel();
     void OnFeedbackInputChanged();
     void SendFeedback();
-    // The video offer panel (its watch button belongs to the ads).
+    // The video offer panel and its watch button.
     void ShowVideoPanel();
     void HideVideoPanel();
+    void VideoPlay();
+    // Timer: shows the video entries while a video is ready.
+    void UpdateAdsButton();
     void Test1();
     // Maps.
     void InitMapPanel();
@@ -137,7 +146,21 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Second network's show listener.
+    void OnShowFailed(const std::string& placementId, ads::clip::ShowError error, const std::string& message) override;
+    void OnShowStarted(const std::string&) override {}
+    void OnShowClicked(const std::string& placementId) override;
+    void OnShowCompleted(const std::string& placementId, ads::clip::ShowCompletionState state) override;
+
 private:
+    // First-network close and click handlers; the close also drops the click handler.
+    void OnVideoClosed();
+    void OnVideoClicked();
+    void DropCloseHandlers();
+    void PayCoinVideo();
+    void RestoreAfterVideo();
+    int closeToken_ = 0;
+    int clickToken_ = 0;
     void restoreSettings();
     engine::Routine postFeedback(std::string json);
 };

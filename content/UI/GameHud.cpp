@@ -114,7 +114,7 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     pop.duration = 0.3f;
     pop.setEnabled(false);
     hud.GoldTween = pop;
-    // The rewarded-video entries; hidden while the build has no ad manager.
+    // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
     hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
     }).sceneObject();

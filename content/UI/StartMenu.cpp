@@ -136,7 +136,7 @@ void buildMain(Built& b) {
     menuButton(bottom, "FeedbackPanelButton", {220, 90}, {400, 0}, "Start_Feedback", ref,
                [](StartSceneUI& s) { s.ShowFeedbackPanel(); });
     menuButton(bottom, "ShareButton", {220, 90}, {650, 0}, "Start_Share", ref, [](StartSceneUI& s) { s.ShareButton(); });
-    // The rewarded-video entries; hidden while the build has no ad manager.
+    // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
     ui.AddBtn = menuButton(bottom, "AddBtn", {100, 90}, {-650, 0}, "Start_Video", ref,
                            [](StartSceneUI& s) { s.ShowVideoPanel(); })
                     .sceneObject();

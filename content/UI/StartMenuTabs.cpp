@@ -1,4 +1,5 @@
 #include "Script/UI/StartSceneUI.h"
+#include "content/UI/AdButtons.h"
 #include "content/UI/PlayerScreens.h"
 #include "content/UI/StartMenu.h"
 
@@ -18,7 +19,9 @@ const std::vector<StartMenuTab>& StartMenuTabs() {
 }
 
 const std::vector<StartMenuExtension>& StartMenuExtensions() {
-    static const std::vector<StartMenuExtension> extensions = {};
+    static const std::vector<StartMenuExtension> extensions = {
+        &AddStartMenuAdButtons,
+    };
     return extensions;
 }
 

@@ -16,6 +16,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/ads/ClipAds.h"
+#include "packages/ads/PrimeAds.h"
 #include "packages/analytics/Sdk.h"
 #include "packages/animal/Animal.h"
 #include "packages/animal/Stats.h"
@@ -98,6 +100,9 @@ TEST_F(HudFlow, the_player_card_shows_level_health_and_experience_as_gameplay_pu
 // spent; with exactly the price the animal lives again at full health, the balance is 0, and it can
 // be hurt and killed once more (a second offer follows the second death).
 TEST_F(HudFlow, a_revive_for_coins_needs_the_price_and_the_revived_animal_can_die_again) {
+    // Neither ad network has a video to offer in this run.
+    ads::prime::PrimeAds::Settings().load = ads::LoadOutcome::NoFill;
+    ads::clip::ClipAds::Settings().load = ads::LoadOutcome::NoFill;
     PlayerPrefsKey::AddGameCoins(GameSceneUI::kReviveCoins - 1 - PlayerPrefsKey::GetGameCoins());
     PlayIntoGame();
     dieAndWaitForTheOffer();
