@@ -1,5 +1,6 @@
 #include "Script/GameRegistration.h"
 
+#include "Script/CameraValue.h"
 #include "Script/Skill/ScriptableItem.h"
 #include "Script/Skill/ScriptableSkill.h"
 #include "Script/Skin/CharacterSkinData.h"
@@ -7,6 +8,7 @@
 namespace game {
 void RegisterAssetTypes() {
     RegisterSkillAssetTypes();
+    RegisterCameraValueType();
     RegisterItemAssetTypes();
     engine::Resources::RegisterType<CharacterSkinData>("CharacterSkinData");
 }

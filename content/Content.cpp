@@ -14,6 +14,7 @@
 #include "content/UI/PlayerScreens.h"
 #include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
+#include "content/World/WorldExtras.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterWorldTemplates();
     RegisterAdViewTemplates();
     RegisterPlayerScreenTemplates();
     RegisterSkinTemplates();
