@@ -7,6 +7,8 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "Script/Skill/UISkillList.h"
+#include "Script/Skin/SkinAttachment.h"
+#include "Script/Skin/SkinManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -30,10 +32,16 @@ void LoadPlayer::OnDestroy() {
 }
 
 engine::SceneObject* LoadPlayer::ReloadPlayer(const std::vector<engine::Ref<quest::Quest>>& quests) {
-    const int n = PlayerPrefsKey::CurrentPlayer();
+    int n = PlayerPrefsKey::CurrentPlayer();
     const int s = PlayerPrefsKey::SelectedSceneID;
-    const std::string templatePath = "GameScene/Animal" + std::to_string(n);
+    std::string templatePath = "GameScene/Animal" + std::to_string(n);
     const engine::ObjectTemplate* prefab = engine::Templates::Find(templatePath);
+    if (!prefab && n != 0 && engine::Templates::Find("GameScene/Animal0")) {
+        engine::Log::Error("LoadPlayer: the saved player " + std::to_string(n) + " is no animal; animal 0 is played");
+        n = 0;
+        templatePath = "GameScene/Animal0";
+        prefab = engine::Templates::Find(templatePath);
+    }
     if (!prefab) {
         engine::Log::Error("LoadPlayer: no animal template \"" + templatePath + "\"");
         return nullptr;
@@ -55,7 +63,30 @@ engine::SceneObject* LoadPlayer::ReloadPlayer(const std::vector<engine::Ref<ques
             engine::Log::Error("LoadPlayer: " + animalObj.name() + " has no quest journal; its quests are not handed over");
         }
     }
+    TryApplySavedSkinToRuntimePlayer(&animalObj, n);
     return &animalObj;
+}
+
+void LoadPlayer::TryApplySavedSkinToRuntimePlayer(engine::SceneObject* player, int characterIndex) {
+    SkinManager* skins = SkinManager::Instance();
+    const SkinInfo* skin = player && skins ? skins->GetCurrentSkin(characterIndex) : nullptr;
+    if (!skin) return;
+    // The animal just made: its Player registered itself while it was created.
+    auto* body = Player::Instance ? Player::Instance->playerSkin.get() : nullptr;
+    if (body) {
+        const auto slots = [body] { return static_cast<int>(body->sharedMaterials().size()); };
+        for (const auto& o : skin->materialOverrides)
+            if (o.Matches(body->sceneObject().name()) && !o.materials.empty())
+                body->setSharedMaterials(AdaptMaterials(MaterialList(o.materials), slots()));
+        if (!skin->overrideMaterialsForAll.empty())
+            body->setSharedMaterials(AdaptMaterials(MaterialList(skin->overrideMaterialsForAll), slots()));
+    }
+    if (!skin->hasSpecialEffect || !skin->specialEffect) return;
+    auto& attachment = player->GetOrAddComponent<SkinAttachment>();
+    if (attachment.currentEffect) engine::Destroy(*attachment.currentEffect);
+    engine::SceneObject& effect = engine::Instantiate(*skin->specialEffect, player);
+    attachment.currentEffect = effect;
+    ConfigureEffectShape(&effect, body);
 }
 
 void LoadPlayer::placeAnimal(engine::SceneObject& animalObj, int character, int map) {

@@ -33,6 +33,9 @@ public:
     // quests to its quest journal; returns it, or nullptr (logged) when its template is missing.
     engine::SceneObject* ReloadPlayer(const std::vector<engine::Ref<quest::Quest>>& quests = {});
 
+    // Dresses the animal of `characterIndex` in its saved skin (body materials and special effect); the
+    // template's look stays without a skin manager, skin data or current skin.
+    static void TryApplySavedSkinToRuntimePlayer(engine::SceneObject* player, int characterIndex);
     // Returns a material list fitted to `targetSlots` slots: unchanged when it already fits (or for no
     // slots), empty slots for an empty list, the one material everywhere, or the list repeated.
     static std::vector<engine::Material*> AdaptMaterials(const std::vector<engine::Material*>& source, int targetSlots);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Script/AI/SpawnManager.h"
 #include "Script/PlayerPrefsKey.h"
@@ -62,20 +63,27 @@ inline int populate(game::SpawnManager& spawner, game::EnemyState& type, int cou
         if (!t) continue;
         t->SetParent(nullptr);
         type.CurrentNumber += 1;
+        ++placed;
+        if (type.IsGroup) {
+            spawner.SetGroupState(t->sceneObject(), type);
+            continue;
+        }
         spawner.SetEnemyState(t->sceneObject(), type);
         if (auto* a = t->sceneObject().GetComponent<animal::Animal>()) a->Teleport(spawner.SetVec);
-        ++placed;
     }
     return placed;
 }
 
-// Spreads `total` creatures over the spawner's types (their minimum numbers set to match) and places
-// them; returns how many found a place.
+// Spreads `total` creatures over the spawner's single-animal types (their minimum numbers set to
+// match) and places them; returns how many found a place. Groups (fish schools) keep their default.
 inline int populateAll(game::SpawnManager& spawner, int total) {
     int placed = 0;
-    const int types = static_cast<int>(spawner.Enemys.size());
+    std::vector<game::EnemyState*> singles;
+    for (auto& type : spawner.Enemys)
+        if (!type.IsGroup) singles.push_back(&type);
+    const int types = static_cast<int>(singles.size());
     for (int i = 0; i < types; ++i) {
-        auto& type = spawner.Enemys[static_cast<std::size_t>(i)];
+        auto& type = *singles[static_cast<std::size_t>(i)];
         type.MinNumber = total / types + (i < total % types ? 1 : 0);
         placed += populate(spawner, type, type.MinNumber);
     }

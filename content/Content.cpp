@@ -8,10 +8,13 @@
 #include "content/Quests/QuestContent.h"
 #include "content/Skills/SkillContent.h"
 #include "content/Scenes.h"
+#include "content/Skins/SkinTemplates.h"
 #include "content/UI/AdViews.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/PlayerScreens.h"
+#include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
+#include "content/World/WorldExtras.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/render/RenderAssets.h"
@@ -34,8 +37,11 @@ void RegisterAll() {
     RegisterQuestTemplates();
     RegisterSkillEffectTemplates();
     RegisterItemPanelTemplates();
+    RegisterWorldTemplates();
     RegisterAdViewTemplates();
     RegisterPlayerScreenTemplates();
+    RegisterSkinTemplates();
+    RegisterSkinScreenTemplates();
     RegisterStartMenuTemplates();
     RegisterScenes();
 }

@@ -6,6 +6,7 @@
 #include "Script/Items/GameSystemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/Skin/SkinManager.h"
 #include "content/Ads/AdServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/util/Log.h"
@@ -62,6 +63,11 @@ void AddLongLivedServices() {
     engine::SceneObject::Create("AnalyticsManager").AddComponent<game::AnalyticsManager>();
     // Finds or creates the five item systems as its children, in their fixed order.
     engine::SceneObject::Create("GameSystemManager").AddComponent<game::GameSystemManager>();
+
+    auto& skins = engine::SceneObject::Create("SkinManager").AddComponent<game::SkinManager>();
+    skins.skinUnlockSound = audio.QuestComplete;
+    skins.skinSelectSound = audio.ButtonClick;
+
     AddAdServices();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/AI/SpawnManager.h"
+#include "Script/Controller/GroupState.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/Player.h"
@@ -148,6 +149,10 @@ void CreatureStatsBase::RemovePlayer() {
     if (isPlayer) return;
     if (IsSpawned && SpawnManager::Instance) {
         SpawnManager::Instance->DespawnCall(&transform());
+        return;
+    }
+    if (groupStat) {
+        groupStat->DespawnCall(&transform());
         return;
     }
     engine::Destroy(sceneObject());

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class GroupState;
+
 // A role tag; no behaviour of the game reads it.
 enum class AnimalStateType { Player = 0, Enemy = 1, Companion = 2 };
 
@@ -65,6 +67,8 @@ public:
     // Its visibility drives the culling.
     engine::Ref<engine::Renderer> skinRender;
     float hideTime = 20;
+    // The fish school it belongs to (set by the school): its despawn goes back to the school.
+    engine::Ref<GroupState> groupStat;
     bool IsVisible = true;
     bool IsDead = false;
     bool IsActive = true;
@@ -84,8 +88,8 @@ public:
     void RevivePlayer();
     // Hides the floating display.
     void HideHealthBar();
-    // Returns the creature to where it came from: the spawner's pool when it was spawned, else it is
-    // destroyed; nothing for the player.
+    // Returns the creature to where it came from: the spawner's pool when it was spawned, else its fish
+    // school, else it is destroyed; nothing for the player.
     void RemovePlayer();
     // The quest trigger: only the first call counts.
     void QusetTrigger();

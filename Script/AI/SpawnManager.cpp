@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Script/AI/AnimalStats.h"
+#include "Script/Controller/GroupState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
@@ -139,11 +140,12 @@ engine::Routine SpawnManager::SpawnerEmeny(EnemyState& state, bool isQuest, int 
     if (!spawned) co_return;
     spawned->SetParent(nullptr);
     type.CurrentNumber += 1;
-    // Groups (fish schools) are prepared by their own school component.
-    if (!type.IsGroup) {
-        SetEnemyState(spawned->sceneObject(), type);
-        if (auto* animal = spawned->sceneObject().GetComponent<animal::Animal>()) animal->Teleport(SetVec);
+    if (type.IsGroup) {
+        SetGroupState(spawned->sceneObject(), type);
+        co_return;
     }
+    SetEnemyState(spawned->sceneObject(), type);
+    if (auto* animal = spawned->sceneObject().GetComponent<animal::Animal>()) animal->Teleport(SetVec);
 }
 
 bool SpawnManager::FindSpawnPoint(const EnemyState& state) {
@@ -226,6 +228,21 @@ void SpawnManager::SetEnemyState(engine::SceneObject& spawnAnimals, EnemyState& 
             align->DistanceRadius = stats->defaultDistanceRadius / s / s;
         }
     }
+}
+
+void SpawnManager::SetGroupState(engine::SceneObject& spawnAnimals, EnemyState& state) {
+    auto* group = spawnAnimals.GetComponent<GroupState>();
+    if (!group) {
+        engine::Log::Error("SpawnManager: group \"" + spawnAnimals.name() + "\" has no GroupState");
+        return;
+    }
+    group->IsSpawned = true;
+    if (state.IsAutoHide) {
+        group->IsAutoHide = true;
+        group->AutoHideTime = engine::Time::time();
+    }
+    group->isScale = state.rndSize;
+    if (state.rndSize) group->fishScale = engine::Vector3::one() * engine::Random::Range(state.MinSize, state.MaxSize);
 }
 
 void SpawnManager::DespawnCall(engine::Transform* obj) {

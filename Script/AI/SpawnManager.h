@@ -109,6 +109,9 @@ public:
     engine::Routine SpawnerEmeny(EnemyState& state, bool isQuest, int questNumber);
     // Prepares a freshly spawned single creature: size, statistics, marker, attack radii.
     void SetEnemyState(engine::SceneObject& spawnAnimals, EnemyState& state);
+    // Prepares a freshly spawned group (a fish school): it belongs to the spawner, hides by itself when
+    // the type says so, and takes the type's random size.
+    void SetGroupState(engine::SceneObject& spawnAnimals, EnemyState& state);
     // Returns a creature to the pool and lowers its type's count (nothing for nullptr).
     void DespawnCall(engine::Transform* obj);
     // Lowers the count of the first type whose name occurs in dinoName, not below 0.

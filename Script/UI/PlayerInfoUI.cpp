@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Script/PlayerPrefsKey.h"
+#include "Script/Skin/CharacterSelectMgr.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 
@@ -10,6 +11,9 @@ namespace game {
 
 void PlayerInfoUI::Start() {
     ChangePlayerIcon();
+    // The character screen announces a new current animal; the card follows while it lives.
+    engine::Ref<PlayerInfoUI> self(this);
+    CharacterSelectMgr::OnPlayerChanged.AddListener(self, [self] { self->ChangePlayerIcon(); });
     if (levelText) levelText->text = std::to_string(PlayerPrefsKey::PlayerLevel());
     const float needed = PlayerPrefsKey::MaxExp();
     if (experienceBar) experienceBar->setFillAmount(needed > 0 ? PlayerPrefsKey::PlayerCurrentExp() / needed : 0.0f);

@@ -6,7 +6,8 @@
 
 namespace game {
 
-// The player card: the chosen animal's picture ("UI/Player" + character), level and experience.
+// The player card: the chosen animal's picture ("UI/Player" + character, following the character
+// screen's changes of the current animal), level and experience.
 class PlayerInfoUI : public engine::Behaviour {
 public:
     engine::Ref<engine::Image> playerIcon;

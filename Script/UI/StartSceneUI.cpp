@@ -6,6 +6,7 @@
 
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/QualitySet.h"
 #include "Script/Quest/SaveQuest.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/UI/FeedbackData.h"
@@ -136,6 +137,7 @@ void StartSceneUI::restoreSettings() {
         AudioManager::main->SetSoundMixer(sound);
     }
     if (qualitySlider) qualitySlider->SetValueWithoutNotify(static_cast<float>(quality));
+    SetQualityState(quality);
 }
 
 void StartSceneUI::PlayButtonClick() {
@@ -176,6 +178,11 @@ void StartSceneUI::OnQualityValueChange() {
     PlayerPrefsKey::SetGameQuality(quality);
     engine::Log::Debug("--------------------------------------" + std::to_string(value));
     TrackDesign("setting:Quality");
+    SetQualityState(quality);
+}
+
+void StartSceneUI::SetQualityState(int state) {
+    if (auto* quality = engine::FindObjectOfType<QualitySet>()) quality->SetQuality(state);
 }
 
 void StartSceneUI::InitLanguage() {

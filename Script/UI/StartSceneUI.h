@@ -100,6 +100,8 @@ public:
     void OnMusicValueChange(float value);
     void OnSoundValueChange(float value);
     void OnQualityValueChange();
+    // Applies a quality level to the scene's quality switch (QualitySet), when the scene has one.
+    void SetQualityState(int state);
     void DropdownValueChanged(int index);
     void InitLanguage();
     void ButtonSound();

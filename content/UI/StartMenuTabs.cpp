@@ -1,6 +1,7 @@
 #include "Script/UI/StartSceneUI.h"
 #include "content/UI/AdButtons.h"
 #include "content/UI/PlayerScreens.h"
+#include "content/UI/SkinScreens.h"
 #include "content/UI/StartMenu.h"
 
 namespace content {
@@ -8,7 +9,7 @@ namespace content {
 const std::vector<StartMenuTab>& StartMenuTabs() {
     using UI = game::StartSceneUI;
     static const std::vector<StartMenuTab> tabs = {
-        {.name = "CharacterTab", .term = "Start_Tab_Character", .onToggle = &UI::SetCharacterParent, .build = &BuildCharacterPage},
+        {.name = "CharacterTab", .term = "Start_Tab_Character", .onToggle = &UI::SetCharacterParent, .build = &BuildCharacterSelectPage},
         {.name = "AttributesTab", .term = "Start_Tab_Attributes", .onToggle = &UI::SetAttributesAnalytics, .build = &BuildAttributesTab},
         {.name = "SkillsTab", .term = "Start_Tab_Skills", .onToggle = &UI::SetSkillsAnalytics, .build = &BuildSkillsTab},
         {.name = "QuestTab", .term = "Start_Tab_Quest", .onToggle = &UI::SetQuestAnalytics, .build = &BuildQuestPage},
@@ -21,6 +22,7 @@ const std::vector<StartMenuTab>& StartMenuTabs() {
 const std::vector<StartMenuExtension>& StartMenuExtensions() {
     static const std::vector<StartMenuExtension> extensions = {
         &AddStartMenuAdButtons,
+        &AddSkinShop,
     };
     return extensions;
 }

@@ -12,6 +12,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -100,6 +101,7 @@ MapWorld makeMap(const MapLayout& layout) {
     w.nav.tileSize = 64;
     w.nav.waterLevel = w.terrain.lake.waterLevel;
     w.creatures = mapCreatures({start.x, 0, start.y});
+    for (auto& c : LakeCreatures(w)) w.creatures.push_back(std::move(c));
     return w;
 }
 
@@ -225,6 +227,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     }
 
     AddQuestSystem(canvasObj, lakeObj);
+    AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
     AddGameHud(canvasObj);
 

@@ -60,10 +60,12 @@ TEST_F(SpawnAndKill, entering_a_zone_fills_its_type_and_the_15_s_pass_tops_it_up
     EXPECT_EQ(live("Rabbit").size(), 4u);
     for (const char* other : {"Deer", "Wolf", "Boar", "Bear"}) EXPECT_EQ(type(other).CurrentNumber, 0) << other;
     engine::Vector3 p = game::Player::player->transform().position();
+    // Placed within 2 of the animal; both have moved a little since (how far depends on the random
+    // draws of everything else in the scene, the birds' included).
     for (auto* r : live("Rabbit")) {
         engine::Vector3 q = r->transform().position();
-        EXPECT_LE(std::fabs(q.x - p.x), 2.5f);
-        EXPECT_LE(std::fabs(q.z - p.z), 2.5f);
+        EXPECT_LE(std::fabs(q.x - p.x), 3.0f);
+        EXPECT_LE(std::fabs(q.z - p.z), 3.0f);
     }
 
     auto* gone = live("Rabbit").front();

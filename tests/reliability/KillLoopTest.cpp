@@ -98,7 +98,9 @@ TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_i
     std::mt19937 gen(20261227);
     int runs = 0, kills = 0, duringWrites = 0, exitedEarly = 0, announcedSaves = 0;
     Progress last;
-    while (kills < wanted) {
+    // A busy machine can let a run's writes come late; runs go on (boundedly) until a quarter of the
+    // kills also landed just as the store was written.
+    while (kills < wanted || (duringWrites < wanted / 4 && runs < 2 * wanted)) {
         ++runs;
         SCOPED_TRACE("run " + std::to_string(runs));
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Script/AI/AnimalStats.h"
+#include "Script/AI/SpawnManager.h"
+#include "Script/Controller/GlobalFlock.h"
+#include "Script/Controller/GroupState.h"
+#include "Script/Controller/SpawnAnimals.h"
+#include "Script/QualitySet.h"
+#include "Script/Controller/SceneWildAnimalAction.h"
+#include "Script/Skill/Player.h"
+#include "content/scenes/GameScene.h"
+#include "e2e/GameFlowFixture.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Settings.h"
+#include "engine/terrain/Terrain.h"
+#include "packages/animal/Animal.h"
+#include "packages/flock/FlockBox.h"
+#include "packages/flock/FlockController.h"
+#include "packages/pool/SpawnPool.h"
+#include "packages/sky/SkyManager.h"
+
+using game::SpawnManager;
+
+namespace {
+
+class WorldExtras : public e2e::GameFlow {};
+
+// The game scene from the start menu on: the saved quality (medium by default) is in force, the bird
+// flock sits over its roost with its 38 birds, the gulls circle the lake, and a rain turns the rain
+// camera on. Asked to fill the lake's schools (as their zone does), the spawner places three schools
+// in the lake's water, each filled from "FishPool" with six perch and four carp.
+TEST_F(WorldExtras, the_game_scene_runs_its_schools_flocks_and_helpers) {
+    PlayIntoGame();
+    ASSERT_TRUE(SpawnManager::Instance);
+    EXPECT_EQ(engine::QualitySettings::shadows(), engine::ShadowQuality::All);
+    EXPECT_EQ(engine::QualitySettings::shadowDistance(), 40);
+    ASSERT_TRUE(engine::FindObjectOfType<game::QualitySet>());
+
+    auto* birds = engine::FindObjectOfType<game::GlobalFlock>();
+    ASSERT_TRUE(birds);
+    EXPECT_EQ(birds->allBirds.size(), 38u);
+    auto* gulls = engine::FindObject("Gulls");
+    ASSERT_TRUE(gulls);
+    EXPECT_EQ(gulls->GetComponent<flock::FlockBox>()->Agents().size(), 14u);
+
+    auto* rain = engine::FindObject("CameraRig/Main Camera/RainCamera");
+    EXPECT_FALSE(rain);  // inactive: not found
+    ASSERT_TRUE(sky::SkyManager::Instance);
+    sky::SkyManager::Instance->SetWeather("Rain");
+    EXPECT_TRUE(engine::FindObject("CameraRig/Main Camera/RainCamera"));
+
+    auto* spawner = SpawnManager::Instance.get();
+    int index = -1;
+    for (std::size_t i = 0; i < spawner->Enemys.size(); ++i)
+        if (spawner->Enemys[i].EnemyName == "FishBox") index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    spawner->Enemys[static_cast<std::size_t>(index)].IsPoolCreated = true;
+    spawner->CreatePrefabPool("FishBox");
+    spawner->RespawnEnter(index);
+    ASSERT_TRUE(Play([&] { return spawner->Enemys[static_cast<std::size_t>(index)].CurrentNumber == 3; }, 60 * 5));
+    Play([] { return false; }, 5);
+
+    const auto& lake = content::MapWorldOf(0).terrain.lake;
+    auto schools = engine::FindObjectsOfType<game::GroupState>();
+    ASSERT_EQ(schools.size(), 3u);
+    for (auto* school : schools) {
+        EXPECT_TRUE(school->IsSpawned);
+        EXPECT_EQ(school->box->Agents().size(), 10u);
+        const engine::Vector3 p = school->transform().position();
+        EXPECT_LT(p.y, lake.waterLevel);
+        EXPECT_LT(engine::Vector2::Distance({p.x, p.z}, lake.center), lake.radius);
+    }
+    auto* fishPool = pool::PoolManager::Find("FishPool");
+    ASSERT_TRUE(fishPool);
+    EXPECT_EQ(fishPool->CountSpawned("Perch"), 18);
+    EXPECT_EQ(fishPool->CountSpawned("Carp"), 12);
+
+    // A fish that died (its gravity switched on) and goes back to the pool swims with its next school
+    // when handed out again: it is not dragged down.
+    game::GroupState* school = schools[0];
+    game::AnimalStats* dead = nullptr;
+    for (auto* a : school->box->Agents())
+        if (a->sceneObject().name().find("Perch") != std::string::npos) dead = a->sceneObject().GetComponent<game::AnimalStats>();
+    ASSERT_TRUE(dead);
+    dead->Damage(1000);
+    ASSERT_TRUE(dead->IsDead);
+    school->DespawnCall(&dead->transform());
+    school->sceneObject().SetActive(false);
+    school->sceneObject().SetActive(true);  // the refill takes the same copy back from the pool
+    EXPECT_EQ(dead->sceneObject().parent(), &school->sceneObject());
+    EXPECT_FALSE(dead->IsDead);
+    Play([] { return false; }, 120);
+    EXPECT_LE(std::fabs(dead->transform().localPosition().y), school->box->boxSize.y * 0.5f + 1e-3f);
+    EXPECT_NEAR(dead->transform().position().y, school->transform().position().y, school->box->boxSize.y * 0.5f + 0.01f);
+    auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
+    ASSERT_TRUE(meadow);
+    // The meadow is in view from the start: its four animals are out. Brought next to one, the player's
+    // animal is sensed: a goat runs from it, a goose comes for it.
+    ASSERT_EQ(meadow->SpawnedObjects.size(), 4u);
+    auto* first = meadow->SpawnedObjects[0]->GetComponent<game::SceneWildAnimalAction>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_state, game::SceneWildAnimalAction::State::Nono);
+    auto* player = game::Player::player ? game::Player::player->GetComponent<animal::Animal>() : nullptr;
+    ASSERT_TRUE(player);
+    player->Teleport(first->transform().position() + engine::Vector3{3, 1, 0});
+    ASSERT_TRUE(Play([&] { return first->m_state != game::SceneWildAnimalAction::State::Nono; }, 60 * 3));
+    EXPECT_EQ(first->m_state == game::SceneWildAnimalAction::State::Evade ? first->evadeTransform.get()
+                                                                          : first->pursueTransform.get(),
+              game::Player::player.get());
+}
+
+}  // namespace
