@@ -6,16 +6,11 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/util/Random.h"
 #include "packages/loc/Localization.h"
 
 namespace game {
-namespace {
-void TrackDesign(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
-}  // namespace
-
 void AnimalStats::OnCreated() {
     if (isPlayer) return;
     const float r = engine::Random::Range(0.0f, 100.0f);

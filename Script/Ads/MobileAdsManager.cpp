@@ -73,10 +73,6 @@ bool MobileAdsManager::IsShowChildAds() const {
     return !IsAtOrAfter(engine::Time::localNow(), *ParseDate(kChildUntil), kChildDays);
 }
 
-void MobileAdsManager::Design(const std::string& eventName) const {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(eventName, -1);
-}
-
 void MobileAdsManager::Awake() {
     // Counted, not checked against Instance: a copy that is already on its way out does not count, so
     // of two copies made together one survives.
@@ -132,7 +128,7 @@ void MobileAdsManager::RequestRewardedAd() {
         }
     }
     Log::Info("RequestRewardedAd");
-    Design("LoadAds:" + FirstNetworkTag + "Reward");
+    TrackDesign("LoadAds:" + FirstNetworkTag + "Reward");
     IsRewardAdLoading = true;
     beforeRewardAdTime = engine::Time::time();
     // The shown video may be the one whose close brought us here: the network holds it until its
@@ -150,7 +146,7 @@ void MobileAdsManager::RequestRewardedAd() {
                                             Log::Warning("Rewarded ad failed to load an ad with error : " +
                                                          (error ? error->message : std::string("no ad")));
                                             self->IsRewardAdLoading = false;
-                                            self->Design("LoadAds:" + self->FirstNetworkTag + "Reward:Failed");
+                                            TrackDesign("LoadAds:" + self->FirstNetworkTag + "Reward:Failed");
                                             return;
                                         }
                                         self->OnRewardedAdLoaded(std::move(ad));
@@ -159,7 +155,7 @@ void MobileAdsManager::RequestRewardedAd() {
 
 void MobileAdsManager::OnRewardedAdLoaded(std::shared_ptr<ads::prime::RewardedVideo> ad) {
     rewardedAd = std::move(ad);
-    Design("LoadAds:" + FirstNetworkTag + "Reward:Success");
+    TrackDesign("LoadAds:" + FirstNetworkTag + "Reward:Success");
     engine::Ref<MobileAdsManager> self(this);
     rewardedAd->Closed.AddListener(self, [this] { OnRewardedAdClosed(); });
     rewardedAd->Clicked.AddListener(self, [this] {
@@ -212,7 +208,7 @@ void MobileAdsManager::Update() {
 
 void MobileAdsManager::OnInitComplete() {
     Log::Info("MobileAdsManager: video ads initialization complete.");
-    Design("LoadAds:" + SecondNetworkTag + "Ads");
+    TrackDesign("LoadAds:" + SecondNetworkTag + "Ads");
     LoadVideoRewardAd();
 }
 
@@ -223,15 +219,26 @@ void MobileAdsManager::OnInitFailed(ads::clip::InitError error, const std::strin
 
 void MobileAdsManager::LoadVideoRewardAd() { ads::clip::ClipAds::Load(_videoRewardAdUnitId, *this); }
 
+void MobileAdsManager::ReloadVideoRewardAd() {
+    _RewardAdReady = false;
+    LoadVideoRewardAd();
+}
+
+void MobileAdsManager::OnVideoShowFailed(const std::string& placementId, ads::clip::ShowError error,
+                                         const std::string& message) {
+    Log::Warning("Error showing Ad Unit " + placementId + ": " + ads::clip::NameOf(error) + " - " + message);
+    ReloadVideoRewardAd();
+}
+
 void MobileAdsManager::OnLoaded(const std::string& placementId) {
     if (placementId != _videoRewardAdUnitId) return;
     _RewardAdReady = true;
-    Design("LoadAds:" + SecondNetworkTag + "Ads:Success");
+    TrackDesign("LoadAds:" + SecondNetworkTag + "Ads:Success");
 }
 
 void MobileAdsManager::OnLoadFailed(const std::string& placementId, ads::clip::LoadError error,
                                     const std::string& message) {
-    Design("LoadAds:" + SecondNetworkTag + "Ads:Failed");
+    TrackDesign("LoadAds:" + SecondNetworkTag + "Ads:Failed");
     Log::Warning("Error loading Ad Unit: " + placementId + " - " + ads::clip::NameOf(error) + " - " + message);
 }
 

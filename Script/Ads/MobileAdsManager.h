@@ -70,6 +70,10 @@ public:
     void ShowVideoRewardAds(ads::clip::IShowListener* listener) { ads::clip::ClipAds::Show(_videoRewardAdUnitId, listener); }
     // Requests the second network's placement again.
     void LoadVideoRewardAd();
+    // After a second-network show, finished or not: the placement is spent and requested again.
+    void ReloadVideoRewardAd();
+    // A screen's second-network show failed: logged, and the placement requested again.
+    void OnVideoShowFailed(const std::string& placementId, ads::clip::ShowError error, const std::string& message);
     const std::string& VideoRewardAdUnitId() const { return _videoRewardAdUnitId; }
 
     // The date rule per network.
@@ -103,7 +107,6 @@ private:
     void OnRewardedAdClosed();
     void OnRewardedAdShowFailed(const std::string& message);
     bool DateRule(int days) const;
-    void Design(const std::string& eventName) const;
 
     // A `today` that does not parse is said once, not at every readiness poll.
     mutable std::string reportedBadDate_;

@@ -85,4 +85,8 @@ void AnalyticsManager::TrackEventResource(analytics::ResourceFlowType flowType, 
     if (isInitialized) analytics::Sdk::SendResource(flowType, currency, amount, itemType, itemId);
 }
 
+void TrackDesign(std::string_view eventName) {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(eventName, -1);
+}
+
 }  // namespace game

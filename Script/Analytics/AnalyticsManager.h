@@ -36,4 +36,7 @@ private:
     int initToken_ = 0;
 };
 
+// A design event without a value through the running analytics service (nothing when none runs).
+void TrackDesign(std::string_view eventName);
+
 }  // namespace game

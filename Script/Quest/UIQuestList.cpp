@@ -238,7 +238,7 @@ void UIQuestList::RewardQuest(int slot) {
             AnalyticsManager::Instance->TrackEventResource(analytics::ResourceFlowType::Source, "Gold",
                                                            static_cast<float>(paid), "Reward", "QuestReward");
     }
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign("Quest:Complate:" + std::to_string(q), -1);
+    TrackDesign("Quest:Complate:" + std::to_string(q));
     // The badge counts finished quests not yet claimed: it never goes below none.
     PlayerPrefsKey::SetQuestPoint(std::max(0, PlayerPrefsKey::QuestPoint() - 1));
     if (GameSceneUI::Instance) GameSceneUI::Instance->SetQuestPoint(PlayerPrefsKey::QuestPoint() > 0);

@@ -93,7 +93,7 @@ bool ScriptableSkill::CasterAlive(const engine::SceneObject& caster) {
 }
 
 void ScriptableSkill::DesignEvent(std::string_view eventName) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(eventName, -1);
+    TrackDesign(eventName);
 }
 
 void ScriptableSkill::FromJson(const nlohmann::json& j) {

@@ -12,6 +12,7 @@
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinSelectUI.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,15 +27,6 @@ namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
 
-void buttonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
-void show(const engine::Ref<engine::SceneObject>& obj, bool visible) {
-    if (obj) obj->SetActive(visible);
-}
-void design(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
 std::string translated(const std::string& term, const std::string& fallback) {
     std::string out;
     if (loc::Localization::GetTranslation(term, out) && !out.empty()) return out;
@@ -52,7 +44,7 @@ bool CharacterSelectMgr::IsUnlocked(int characterIndex, int price) {
 
 void CharacterSelectMgr::Awake() {
     m_Mgr = this;
-    show(m_InfoContainer, false);
+    SetActive(m_InfoContainer, false);
     for (auto* model : engine::Resources::LoadAll<engine::SceneObject>(modelFolder)) {
         engine::SceneObject* copy = engine::Instantiate(*model, m_CharactorParent.get());
         if (!copy) continue;
@@ -61,8 +53,8 @@ void CharacterSelectMgr::Awake() {
     }
     SelectFirstAvailable();
     if (m_Charactors.size() <= 1) {
-        show(leftArrow, false);
-        show(rightArrow, false);
+        SetActive(leftArrow, false);
+        SetActive(rightArrow, false);
     }
     engine::Ref<CharacterSelectMgr> self(this);
     if (m_SkinButton) m_SkinButton->onClick.AddListener(self, [self] { self->OnSkinButtonClick(); });
@@ -112,22 +104,22 @@ void CharacterSelectMgr::SelectCharacter(CharacterSelectChar& character) {
     m_SelectedTransform = character.sceneObject();
     character.sceneObject().SetActive(true);
     if (!character.m_Info) {
-        show(m_InfoContainer, false);
+        SetActive(m_InfoContainer, false);
         if (m_NameText) m_NameText->text.clear();
         if (m_DescriptionText) m_DescriptionText->text.clear();
         if (m_Icon) m_Icon->setSprite(nullptr);
         return;
     }
     const CharacterInfo& info = *character.m_Info;
-    show(m_InfoContainer, true);
+    SetActive(m_InfoContainer, true);
     const std::string term = engine::App::productName() + std::to_string(m_SelectedIndex);
     if (m_NameText) m_NameText->text = translated(term, info.name);
     if (m_DescriptionText) m_DescriptionText->text = translated(term + "_Des", info.descriptionString);
     if (m_Icon) m_Icon->setSprite(info.icon.get());
     UpdateSkinDisplay();
     const bool unlocked = IsUnlocked(m_SelectedIndex, info.price);
-    show(m_SelectButton, unlocked && m_SelectedIndex != PlayerPrefsKey::CurrentPlayer());
-    show(m_UnlockButton, !unlocked);
+    SetActive(m_SelectButton, unlocked && m_SelectedIndex != PlayerPrefsKey::CurrentPlayer());
+    SetActive(m_UnlockButton, !unlocked);
     if (!unlocked && m_PriceText) m_PriceText->text = std::to_string(info.price);
     UpdateCharacterModel();
 }
@@ -136,7 +128,7 @@ void CharacterSelectMgr::SelectNext() { Step(1); }
 void CharacterSelectMgr::SelectPrevious() { Step(-1); }
 
 void CharacterSelectMgr::Step(int direction) {
-    buttonSound();
+    PlayButtonSound();
     if (m_Charactors.empty()) return;
     if (!m_SelectedTransform) {
         SelectCharacter(0);
@@ -150,10 +142,10 @@ void CharacterSelectMgr::Step(int direction) {
 }
 
 void CharacterSelectMgr::SelectButtonClick() {
-    buttonSound();
-    show(m_SelectButton, false);
+    PlayButtonSound();
+    SetActive(m_SelectButton, false);
     PlayerPrefsKey::SetCurrentPlayer(m_SelectedIndex);
-    design("character:selectCharacter:" + std::to_string(m_SelectedIndex));
+    TrackDesign("character:selectCharacter:" + std::to_string(m_SelectedIndex));
     OnPlayerChanged.Invoke();
 }
 
@@ -170,7 +162,7 @@ void CharacterSelectMgr::UnlockButtonClick() {
             StartSceneUI::main->ShowVideoPanel();
         return;
     }
-    buttonSound();
+    PlayButtonSound();
     SavedChanges changes;
     changes.SetInt(Key::PlayerState(index), 1);
     changes.SetInt(Key::UnlockCharacter, Prefs().GetInt(Key::UnlockCharacter, 1) + 1);
@@ -179,9 +171,9 @@ void CharacterSelectMgr::UnlockButtonClick() {
     if (AnalyticsManager::Instance)
         AnalyticsManager::Instance->TrackEventResource(analytics::ResourceFlowType::Sink, "Gold",
                                                        static_cast<float>(amount), "Player", "UnlockPlayer");
-    design("character:unlockCharacter:" + std::to_string(index));
-    show(m_SelectButton, true);
-    show(m_UnlockButton, false);
+    TrackDesign("character:unlockCharacter:" + std::to_string(index));
+    SetActive(m_SelectButton, true);
+    SetActive(m_UnlockButton, false);
     if (message && !message->messages.empty()) {
         message->SendMessages();
         if (SaveQuest::Instance) SaveQuest::Instance->ShowMissionEffect();
@@ -290,7 +282,7 @@ void CharacterSelectMgr::ClosePreviewAndShowSelected() {
 
 void CharacterSelectMgr::OnSkinButtonClick() {
     if (!m_SkinSelectUI) return;
-    buttonSound();
+    PlayButtonSound();
     m_SkinSelectUI->ShowCharacterSkins(m_SelectedIndex);
 }
 

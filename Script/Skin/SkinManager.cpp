@@ -9,6 +9,7 @@
 #include "Script/Skin/SavedChanges.h"
 #include "Script/UI/ShopUI.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Resources.h"
@@ -20,9 +21,6 @@ namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
 
-void design(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
 }  // namespace
 
 void SkinManager::Awake() {
@@ -182,7 +180,7 @@ bool SkinManager::SelectSkin(int characterIndex, std::string_view skinId) {
 void SkinManager::announceSelect(int characterIndex, const SkinInfo& skin) {
     playClip(skinSelectSound);
     OnSkinSelected.Invoke(characterIndex, skin);
-    design(engine::Format("skin:select:{0}:{1}", characterIndex, skin.skinId));
+    TrackDesign(engine::Format("skin:select:{0}:{1}", characterIndex, skin.skinId));
 }
 
 bool SkinManager::UnlockSkin(int characterIndex, std::string_view skinId) {
@@ -202,7 +200,7 @@ void SkinManager::announceUnlock(int characterIndex, const SkinInfo& skin) {
     Prefs().SetString(SkinInfo::Key::CurrentSkin(characterIndex), skin.skinId);
     OnSkinUnlocked.Invoke(characterIndex, skin);
     OnSkinDataUpdated.Invoke();
-    design(engine::Format("skin:unlock:{0}:{1}", characterIndex, skin.skinId));
+    TrackDesign(engine::Format("skin:unlock:{0}:{1}", characterIndex, skin.skinId));
     engine::Log::Info(engine::Format("已解锁皮肤: {0} (角色: {1})", skin.skinName, characterIndex));
 }
 
@@ -270,7 +268,7 @@ void SkinManager::AutoUnlockCharacter(int characterIndex) {
 }
 
 void SkinManager::announceAutoUnlock(int characterIndex) {
-    design(engine::Format("character:autoUnlockFromSkin:{0}", characterIndex));
+    TrackDesign(engine::Format("character:autoUnlockFromSkin:{0}", characterIndex));
     engine::Log::Info(engine::Format("自动解锁角色: {0}（通过皮肤购买）", characterIndex));
 }
 
@@ -287,7 +285,7 @@ void SkinManager::announceAutoSelect(int characterIndex, std::string_view skinId
         screen->RefreshCharacterUnlockState();
         CharacterSelectMgr::OnPlayerChanged.Invoke();
     }
-    design(engine::Format("character:autoSelectFromSkin:{0}:{1}", characterIndex, skinId));
+    TrackDesign(engine::Format("character:autoSelectFromSkin:{0}:{1}", characterIndex, skinId));
     engine::Log::Info(engine::Format("自动选择角色 {0} 和皮肤 {1}，CurrentPlayer已设置为: {2}", characterIndex, skinId,
                                      characterIndex));
 }

@@ -6,6 +6,7 @@
 #include "Script/Skin/SkinItemUI.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Layout.h"
@@ -20,9 +21,6 @@
 
 namespace game {
 namespace {
-void buttonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
 template <class T>
 void bind(const engine::Ref<engine::Button>& button, const engine::Ref<T>& self, void (T::*handler)()) {
     if (button) button->onClick.AddListener(self, [self, handler] { (self.get()->*handler)(); });
@@ -276,7 +274,7 @@ void SkinSelectUI::OnSelectButtonClick() {
     if (!selectedSkin) return;
     // The manager writes and saves the worn skin itself, and only for an unlocked skin.
     if (SkinManager* manager = SkinManager::Instance()) manager->SelectSkin(currentCharacterIndex, selectedSkin->skinId);
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinSelectUI::OnPurchaseButtonClick() {
@@ -284,7 +282,7 @@ void SkinSelectUI::OnPurchaseButtonClick() {
     if (!selectedSkin || !manager) return;
     if (!manager->PurchaseSkin(currentCharacterIndex, selectedSkin->skinId, selectedSkin->gemPrice > 0)) return;
     if (unlockEffect) unlockEffect->Play();
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinSelectUI::OnUnlockButtonClick() {
@@ -292,15 +290,15 @@ void SkinSelectUI::OnUnlockButtonClick() {
     if (!selectedSkin || !manager) return;
     if (!manager->UnlockSkin(currentCharacterIndex, selectedSkin->skinId)) return;
     if (unlockEffect) unlockEffect->Play();
-    buttonSound();
+    PlayButtonSound();
 }
 
-void SkinSelectUI::OnPreviewButtonClick() { buttonSound(); }
+void SkinSelectUI::OnPreviewButtonClick() { PlayButtonSound(); }
 
 void SkinSelectUI::OnBackButtonClick() {
     CloseSkinPanel();
     if (auto* screen = CharacterSelectMgr::instance()) screen->UpdateCharacterModel();
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinSelectUI::CloseSkinPanel() {

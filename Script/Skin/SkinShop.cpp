@@ -7,6 +7,7 @@
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShopItem.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -16,9 +17,6 @@
 
 namespace game {
 namespace {
-void buttonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
 constexpr int kFeaturedCount = 3;
 constexpr int kSaleCount = 5;
 }  // namespace
@@ -251,7 +249,7 @@ void SkinShop::OnConfirmPurchase() {
     if (manager && manager->PurchaseSkin(pendingPurchaseCharacterIndex, skin.skinId, pendingUseGems, ChargedPrice(skin))) {
         RefreshCurrency();
         RefreshShop();
-        buttonSound();
+        PlayButtonSound();
     }
     if (purchaseConfirmPanel) purchaseConfirmPanel->SetActive(false);
     pendingPurchaseSkin = nullptr;
@@ -260,7 +258,7 @@ void SkinShop::OnConfirmPurchase() {
 void SkinShop::OnCancelPurchase() {
     if (purchaseConfirmPanel) purchaseConfirmPanel->SetActive(false);
     pendingPurchaseSkin = nullptr;
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinShop::OnCharacterFilterChanged(int) { RefreshShopItems(); }
@@ -270,7 +268,7 @@ void SkinShop::OnSaleOnlyToggleChanged(bool) { RefreshShopItems(); }
 
 void SkinShop::OnRefreshButtonClick() {
     RefreshShop();
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinShop::OnSkinUnlocked(int, const SkinInfo&) {

@@ -4,18 +4,13 @@
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShop.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/PreferenceStore.h"
 
 namespace game {
 namespace {
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
-void buttonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
-void show(const engine::Ref<engine::SceneObject>& obj, bool visible) {
-    if (obj) obj->SetActive(visible);
-}
 template <class T>
 void showPart(const engine::Ref<T>& part, bool visible) {
     if (part) part->sceneObject().SetActive(visible);
@@ -54,7 +49,7 @@ void SkinShopItem::UpdatePriceDisplay() {
         showPart(priceText, false);
         return;
     }
-    show(salePanel, false);
+    SetActive(salePanel, false);
     showPart(priceText, true);
     bool icon = false;
     if (priceText) {
@@ -73,17 +68,17 @@ void SkinShopItem::UpdatePriceDisplay() {
 void SkinShopItem::UpdateTags() {
     if (!skinInfo_) return;
     const SkinInfo& skin = *skinInfo_;
-    show(newTag, IsNewSkin());
-    show(saleTag, IsOnSale());
-    show(limitedTag, skin.isLimitedTime);
-    show(premiumTag, skin.isPremium);
-    show(hotTag, skin.rarity >= SkinRarity::Epic);
+    SetActive(newTag, IsNewSkin());
+    SetActive(saleTag, IsOnSale());
+    SetActive(limitedTag, skin.isLimitedTime);
+    SetActive(premiumTag, skin.isPremium);
+    SetActive(hotTag, skin.rarity >= SkinRarity::Epic);
 }
 
 void SkinShopItem::UpdateSpecialEffects() {
     if (!skinInfo_) return;
     const SkinRarity rarity = skinInfo_->rarity;
-    show(glowEffect, rarity == SkinRarity::Legendary || rarity == SkinRarity::Mythic);
+    SetActive(glowEffect, rarity == SkinRarity::Legendary || rarity == SkinRarity::Mythic);
     if (itemAnimator) {
         itemAnimator->SetBool("IsRare", rarity >= SkinRarity::Epic);
         itemAnimator->SetBool("IsLegendary", rarity >= SkinRarity::Legendary);
@@ -123,16 +118,16 @@ void SkinShopItem::SetupButtons() {
 
 void SkinShopItem::OnBuyButtonClick() {
     if (parentShop && skinInfo_) parentShop->PurchaseSkin(*skinInfo_, characterIndex, SkinShop::UsesGems(*skinInfo_));
-    buttonSound();
+    PlayButtonSound();
 }
 
-void SkinShopItem::OnPreviewButtonClick() { buttonSound(); }
+void SkinShopItem::OnPreviewButtonClick() { PlayButtonSound(); }
 
 void SkinShopItem::OnPointerClick(engine::PointerEventData&) {
     if (skinInfo_) Prefs().SetInt(SkinInfo::Key::IsSeen(skinInfo_->skinId), 1);
-    show(newTag, false);
+    SetActive(newTag, false);
     if (itemAnimator) itemAnimator->SetTrigger("Click");
-    buttonSound();
+    PlayButtonSound();
 }
 
 void SkinShopItem::OnPointerEnter(engine::PointerEventData&) {

@@ -13,6 +13,7 @@
 #include "Script/Skill/Player.h"
 #include "Script/Skill/PlayerSkills.h"
 #include "Script/UI/TransportScene.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
@@ -24,22 +25,8 @@
 
 namespace game {
 namespace {
-void TrackDesign(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
-void ButtonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
 void PlayNamedSound(std::string_view name) {
     if (AudioManager::main) AudioManager::main->PlaySound(name);
-}
-void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-// Through the loading scene, as every scene change of the menus and the HUD.
-void ChangeScene(const std::string& scene) {
-    PlayerPrefsKey::_sceneToLoad = scene;
-    engine::Scenes::Load("LoadScreen");
 }
 }  // namespace
 
@@ -174,7 +161,7 @@ void GameSceneUI::ShowReviveOffers() {
 }
 
 void GameSceneUI::CoinRevive() {
-    ButtonSound();
+    PlayButtonSound();
     if (PlayerPrefsKey::GetGameCoins() < reviveCoins) {
         SetActive(NoCoinPanel, true);
         return;
@@ -190,7 +177,7 @@ void GameSceneUI::CoinRevive() {
 }
 
 void GameSceneUI::HideRevivePanel() {
-    ButtonSound();
+    PlayButtonSound();
     SetActive(RevivePanel, false);
     CancelInvoke(&GameSceneUI::ShowReviveOffers);
     SetActive(GameOverPanel, true);
@@ -199,20 +186,20 @@ void GameSceneUI::HideRevivePanel() {
 }
 
 void GameSceneUI::ShowVideoPanel() {
-    ButtonSound();
+    PlayButtonSound();
     SetActive(VideoPanel, true);
     SetActive(AdsReviveBtn, rewardedVideoReady());
     TrackDesign("GameScene:Click:ShowVideoPanel");
 }
 
 void GameSceneUI::HideVideoPanel() {
-    ButtonSound();
+    PlayButtonSound();
     SetActive(VideoPanel, false);
     TrackDesign("GameScene:Click:HideVideoPanel");
 }
 
 void GameSceneUI::ChangeSpeed() {
-    ButtonSound();
+    PlayButtonSound();
     if (speed >= 1 && speed <= 3) {
         speed = speed % 3 + 1;
         const auto index = static_cast<std::size_t>(speed - 1);
@@ -273,7 +260,7 @@ void GameSceneUI::SetPlayerSprayWater() {
     if (Player::Instance) Player::Instance->SetSprayWater();
 }
 
-void GameSceneUI::ShareBtn() { ButtonSound(); }
+void GameSceneUI::ShareBtn() { PlayButtonSound(); }
 
 void GameSceneUI::SetActionID(int value) { engine::Log::Info("SetActionID = " + std::to_string(value)); }
 

@@ -6,20 +6,12 @@
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/Player.h"
 #include "Script/UI/GameSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/util/Log.h"
 #include "packages/analytics/Sdk.h"
 
 namespace game {
 namespace {
-void TrackDesign(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
-void ButtonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-}
-void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
 MobileAdsManager* Ads() { return MobileAdsManager::Instance.get(); }
 bool FirstReady() { return Ads() && Ads()->IsRewardedAdReady(); }
 bool SecondReady() { return Ads() && Ads()->isRewardedAdReady(); }
@@ -34,7 +26,7 @@ void GameSceneUI::UpdateAdsButton() {
 }
 
 void GameSceneUI::VideoPlay() {
-    ButtonSound();
+    PlayButtonSound();
     PlayerPrefsKey::isFirstShowRewardAds = false;
     SetActive(VideoBtn, false);
     MobileAdsManager* ads = Ads();
@@ -53,7 +45,7 @@ void GameSceneUI::VideoPlay() {
 }
 
 void GameSceneUI::VideoRevive() {
-    ButtonSound();
+    PlayButtonSound();
     MobileAdsManager* ads = Ads();
     if (FirstReady()) {
         DropCloseHandlers();
@@ -128,16 +120,11 @@ void GameSceneUI::OnShowCompleted(const std::string& placementId, ads::clip::Sho
             ReviveByVideo();
         }
     }
-    ads->_RewardAdReady = false;
-    ads->LoadVideoRewardAd();
+    ads->ReloadVideoRewardAd();
 }
 
 void GameSceneUI::OnShowFailed(const std::string& placementId, ads::clip::ShowError error, const std::string& message) {
-    engine::Log::Warning("Error showing Ad Unit " + placementId + ": " + ads::clip::NameOf(error) + " - " + message);
-    if (MobileAdsManager* ads = Ads()) {
-        ads->_RewardAdReady = false;
-        ads->LoadVideoRewardAd();
-    }
+    if (MobileAdsManager* ads = Ads()) ads->OnVideoShowFailed(placementId, error, message);
 }
 
 void GameSceneUI::OnShowClicked(const std::string& placementId) {

@@ -5,6 +5,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
@@ -12,9 +13,6 @@
 
 namespace game {
 namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
 engine::PreferenceStore& Prefs() { return engine::Runtime::Current().prefs(); }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "Script/UI/FeedbackData.h"
 #include "Script/UI/SelectMapItem.h"
 #include "Script/UI/ShopUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -30,16 +31,6 @@
 
 namespace game {
 namespace {
-void TrackDesign(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
-void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void ChangeScene(const std::string& scene) {
-    PlayerPrefsKey::_sceneToLoad = scene;
-    engine::Scenes::Load("LoadScreen");
-}
 
 // Whether `text` is well-formed UTF-8 of at most `limit` code points with no control characters.
 bool IsPlainName(const std::string& text, int limit) {

@@ -3,17 +3,12 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/util/Log.h"
 #include "packages/analytics/Sdk.h"
 
 namespace game {
 namespace {
-void TrackDesign(const std::string& name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackEventDesign(name, -1);
-}
-void SetActive(const engine::Ref<engine::SceneObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
 MobileAdsManager* Ads() { return MobileAdsManager::Instance.get(); }
 bool FirstReady() { return Ads() && Ads()->IsRewardedAdReady(); }
 bool SecondReady() { return Ads() && Ads()->isRewardedAdReady(); }
@@ -87,16 +82,11 @@ void StartSceneUI::OnShowCompleted(const std::string&, ads::clip::ShowCompletion
     if (!ads) return;
     if (state == ads::clip::ShowCompletionState::Completed) PayCoinVideo();
     RestoreAfterVideo();
-    ads->_RewardAdReady = false;
-    ads->LoadVideoRewardAd();
+    ads->ReloadVideoRewardAd();
 }
 
 void StartSceneUI::OnShowFailed(const std::string& placementId, ads::clip::ShowError error, const std::string& message) {
-    engine::Log::Warning("Error showing Ad Unit " + placementId + ": " + ads::clip::NameOf(error) + " - " + message);
-    if (MobileAdsManager* ads = Ads()) {
-        ads->_RewardAdReady = false;
-        ads->LoadVideoRewardAd();
-    }
+    if (MobileAdsManager* ads = Ads()) ads->OnVideoShowFailed(placementId, error, message);
 }
 
 void StartSceneUI::OnShowClicked(const std::string& placementId) {
