@@ -104,8 +104,9 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     m::Fill(fresh, {1, 0.85f, 0.2f, 1});
     hud.QusetNew = fresh;
     fresh.SetActive(false);
-    // The coin counter; its scale tween (the HUD's GoldTween) pops it when gameplay asks.
-    auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {330, 0});
+    // The coin counter, left of the row so it stays on screen; its scale tween (the HUD's GoldTween) pops
+    // it when gameplay asks.
+    auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {-390, 0});
     m::Fill(coins, m::kPanelColor);
     coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
     auto& pop = coins.AddComponent<game::XTweenScale>();
