@@ -160,7 +160,7 @@ void RegisterQuestTemplates() {
     });
 }
 
-void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
+void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenButton) {
     auto* database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!database) engine::Log::Error("GameScene: no quest database \"" + std::string(kDatabasePath) + "\"");
 
@@ -183,11 +183,13 @@ void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
     panel.SetActive(false);
     panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
 
-    auto& open = button(canvas, "QuestButton", {140, 140}, {860, 280}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
-    engine::Ref<SceneObject> panelRef(panel);
-    open.onClick.AddListener(panelRef, [panelRef] {
-        if (panelRef) panelRef->SetActive(true);
-    });
+    if (withOpenButton) {
+        auto& open = button(canvas, "QuestButton", {140, 140}, {860, 280}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
+        engine::Ref<SceneObject> panelRef(panel);
+        open.onClick.AddListener(panelRef, [panelRef] {
+            if (panelRef) panelRef->SetActive(true);
+        });
+    }
 
     if (lake) {
         auto& shore = SceneObject::Create("LakeQuestTrigger");

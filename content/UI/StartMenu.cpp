@@ -240,7 +240,7 @@ void BuildCharacterPage(StartMenuParts& parts, SceneObject& page) {
 }
 
 void BuildQuestPage(StartMenuParts&, SceneObject& page) {
-    AddQuestSystem(page, nullptr);
+    AddQuestSystem(page, nullptr, /*withOpenButton=*/true);
     // The page is the quest tab: its panel is open whenever the tab is.
     if (auto* panel = page.FindChild("QuestPanel")) panel->SetActive(true);
 }

@@ -226,7 +226,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
         zone.Col = box;
     }
 
-    AddQuestSystem(canvasObj, lakeObj);
+    AddQuestSystem(canvasObj, lakeObj, /*withOpenButton=*/false);
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
     AddGameHud(canvasObj);

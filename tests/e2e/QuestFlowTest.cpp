@@ -97,7 +97,7 @@ TEST_F(QuestFlow, a_quest_goes_from_offer_to_claim_through_the_panel) {
     EXPECT_EQ(pref("Game_Quest_2"), 1);
     EXPECT_FLOAT_EQ(game::Player::Instance->CurrentExp, expBefore + 2 * 45 + 60);
 
-    tap("tap QuestButton\nwait 0.2");
+    tap("tap MissionButton\nwait 0.2");
     ASSERT_TRUE(shown(0, "Claim"));
     ASSERT_TRUE(shown(1, "Accept"));
     EXPECT_TRUE(shown(2, "Skip"));
@@ -112,7 +112,7 @@ TEST_F(QuestFlow, a_quest_goes_from_offer_to_claim_through_the_panel) {
     EXPECT_EQ(PlayerPrefsKey::QuestPoint(), 2);
 
     const int coins = PlayerPrefsKey::GetGameCoins();
-    tap("tap QuestButton\nwait 0.2\ntap " + slotButton(1, "Claim") + "\nwait 0.2\ntap " + slotButton(0, "Claim") + "\nwait 0.2");
+    tap("tap MissionButton\nwait 0.2\ntap " + slotButton(1, "Claim") + "\nwait 0.2\ntap " + slotButton(0, "Claim") + "\nwait 0.2");
     EXPECT_EQ(PlayerPrefsKey::GetGameCoins() - coins, 75 + 150);
     EXPECT_EQ(PlayerPrefsKey::QuestPoint(), 0);
     EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active"), "4;3;2");
