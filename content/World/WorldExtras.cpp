@@ -15,6 +15,7 @@
 #include "Script/WeatherController.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/PhysicsLayers.h"
+#include "content/UI/PlayerScreens.h"
 #include "content/scenes/GameScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorGraph.h"
@@ -103,6 +104,7 @@ void buildFish(SceneObject& root, const FishKind& kind) {
     stats.rigid = body;
     stats.agend = agent;
     stats.skinRender = look;
+    AddMiniMapMarker(root, kind.name);
 }
 
 void buildSchool(SceneObject& root) {
@@ -122,6 +124,7 @@ void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
     root.AddComponent<engine::NavMeshAgent>().speed = kind.speed;
     root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
         engine::Resources::Load<engine::AnimatorGraph>(kSceneAnimalGraph));
+    AddMiniMapMarker(root, kind.name);
     auto& action = root.AddComponent<game::SceneWildAnimalAction>();
     action.life = kind.life;
     // At the default 0.4 an evade step within six units is shorter than what an agent takes as a move.

@@ -11,6 +11,7 @@
 #include "Script/QualitySet.h"
 #include "Script/Controller/SceneWildAnimalAction.h"
 #include "Script/Skill/Player.h"
+#include "Script/UI/MiniMapElement.h"
 #include "content/scenes/GameScene.h"
 #include "e2e/GameFlowFixture.h"
 #include "engine/core/Runtime.h"
@@ -73,6 +74,8 @@ TEST_F(WorldExtras, the_game_scene_runs_its_schools_flocks_and_helpers) {
         const engine::Vector3 p = school->transform().position();
         EXPECT_LT(p.y, lake.waterLevel);
         EXPECT_LT(engine::Vector2::Distance({p.x, p.z}, lake.center), lake.radius);
+        for (auto* fish : school->box->Agents())  // the hunted fish show on the mini-map
+            EXPECT_TRUE(fish->sceneObject().GetComponent<game::MiniMapElement>()) << fish->sceneObject().name();
     }
     auto* fishPool = pool::PoolManager::Find("FishPool");
     ASSERT_TRUE(fishPool);
@@ -101,6 +104,8 @@ TEST_F(WorldExtras, the_game_scene_runs_its_schools_flocks_and_helpers) {
     // The meadow is in view from the start: its four animals are out. Brought next to one, the player's
     // animal is sensed: a goat runs from it, a goose comes for it.
     ASSERT_EQ(meadow->SpawnedObjects.size(), 4u);
+    for (const auto& animal : meadow->SpawnedObjects)
+        EXPECT_TRUE(animal->GetComponent<game::MiniMapElement>()) << animal->name();
     auto* first = meadow->SpawnedObjects[0]->GetComponent<game::SceneWildAnimalAction>();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->m_state, game::SceneWildAnimalAction::State::Nono);
