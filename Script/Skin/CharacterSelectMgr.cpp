@@ -5,7 +5,6 @@
 #include "Script/LoadPlayer.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Quest/SaveQuest.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skill/Player.h"
 #include "Script/Skin/CharacterSkinData.h"
 #include "Script/Skin/SavedChanges.h"

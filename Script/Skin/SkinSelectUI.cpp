@@ -1,6 +1,5 @@
 #include "Script/Skin/SkinSelectUI.h"
 
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skin/CharacterSelectMgr.h"
 #include "Script/Skin/CharacterSkinData.h"
 #include "Script/Skin/SkinItemUI.h"

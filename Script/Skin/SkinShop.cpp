@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShopItem.h"
 #include "Script/UI/StartSceneUI.h"

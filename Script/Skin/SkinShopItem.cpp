@@ -1,7 +1,6 @@
 #include "Script/Skin/SkinShopItem.h"
 
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShop.h"
 #include "Script/UI/UiShortcuts.h"

@@ -5,10 +5,10 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Quest/SaveQuest.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skill/Player.h"
 #include "Script/UI/GameSceneUI.h"
 #include "Script/UI/StartSceneUI.h"
+#include "Script/UI/UiShortcuts.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 
@@ -68,7 +68,7 @@ void AttributesContentUI::UpgradeAttribute(int id) {
         showVideoOffer();
         return;
     }
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
+    PlayButtonSound();
     PlayerPrefsKey::UpgradeAttribute(id);
     PlayerPrefsKey::AddGameCoins(-cost);
     if (AnalyticsManager::Instance)

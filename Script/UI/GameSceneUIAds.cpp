@@ -3,7 +3,6 @@
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/Skill/Player.h"
 #include "Script/UI/GameSceneUI.h"
 #include "Script/UI/UiShortcuts.h"

@@ -1,7 +1,7 @@
 #include "Script/UI/GenderController.h"
 
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/AudioManager.h"
+#include "Script/UI/UiShortcuts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void GenderController::OnEnable() {
 }
 
 void GenderController::OnGenderChanged(int tag) {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
+    PlayButtonSound();
     auto& first = m_GenderToggle[0];
     auto& second = m_GenderToggle[1];
     if (tag == 0) {

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "Script/PlayerPrefsKey.h"
-#include "Script/Skill/AudioManager.h"
 #include "Script/UI/StartSceneUI.h"
 #include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
 
@@ -52,9 +50,8 @@ void SelectMapItem::UnlockedUpdateUI() {
 
 void SelectMapItem::PlayGame() {
     PlayerPrefsKey::SelectedSceneID = MapId;
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
-    PlayerPrefsKey::_sceneToLoad = "Scenes/Scene_" + std::to_string(MapId) + "/GameScene";
-    engine::Scenes::Load("LoadScreen");
+    PlayButtonSound();
+    ChangeScene("Scenes/Scene_" + std::to_string(MapId) + "/GameScene");
 }
 
 }  // namespace game

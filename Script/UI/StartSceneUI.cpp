@@ -199,7 +199,7 @@ void StartSceneUI::DropdownValueChanged(int index) {
 }
 
 void StartSceneUI::ButtonSound() {
-    if (AudioManager::main) AudioManager::main->PlayButtonSound();
+    PlayButtonSound();
 }
 
 void StartSceneUI::SetCharacterParent(bool isOn) {
