@@ -21,6 +21,20 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }
 }  // namespace
 
+const char* const kColouredVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return 0;

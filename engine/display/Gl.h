@@ -11,4 +11,8 @@ namespace engine::gl {
 // the driver's log.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 
+// The vertex shader of coloured, textured vertices (position, uv, colour) under one `uMvp`: the UI's
+// quads and the particles' billboards share it.
+extern const char* const kColouredVertex;
+
 }  // namespace engine::gl

@@ -130,19 +130,6 @@ void main() {
 }
 )";
 
-const char* kUnlitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMvp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
 // Particles are soft round spots.
 const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUv;
@@ -258,7 +245,7 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     lit_ = gl::BuildProgram(kLitVertex, kLitFragment, error);
     if (lit_) sky_ = gl::BuildProgram(kSkyVertex, kSkyFragment, error);
     if (sky_) depth_ = gl::BuildProgram(kDepthVertex, kDepthFragment, error);
-    if (depth_) unlit_ = gl::BuildProgram(kUnlitVertex, kUnlitFragment, error);
+    if (depth_) unlit_ = gl::BuildProgram(gl::kColouredVertex, kUnlitFragment, error);
     if (!unlit_) {
         Log::Error("The scene shaders did not build: " + error);
         return;

@@ -18,19 +18,6 @@
 
 namespace engine {
 namespace {
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMvp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -134,7 +121,7 @@ bool isWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK and beyond: a lin
 
 UiDraw::UiDraw(TextureCache& textures, Font* font) : textures_(textures), font_(font) {
     std::string error;
-    program_ = gl::BuildProgram(kVertex, kFragment, error);
+    program_ = gl::BuildProgram(gl::kColouredVertex, kFragment, error);
     if (!program_) {
         Log::Error("The UI shaders did not build: " + error);
         return;
