@@ -125,7 +125,7 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
 
 void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     engine::Ref<GameSceneUI> ref(hud);
-    auto& exit = m::Panel(panels, "ExitPanel", {700, 360});
+    auto& exit = m::Dialog(panels, "ExitPanel", {700, 360}, nullptr, false);
     m::Label(exit, "Question", {640, 120}, {0, 80}, 34, "HUD_ExitQuestion");
     hudButton(exit, "BackButton", {260, 90}, {-150, -90}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
@@ -134,7 +134,7 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HidePanel("ExitPanel");
     });
 
-    auto& noCoin = m::Panel(panels, "NoCoinPanel", {700, 320});
+    auto& noCoin = m::Dialog(panels, "NoCoinPanel", {700, 320}, nullptr, false);
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
     hudButton(noCoin, "ShopButton", {260, 90}, {-150, -90}, "HUD_Shop", ref, [](GameSceneUI& h) {
         h.HidePanel("NoCoinPanel");
@@ -144,7 +144,7 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HidePanel("NoCoinPanel");
     });
 
-    auto& revive = m::Panel(panels, "RevivePanel", {760, 460});
+    auto& revive = m::Dialog(panels, "RevivePanel", {760, 460}, nullptr, false);
     hud.RevivePanel = revive;
     m::Label(revive, "Title", {700, 100}, {0, 150}, 40, "HUD_Revive");
     hud.ReviveCoinsText = m::Label(revive, "ReviveCoinsText", {300, 60}, {0, 50}, 34);
@@ -158,14 +158,14 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
                                         [](GameSceneUI& h) { h.HideRevivePanel(); })
                                   .sceneObject();
 
-    auto& gameOver = m::Panel(panels, "GameOverPanel", {760, 400});
+    auto& gameOver = m::Dialog(panels, "GameOverPanel", {760, 400}, nullptr, false);
     hud.GameOverPanel = gameOver;
     m::Label(gameOver, "Title", {700, 120}, {0, 90}, 48, "HUD_GameOver");
     hudButton(gameOver, "BackButton", {300, 90}, {0, -100}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
     });
 
-    auto& video = m::Panel(panels, "VideoPanel", {760, 420});
+    auto& video = m::Dialog(panels, "VideoPanel", {760, 420}, nullptr, false);
     hud.VideoPanel = video;
     m::Label(video, "Offer", {700, 120}, {0, 90}, 34, "HUD_VideoOffer");
     hud.AdsReviveBtn = m::MakeButton(video, "AdsReviveBtn", {300, 90}, {-170, -100}, "HUD_Watch", {}).sceneObject();
@@ -173,7 +173,8 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HideVideoPanel();
     });
 
-    auto& fish = m::Box(panels, "FishEffect", {1920, 1080});
+    auto& fish = SceneObject::Create("FishEffect", &panels);
+    m::Stretch(fish);
     m::Fill(fish, {0.4f, 0.2f, 0.6f, 0.25f}).raycastTarget = false;
     hud.FishEffectObj = fish;
     fish.SetActive(false);
@@ -208,13 +209,17 @@ game::GameSceneUI& AddGameHud(SceneObject& canvas) {
     buildActionButtons(column, hud);
     auto& menu = m::Box(canvas, "HudMenu", {600, 90}, {-320, -170}, {1, 1});
     buildMenu(menu, hud);
-    auto& panels = m::Box(canvas, "Panels", {1920, 1080});
+    auto& panels = SceneObject::Create("Panels", &canvas);
+    m::Stretch(panels);
     hud.panelRoot = panels;
     buildPanels(panels, hud);
     adoptScenePanels(hud);
 
     HudParts parts{hud, canvas, panels, column, menu};
     for (HudExtension extension : HudExtensions()) extension(parts);
+    // The panels and the quest window draw over the whole HUD (their dimmers cover it).
+    panels.SetAsLastSibling();
+    if (auto* quests = canvas.FindChild("QuestPanel")) quests->SetAsLastSibling();
     return hud;
 }
 

@@ -7,6 +7,7 @@
 #include "Script/UI/DailyRewardPanel.h"
 #include "Script/UI/InventoryPanel.h"
 #include "Script/UI/ShopUI.h"
+#include "content/UI/MenuBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
@@ -25,9 +26,8 @@ namespace {
 using engine::SceneObject;
 using engine::Vector2;
 
-constexpr engine::Color kPanel{0.05f, 0.07f, 0.1f, 0.85f};
-constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
-constexpr engine::Color kButton{0.2f, 0.45f, 0.3f, 1};
+constexpr engine::Color kCell = menu::kCellColor;
+constexpr engine::Color kButton = menu::kButtonColor;
 
 // A rectangle at `at` from its anchor (the parent's centre unless given).
 SceneObject& box(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}, Vector2 anchor = {0.5f, 0.5f}) {
@@ -58,40 +58,47 @@ engine::Image& background(SceneObject& obj, engine::Color color) {
 engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, const char* term,
                        Vector2 anchor = {0.5f, 0.5f}) {
     auto& obj = box(parent, name, size, at, anchor);
-    background(obj, kButton);
-    if (term) label(obj, "Text", size, {}, 30, term);
+    menu::Rounded(obj, kButton);
+    if (term) label(obj, "Text", size, {}, menu::kTextSize, term);
     return obj.AddComponent<engine::Button>();
 }
 
+// A scrolling grid: the returned content object (named `name`) holds the cells.
 SceneObject& grid(SceneObject& parent, const char* name, Vector2 size, Vector2 at, Vector2 cell, int columns) {
-    auto& obj = box(parent, name, size, at);
+    auto& obj = menu::ScrollList(parent, (std::string(name) + "View").c_str(), size, at);
+    obj.setName(name);
     auto& layout = obj.AddComponent<engine::GridLayoutGroup>();
     layout.cellSize = cell;
     layout.spacing = {10, 10};
     layout.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = columns;
+    layout.childAlignment = engine::TextAnchor::UpperCenter;
     return obj;
 }
 
-SceneObject& panel(SceneObject& canvas, const char* name) {
-    auto& obj = box(canvas, name, {1400, 900});
-    background(obj, kPanel);
-    obj.SetActive(false);
-    return obj;
+SceneObject& panel(SceneObject& canvas, const char* name, const char* titleTerm) {
+    return menu::Dialog(canvas, name, {1400, 750}, titleTerm);
 }
 
 SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
 
 void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
-    auto& obj = panel(canvas, "DailyRewardPanel");
+    auto& obj = panel(canvas, "DailyRewardPanel", "Items_SignIn");
     panels.emplace_back(obj);
     auto& view = obj.AddComponent<game::DailyRewardPanel>();
+    // Seven day cards in a row.
+    auto& days = box(obj, "Days", {1330, 500}, {0, -5});
+    auto& row = days.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 10;
+    row.childControlWidth = row.childControlHeight = true;
     for (int day = 0; day < 7; ++day) {
-        auto& text = label(obj, ("Day" + std::to_string(day + 1)).c_str(), {1300, 100},
-                           {0, 360 - 105.0f * static_cast<float>(day)}, 26);
+        auto& card = box(days, ("DayCard" + std::to_string(day + 1)).c_str(), {180, 500});
+        menu::Rounded(card, kCell).raycastTarget = false;
+        auto& text = label(card, ("Day" + std::to_string(day + 1)).c_str(), {170, 480}, {}, menu::kSmallSize);
+        menu::Stretch(text.sceneObject(), 6);
         view.dayTexts.emplace_back(text);
     }
-    auto& claim = button(obj, "ClaimButton", {320, 80}, {0, -400}, nullptr);
+    auto& claim = button(obj, "ClaimButton", {320, 80}, {0, -308}, nullptr);
     view.claimButton = claim;
     view.claimText = label(claim.sceneObject(), "Text", {320, 80}, {}, 30);
     engine::Ref<game::DailyRewardPanel> ref(view);
@@ -99,20 +106,20 @@ void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>
 }
 
 void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
-    auto& obj = panel(canvas, "InventoryPanel");
+    auto& obj = panel(canvas, "InventoryPanel", "Items_Bag");
     panels.emplace_back(obj);
     auto& view = obj.AddComponent<game::InventoryPanel>();
-    view.capacityText = label(obj, "Capacity", {600, 50}, {0, 415}, 28);
-    view.slotContent = grid(obj, "SlotContent", {1340, 430}, {0, 160}, {255, 100}, 5);
-    view.recipeContent = grid(obj, "RecipeContent", {1340, 330}, {0, -260}, {255, 150}, 5);
+    view.capacityText = label(obj, "Capacity", {600, 50}, {0, 262}, menu::kTextSize);
+    view.slotContent = grid(obj, "SlotContent", {1340, 300}, {0, 80}, {255, 100}, 5);
+    view.recipeContent = grid(obj, "RecipeContent", {1340, 300}, {0, -215}, {255, 150}, 5);
     view.slotPrefab = prefab("UI/Items/InventorySlot");
     view.recipePrefab = prefab("UI/Items/RecipeView");
 }
 
 game::ShopUI& buildShop(SceneObject& canvas) {
-    auto& obj = panel(canvas, "ShopPanel");
+    auto& obj = panel(canvas, "ShopPanel", "Items_Shop");
     auto& shop = obj.AddComponent<game::ShopUI>();
-    auto& store = box(obj, "Panel_Store", {1400, 200}, {0, 350});
+    auto& store = box(obj, "Panel_Store", {1300, 120}, {0, 230});
     shop.Panel_Store = store;
     auto& effect = box(store, "ExchangeEffect", {200, 120}, {450, 0});
     effect.AddComponent<uiparticles::UIParticle>().duration = 1.5f;
@@ -126,12 +133,12 @@ game::ShopUI& buildShop(SceneObject& canvas) {
     shop.gem500PriceText = label(gem500.sceneObject(), "Gem500Price", {300, 90}, {}, 32);
     gem500.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith500Gem(effectRef.get()); });
 
-    auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, 20});
+    auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, -80});
     shop.Panel_ItemShop = itemShop;
-    shop.itemShopContent = grid(itemShop, "ItemShopContent", {1340, 380}, {}, {255, 115}, 5);
+    shop.itemShopContent = grid(itemShop, "ItemShopContent", {1340, 360}, {0, 20}, {255, 115}, 5);
     shop.itemShopItemPrefab = prefab("UI/Items/ShopItem");
 
-    auto& done = box(obj, "Panel_PurchaseCompleted", {520, 150}, {0, -330});
+    auto& done = box(obj, "Panel_PurchaseCompleted", {520, 150}, {0, -270});
     background(done, kCell);
     auto& close = done.AddComponent<engine::Button>();
     close.onClick.AddListener(ref, [ref] { ref->HidePurchaseCompletedPanel(); });
@@ -179,6 +186,8 @@ void AddItemPanels() {
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
 
+    // The menu row in the top right corner, under the panels (their dimmers cover it).
+    auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
     auto panels = std::make_shared<std::vector<engine::Ref<SceneObject>>>();
     buildDailyReward(canvasObj, *panels);
     buildInventory(canvasObj, *panels);
@@ -187,7 +196,6 @@ void AddItemPanels() {
     engine::Ref<game::ShopUI> shopRef(shop);
 
     // Each menu button shows its panel (hiding the others) or, when it is open, hides it.
-    auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
     auto toggle = [panels, shopRef](engine::Ref<SceneObject> target) {
         return [panels, shopRef, target] {
             if (!target) return;

@@ -38,6 +38,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -74,14 +75,10 @@ engine::Image& passive(engine::Image& image) {
     return image;
 }
 
-// A closed panel whose close button calls `close` (none: the button closes the panel itself).
-SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close) {
-    auto& obj = m::Panel(parent, name, size);
-    if (!close) close = [self = engine::Ref<SceneObject>(obj)] {
-        if (self) self->SetActive(false);
-    };
-    m::MakeButton(obj, "CloseButton", {70, 70}, {-45, -45}, "Screens_Close", std::move(close), {1, 1});
-    return obj;
+// A closed dialog whose close button calls `close` (none: the button closes the dialog itself).
+SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close,
+                   const char* titleTerm = nullptr) {
+    return m::Dialog(parent, name, size, titleTerm, true, std::move(close));
 }
 
 SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
@@ -193,8 +190,8 @@ void RegisterPlayerScreenTemplates() {
 
 namespace {
 SceneObject& AddSkillbar(SceneObject& canvas) {
-    // Left of the centre: the potions sit at the bottom right.
-    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {-200, 70}, {0.5f, 0});
+    // In the bottom left corner: the action buttons and potions take the bottom right.
+    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {340, 75}, {0, 0});
     auto& bar = obj.AddComponent<game::UISkillbar>();
     bar.panel = obj;
     bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
@@ -219,11 +216,11 @@ game::UISkillList& AddSkillList(SceneObject& column) {
 }
 
 SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
-    auto& obj = panel(panels, "SkillPanel", {900, 900}, std::move(close));
-    m::Label(obj, "Title", {600, 70}, {0, 400}, 36, "Screens_Skills");
+    auto& obj = panel(panels, "SkillPanel", {900, 750}, std::move(close), "Screens_Skills");
     auto& window = obj.AddComponent<game::UISkills>();
     window.slotPrefab = prefab("UI/Skill/SkillSlot");
-    auto& content = m::Box(obj, "Content", {840, 780}, {0, -30});
+    auto& content = m::ScrollList(obj, "SkillList", {840, 620}, {0, -50});
+    content.setName("Content");
     auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 10;
     list.childAlignment = engine::TextAnchor::UpperCenter;
@@ -232,10 +229,10 @@ SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
 }
 
 SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
-    auto& obj = panel(panels, "GearPanel", {1000, 760}, std::move(close));
+    auto& obj = panel(panels, "GearPanel", {1000, 750}, std::move(close), "Screens_Gear");
     auto& view = obj.AddComponent<game::UIInventory>();
     view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    m::Label(obj, "CarriedTitle", {400, 50}, {0, 330}, 30, "Screens_Inventory");
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 290}, 30, "Screens_Inventory");
     auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
         auto& g = m::Box(obj, name, size, at);
         auto& layout = g.AddComponent<engine::GridLayoutGroup>();
@@ -245,26 +242,27 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
         layout.constraintCount = 6;
         return g;
     };
-    view.inventoryContent = grid("Carried", {640, 200}, {0, 190});
-    m::Label(obj, "WornTitle", {400, 50}, {0, 30}, 30, "Screens_Equipment");
-    view.equipmentContent = grid("Worn", {640, 200}, {0, -130});
+    view.inventoryContent = grid("Carried", {640, 200}, {0, 160});
+    m::Label(obj, "WornTitle", {400, 50}, {0, 10}, 30, "Screens_Equipment");
+    view.equipmentContent = grid("Worn", {640, 200}, {0, -140});
     return obj;
 }
 
 game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize, std::function<void()> close) {
-    auto& obj = panel(panels, "MiniMapPanel", {900, 940}, std::move(close));
-    auto& view = m::Box(obj, "MapView", {720, 720}, {0, 40});
-    auto& content = m::Box(view, "MapContent", {720, 720});
+    auto& obj = panel(panels, "MiniMapPanel", {900, 750}, std::move(close));
+    auto& view = m::Box(obj, "MapView", {580, 580}, {0, 0});
+    view.AddComponent<engine::RectMask2D>();
+    auto& content = m::Box(view, "MapContent", {580, 580});
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
-    auto& image = m::Box(content, "MapImage", {720, 720});
+    auto& image = m::Box(content, "MapImage", {580, 580});
     m::Fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
     map.mapBtn = image.AddComponent<engine::Button>();
-    map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
+    map.enemyIndicatorsParent = m::Box(content, "Markers", {580, 580});
     auto& icon = m::Box(content, "PlayerIcon", {26, 26});
     passive(m::Fill(icon, engine::Color::white())).setSprite(sprite("UI/MiniMap/Player"));
     map.playerIcon = icon;
-    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 430}, 26, "Screens_MapGuide").sceneObject();
+    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 330}, 26, "Screens_MapGuide").sceneObject();
     // The one teleport of this scene: the first click on the map uses it.
     auto& teleportObj = SceneObject::Create("MiniMapTeleport");
     auto& teleport = teleportObj.AddComponent<game::Teleport>();
@@ -272,7 +270,7 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     map.teleport = teleport;
 
     engine::Ref<game::TeleportMiniMapClickEvent> ref(map);
-    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -380});
+    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -335});
     m::Fill(zoom, kCell);
     auto& slider = zoom.AddComponent<engine::Slider>();
     auto& fillArea = m::Box(zoom, "Fill", {420, 40});
@@ -281,7 +279,7 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
-    m::MakeButton(obj, "ResetCenterButton", {200, 60}, {260, -380}, "Screens_ResetCenter", [ref] {
+    m::MakeButton(obj, "ResetCenterButton", {220, 60}, {260, -335}, "Screens_ResetCenter", [ref] {
         if (ref) ref->ResetCenter();
     });
     return map;
@@ -401,19 +399,22 @@ void AddPlayerScreensToHud(HudParts& parts) {
     AddSkillbar(parts.canvas);
     AddSkillList(parts.actionButtons);
     AddSkillPanel(parts.panels, hide("SkillPanel"));
-    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 900}, hide("AttributesPanel")));
+    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel")));
     game::TeleportMiniMapClickEvent& map = AddMiniMapPanel(parts.panels, kWorldSize, hide("MiniMapPanel"));
     parts.hud.teleportMiniMmap = map.sceneObject();
     // The gear panel is no HUD panel: it closes itself and its menu button switches it.
     engine::Ref<SceneObject> gearRef(AddGearPanel(parts.panels, {}));
 
-    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {0, -60}, {0.5f, 1});
+    // Below the player's card in the top left corner.
+    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {340, -245}, {0, 1});
     // Kept below a notch or status bar.
     auto& place = row.AddComponent<game::UIPosition>();
     place.RectCavas = parts.canvas.GetComponent<engine::UiRect>();
     place.UIScaler = parts.canvas.GetComponent<engine::CanvasScaler>();
     place.ContainerUGUI = row.GetComponent<engine::UiRect>();
-    place.Offset = {0, -60};
+    // From the left edge: the row's middle at Offset.x - UIWidth / 2.
+    place.UIWidth = 0;
+    place.Offset = {340, -245};
     struct Entry {
         const char* name;
         const char* term;
@@ -422,7 +423,7 @@ void AddPlayerScreensToHud(HudParts& parts) {
     const Entry entries[] = {{"SkillsButton", "Screens_Skills", "SkillPanel"},
                              {"AttributesButton", "Screens_Attributes", "AttributesPanel"},
                              {"MapButton", "Screens_Map", "MiniMapPanel"}};
-    float x = -240;
+    float x = -240;  // four buttons of 150 in steps of 160
     for (const Entry& e : entries) {
         m::MakeButton(row, e.name, {150, 80}, {x, 0}, e.term, [hud, panelName = e.panel] {
             if (hud) hud->ShowPanel(panelName);

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/display/Gl.h"
-
-struct stbtt_fontinfo;
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -37,8 +36,10 @@ public:
     // The glyph of a code point at a pixel size (uploading it to the atlas when new).
     const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
     // Distance from the baseline up to the top of the tallest letters, and from line to line, in pixels.
-    float ascent(int pixelSize) const;
-    float lineHeight(int pixelSize) const;
+    float ascent(int pixelSize) const { return metrics_->ascent(pixelSize); }
+    float lineHeight(int pixelSize) const { return metrics_->lineHeight(pixelSize); }
+    // The metrics the glyphs are made with (the layout check measures with the same).
+    const FontMetrics& metrics() const { return *metrics_; }
     GLuint texture() const { return texture_; }
     // Atlas coordinates of a block of full coverage, so plain fills can share the atlas with text.
     static constexpr float kSolidU = 2.0f / 2048.0f, kSolidV = 2.0f / 2048.0f;
@@ -47,18 +48,13 @@ public:
 
 private:
     Font() = default;
-    std::vector<unsigned char> data_;
-    std::unique_ptr<stbtt_fontinfo> info_;
+    std::unique_ptr<FontMetrics> metrics_;
     GLuint texture_ = 0;
-    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     // Glyphs start below the solid block in the atlas's top-left corner.
     static constexpr int kFirstRow = 6;
     int penX_ = 1, penY_ = kFirstRow, rowHeight_ = 0;
     bool full_ = false;
     std::map<std::uint64_t, Glyph> glyphs_;
 };
-
-// Decodes the next UTF-8 code point at `i` (advancing it); malformed bytes read as U+FFFD.
-std::uint32_t NextCodepoint(const std::string& text, std::size_t& i);
 
 }  // namespace engine

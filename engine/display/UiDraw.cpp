@@ -12,6 +12,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/Log.h"
@@ -31,92 +33,6 @@ Color bilinear(const std::array<Color, 4>& c, float s, float t) {
     return Color::Lerp(Color::Lerp(c[0], c[3], s), Color::Lerp(c[1], c[2], s), t);
 }
 
-bool parseHex(const std::string& hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float ch[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        char* end = nullptr;
-        const std::string byte = hex.substr(i * 2, 2);
-        const long v = std::strtol(byte.c_str(), &end, 16);
-        if (*end) return false;
-        ch[i] = static_cast<float>(v) / 255.0f;
-    }
-    out = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
-}
-
-bool namedColor(const std::string& name, Color& out) {
-    static const std::pair<const char*, Color> kNames[] = {
-        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},  {"white", {1, 1, 1, 1}},
-        {"black", {0, 0, 0, 1}},     {"yellow", {1, 1, 0, 1}},   {"orange", {1, 0.65f, 0, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}}, {"lime", {0, 1, 0, 1}}};
-    for (auto& [n, c] : kNames)
-        if (name == n) {
-            out = c;
-            return true;
-        }
-    return false;
-}
-
-// One character of a text after its rich-text tags were read.
-struct Char {
-    std::uint32_t cp;
-    bool hasColor;
-    Color color;
-    float size;  // in the text's own units
-    bool bold;
-};
-
-// Reads the tags the text model keeps as written: <color=#rrggbb[aa]> or a colour name, <size=N>, <b>,
-// <i> and their closing tags. Anything else is shown as it stands.
-std::vector<Char> parseRichText(const std::string& s, float baseSize, bool rich) {
-    std::vector<Char> out;
-    std::vector<Color> colors;
-    std::vector<float> sizes;
-    int bold = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (rich && s[i] == '<') {
-            const std::size_t close = s.find('>', i);
-            if (close != std::string::npos) {
-                const std::string tag = s.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag.rfind("color=", 0) == 0) {
-                    std::string v = tag.substr(6);
-                    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
-                    Color c;
-                    if ((v.size() > 1 && v[0] == '#' && parseHex(v.substr(1), c)) || namedColor(v, c)) colors.push_back(c);
-                    else known = false;
-                } else if (tag == "/color") {
-                    if (!colors.empty()) colors.pop_back();
-                } else if (tag.rfind("size=", 0) == 0) {
-                    char* end = nullptr;
-                    const float v = std::strtof(tag.c_str() + 5, &end);
-                    if (*end == 0 && v > 0 && v < 1000) sizes.push_back(v);
-                    else known = false;
-                } else if (tag == "/size") {
-                    if (!sizes.empty()) sizes.pop_back();
-                } else if (tag == "b") {
-                    ++bold;
-                } else if (tag == "/b") {
-                    bold = std::max(0, bold - 1);
-                } else if (tag != "i" && tag != "/i") {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        const std::uint32_t cp = NextCodepoint(s, i);
-        out.push_back({cp, !colors.empty(), colors.empty() ? Color::white() : colors.back(),
-                       sizes.empty() ? baseSize : sizes.back(), bold > 0});
-    }
-    return out;
-}
-
-bool isWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK and beyond: a line may break anywhere
 }  // namespace
 
 UiDraw::UiDraw(TextureCache& textures, Font* font) : textures_(textures), font_(font) {
@@ -203,6 +119,7 @@ void UiDraw::DrawCanvases(int width, int height) {
             const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
             if (!cam) continue;
             if (matrixSet && matrixOf == cam) {
+                screenCanvas_ = false;
                 drawTree(canvas->sceneObject(), 1);
                 continue;
             }
@@ -214,24 +131,58 @@ void UiDraw::DrawCanvases(int width, int height) {
                             Mat4::View(eye.position(), eye.rotation());
             glUniformMatrix4fv(mvp, 1, GL_FALSE, vp.m);
             rasterScale = 1;
+            screenCanvas_ = false;
         } else if (!matrixSet || matrixOf != &screen) {
             flush();
             matrixOf = &screen;
             matrixSet = true;
             glUniformMatrix4fv(mvp, 1, GL_FALSE, screen.m);
         }
+        screenCanvas_ = canvas->renderMode != Canvas::RenderMode::WorldSpace;
         drawTree(canvas->sceneObject(), rasterScale);
     }
     flush();
+    if (clipping_) setClip(false, {});
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
 void UiDraw::drawTree(SceneObject& object, float rasterScale) {
     if (!object.activeSelf()) return;
+    // A mask on a screen canvas clips what is below it (scissor boxes in framebuffer pixels).
+    const bool hadClip = clipping_;
+    const Rect before = clip_;
+    if (screenCanvas_) {
+        for (auto* mask : object.GetComponents<RectMask2D>()) {
+            if (!mask->enabled()) continue;
+            const Rect r = mask->screenRect();
+            Rect next = r;
+            if (clipping_) {
+                const float x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
+                const float x1 = std::min(clip_.xMax(), r.xMax()), y1 = std::min(clip_.yMax(), r.yMax());
+                next = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            setClip(true, next);
+        }
+    }
     for (auto& c : object.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) drawGraphic(*g, rasterScale);
     for (auto& child : object.children()) drawTree(*child, rasterScale);
+    if (clipping_ != hadClip || !(clip_ == before)) setClip(hadClip, before);
+}
+
+void UiDraw::setClip(bool on, Rect box) {
+    flush();
+    clipping_ = on;
+    clip_ = box;
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const auto x0 = static_cast<GLint>(std::floor(box.x)), y0 = static_cast<GLint>(std::floor(box.y));
+    const auto x1 = static_cast<GLint>(std::ceil(box.xMax())), y1 = static_cast<GLint>(std::ceil(box.yMax()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
@@ -312,6 +263,11 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
         sv1 = sprite->y / th;
         sv0 = (sprite->y + sprite->height) / th;
     }
+    const Vector4 b = pictured ? sprite->border : Vector4{};
+    if (image.type == Image::Type::Sliced && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+        emitSliced(frame, *sprite, {su0, sv0, su1, sv1}, corners, offset);
+        return;
+    }
     float x0 = 0, y0 = 0, x1 = frame.width, y1 = frame.height;
     if (image.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0) {
         const float aspect = sprite->width / sprite->height;
@@ -378,70 +334,47 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
     }
 }
 
+void UiDraw::emitSliced(const Frame& frame, const Sprite& sprite, Vector4 uv, const std::array<Color, 4>& corners,
+                        Vector2 offset) {
+    // Corners keep the border's size (in canvas units, one per texture pixel), shrunk evenly when the
+    // rectangle is smaller than two borders.
+    const Vector4 b = sprite.border;
+    const float kx = b.x + b.z > frame.width ? frame.width / (b.x + b.z) : 1.0f;
+    const float ky = b.y + b.w > frame.height ? frame.height / (b.y + b.w) : 1.0f;
+    const float xs[4] = {0, b.x * kx, frame.width - b.z * kx, frame.width};
+    const float ys[4] = {0, b.y * ky, frame.height - b.w * ky, frame.height};
+    const float du = (uv.z - uv.x) / sprite.width, dv = (uv.w - uv.y) / sprite.height;
+    const float us[4] = {uv.x, uv.x + b.x * du, uv.z - b.z * du, uv.z};
+    const float vs[4] = {uv.y, uv.y + b.y * dv, uv.w - b.w * dv, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                emitQuad(frame, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], corners, offset);
+}
+
 void UiDraw::emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
                       Vector2 offset, const Color* only) {
     if (!font_ || text.text.empty()) return;
     use(font_->texture());
     const float base = static_cast<float>(std::max(1, text.fontSize));
-    const std::vector<Char> chars = parseRichText(text.text, base, text.supportRichText);
+    const std::vector<TextChar> chars = ParseRichText(text.text, base, text.supportRichText);
     const float scale = rasterScale > 0 ? rasterScale : 1;
     auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
-    auto advanceOf = [&](const Char& ch) { return font_->glyph(ch.cp, pixels(ch.size)).advance / scale; };
-
-    // Lines: breaks at '\n', wraps at the rectangle's width (at the last space, or anywhere in CJK text).
-    struct Line {
-        std::size_t begin, end;
-        float width;
-        float height;
-    };
-    std::vector<Line> lines;
-    std::size_t begin = 0, lastSpace = std::string::npos;
-    float width = 0, lineSize = 0;
-    auto closeLine = [&](std::size_t end, std::size_t next) {
-        float w = 0, h = base;
-        for (std::size_t k = begin; k < end; ++k) {
-            w += advanceOf(chars[k]);
-            h = std::max(h, chars[k].size);
-        }
-        lines.push_back({begin, end, w, font_->lineHeight(pixels(h)) / scale});
-        begin = next;
-        lastSpace = std::string::npos;
-        width = 0;
-        lineSize = 0;
-    };
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        const Char& ch = chars[k];
-        if (ch.cp == '\n') {
-            closeLine(k, k + 1);
-            continue;
-        }
-        const float a = advanceOf(ch);
-        if (width + a > frame.width + 0.5f && k > begin && ch.cp != ' ') {
-            if (lastSpace != std::string::npos && !isWide(ch.cp)) {
-                const std::size_t space = lastSpace;
-                closeLine(space, space + 1);
-                for (std::size_t j = begin; j < k; ++j) width += advanceOf(chars[j]);
-            } else {
-                closeLine(k, k);
-            }
-        }
-        if (ch.cp == ' ') lastSpace = k;
-        width += a;
-        lineSize = std::max(lineSize, ch.size);
-    }
-    closeLine(chars.size(), chars.size());
+    const TextMeasure measure{[this](std::uint32_t cp, int px) { return font_->glyph(cp, px).advance; },
+                              [this](int px) { return font_->lineHeight(px); }, scale};
+    const std::vector<TextLine> lines = BreakLines(chars, base, frame.width, measure);
 
     float total = 0;
-    for (const Line& l : lines) total += l.height;
+    for (const TextLine& l : lines) total += l.height;
     const int anchor = static_cast<int>(text.alignment);
     const int column = anchor % 3, row = anchor / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
     float top = row == 0 ? frame.height : row == 1 ? (frame.height + total) * 0.5f : total;
-    for (const Line& l : lines) {
+    for (const TextLine& l : lines) {
         const float lineAscent = l.height * font_->ascent(100) / font_->lineHeight(100);
         float x = column == 0 ? 0 : column == 1 ? (frame.width - l.width) * 0.5f : frame.width - l.width;
         const float baseline = top - lineAscent;
         for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Char& ch = chars[k];
+            const TextChar& ch = chars[k];
             const Font::Glyph& g = font_->glyph(ch.cp, pixels(ch.size));
             if (g.drawable) {
                 const float gx0 = x + g.xOffset / scale, gy1 = baseline - g.yOffset / scale;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
+#include "engine/render/Geometry.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ class Font;
 class Graphic;
 class Image;
 class SceneObject;
+class Sprite;
 class Text;
 class TextureCache;
 
@@ -48,6 +50,8 @@ private:
     void drawTree(SceneObject& object, float rasterScale);
     void drawGraphic(Graphic& graphic, float rasterScale);
     void emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset);
+    // A nine-sliced sprite: `uv` holds its bottom-left and top-right texture coordinates.
+    void emitSliced(const Frame& frame, const Sprite& sprite, Vector4 uv, const std::array<Color, 4>& corners, Vector2 offset);
     void emitQuad(const Frame& frame, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                   const std::array<Color, 4>& corners, Vector2 offset);
     void emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
@@ -56,6 +60,8 @@ private:
     // Uses the texture plain fills draw with and gives the texture coordinate of its solid part.
     void useSolid(float& u, float& v);
     void flush();
+    // Turns the scissor box on (a mask's screen box) or off, drawing what was batched first.
+    void setClip(bool on, Rect box);
 
     TextureCache& textures_;
     Font* font_;
@@ -63,6 +69,9 @@ private:
     GLuint texture_ = 0;
     std::vector<Vertex> batch_;
     int drawCalls_ = 0;
+    bool screenCanvas_ = true;
+    bool clipping_ = false;
+    Rect clip_;
 };
 
 }  // namespace engine

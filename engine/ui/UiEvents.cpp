@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 
@@ -49,6 +51,8 @@ UiEvents::UiEvents() : runtime_(&Runtime::Current()) {
         auto* rect = target.GetComponent<UiRect>();
         Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!canvas || canvas->rootCanvas().renderMode != Canvas::RenderMode::ScreenSpaceOverlay) return std::nullopt;
+        // As a player would, first scroll a list until the target shows.
+        ScrollRect::RevealForTap(target);
         Rect r = rect->rect();
         Vector3 c = rect->LocalToWorld({r.center().x, r.center().y, 0});
         return Vector2{c.x, c.y};
@@ -143,6 +147,9 @@ std::vector<RaycastResult> UiEvents::raycast(Vector2 screenPosition) const {
         bool topBlocks = !top.parent() || CanvasGroup::AllowsRaycasts(*top.parent());
         std::function<void(SceneObject&, bool)> walk = [&](SceneObject& o, bool blocks) {
             if (!o.activeSelf()) return;
+            // Nothing below a mask is hit outside it (a scroll view's hidden rows).
+            for (auto* mask : o.GetComponents<RectMask2D>())
+                if (mask->enabled() && !mask->screenRect().Contains(screenPosition)) return;
             for (auto* g : o.GetComponents<CanvasGroup>()) {
                 if (!g->enabled()) continue;
                 blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);

@@ -1,0 +1,186 @@
+#include "engine/ui/LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+namespace {
+constexpr float kSlack = 1.0f;  // screen pixels a box may pass a limit by (rounding)
+
+Rect boxOf(const UiRect& rect) {
+    const auto c = rect.GetWorldCorners();
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool isInside(const SceneObject& inner, const SceneObject& outer) {
+    for (const SceneObject* o = &inner; o; o = o->parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+bool covers(const Rect& a, const Rect& b) {
+    return a.x <= b.x + kSlack && a.y <= b.y + kSlack && a.xMax() >= b.xMax() - kSlack && a.yMax() >= b.yMax() - kSlack;
+}
+
+bool nested(const SceneObject& a, const SceneObject& b) { return isInside(a, b) || isInside(b, a); }
+
+std::string number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+std::string size(const Rect& r) { return number(r.width) + "x" + number(r.height); }
+std::string place(const Rect& r) { return size(r) + " at (" + number(r.x) + ", " + number(r.y) + ")"; }
+
+struct Seen {
+    SceneObject* object;
+    Rect box;      // on screen
+    Rect visible;  // what the masks above leave of it
+    float scale;   // the canvas's scale factor
+};
+
+struct Walk {
+    std::vector<Seen> graphics, controls, texts;
+
+    void visit(SceneObject& o, float scale, bool clipped, Rect clip) {
+        if (!o.activeSelf()) return;
+        for (auto* mask : o.GetComponents<RectMask2D>()) {
+            if (!mask->enabled()) continue;
+            clip = clipped ? intersect(clip, mask->screenRect()) : mask->screenRect();
+            clipped = true;
+        }
+        if (CanvasGroup::EffectiveAlpha(o) <= 0) return;
+        if (auto* rect = o.GetComponent<UiRect>()) {
+            const Rect box = boxOf(*rect);
+            const Rect visible = clipped ? intersect(box, clip) : box;
+            const bool seen = visible.width > kSlack && visible.height > kSlack;
+            if (seen) {
+                bool control = false, drawn = false, text = false;
+                for (auto& c : o.components()) {
+                    // A control a player can tap (a slider that only shows progress is none).
+                    if (auto* s = dynamic_cast<Selectable*>(c.get());
+                        s && s->enabled() && (s->interactable() || dynamic_cast<Button*>(s)))
+                        control = true;
+                    auto* g = dynamic_cast<Graphic*>(c.get());
+                    if (!g || !g->enabled()) continue;
+                    if (auto* t = dynamic_cast<Text*>(g)) {
+                        if (!t->text.empty() && t->color.a > 0) text = drawn = true;
+                    } else if (g->color.a > 0.02f) {
+                        drawn = true;
+                    }
+                }
+                // A control over the whole screen is a catcher, not something to aim at.
+                if (control && !covers(visible, Screen::safeArea())) controls.push_back({&o, box, visible, scale});
+                if (drawn) graphics.push_back({&o, box, visible, scale});
+                if (text) texts.push_back({&o, box, visible, scale});
+            }
+        }
+        for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], scale, clipped, clip);
+    }
+};
+}  // namespace
+
+std::string UiPath(const SceneObject& object) {
+    std::string path = object.name();
+    for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
+    UiEvents& events = UiEvents::current();
+    events.RebuildLayouts();
+    Walk walk;
+    for (Canvas* canvas : events.canvases()) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+        if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        canvas->rect().SyncTree();
+        walk.visit(canvas->sceneObject(), canvas->scaleFactor(), false, {});
+    }
+    std::vector<LayoutFinding> out;
+
+    const Rect safe = Screen::safeArea();
+    // Controls a player can reach: the top-most thing at the middle belongs to them (or to a control
+    // inside them). Under a dimmer or a panel they are out of play; under another control, covered.
+    std::vector<const Seen*> reachable;
+    for (const Seen& c : walk.controls) {
+        const auto hits = UiEvents::RaycastAll(c.visible.center());
+        std::size_t own = hits.size();
+        bool blocked = false;
+        for (std::size_t i = 0; i < hits.size() && own == hits.size(); ++i) {
+            SceneObject* hit = hits[i].gameObject.get();
+            SceneObject* owner = hit ? UiEvents::GetEventHandler<Selectable>(hit) : nullptr;
+            // A control over the whole screen is a catcher (a tap beside an open list closes it).
+            if (owner && !nested(*owner, *c.object))
+                if (auto* r = owner->GetComponent<UiRect>(); r && covers(boxOf(*r), safe)) owner = nullptr;
+            if (owner && nested(*owner, *c.object)) own = i;
+            else if (!owner) blocked = true;  // a dimmer or a panel lies over it
+            if (blocked) break;
+        }
+        if (blocked || own == hits.size()) continue;
+        if (own == 0) {
+            reachable.push_back(&c);
+            continue;
+        }
+        SceneObject* top = UiEvents::GetEventHandler<Selectable>(hits.front().gameObject.get());
+        out.push_back({LayoutFinding::Kind::Covered,
+                       "covered: " + UiPath(*c.object) + " lies under " + UiPath(*top) + " at its middle"});
+    }
+    for (std::size_t i = 0; i < reachable.size(); ++i)
+        for (std::size_t j = i + 1; j < reachable.size(); ++j) {
+            const Seen& a = *reachable[i];
+            const Seen& b = *reachable[j];
+            if (nested(*a.object, *b.object)) continue;
+            const Rect both = intersect(a.visible, b.visible);
+            if (both.width <= kSlack || both.height <= kSlack) continue;
+            out.push_back({LayoutFinding::Kind::Overlap, "overlap: " + UiPath(*a.object) + " and " + UiPath(*b.object) +
+                                                             " share " + place(both)});
+        }
+
+    if (font) {
+        for (const Seen& s : walk.texts) {
+            for (auto* text : s.object->GetComponents<Text>()) {
+                if (!text->enabled() || text->text.empty()) continue;
+                const Rect local = text->rectTransform().rect();
+                const Vector2 need = MeasureText(*text, local.width, MeasureWith(*font, s.scale));
+                if (need.x <= local.width + kSlack / s.scale && need.y <= local.height + kSlack / s.scale) continue;
+                out.push_back({LayoutFinding::Kind::TextOverflow,
+                               "text overflow: " + UiPath(*s.object) + " \"" + text->text + "\" needs " + number(need.x) +
+                                   "x" + number(need.y) + " in " + size(local)});
+            }
+        }
+    }
+
+    for (const Seen& g : walk.graphics) {
+        const Rect& v = g.visible;
+        const bool inside = v.x >= safe.x - kSlack && v.y >= safe.y - kSlack && v.xMax() <= safe.xMax() + kSlack &&
+                            v.yMax() <= safe.yMax() + kSlack;
+        if (inside) continue;
+        // A background or a dimmer covers the whole screen on purpose.
+        if (covers(v, safe)) continue;
+        out.push_back({LayoutFinding::Kind::OutsideScreen, "outside the screen: " + UiPath(*g.object) + " " + place(v) +
+                                                               " in a safe area of " + place(safe)});
+    }
+    return out;
+}
+
+}  // namespace engine
