@@ -220,6 +220,17 @@ Vector2 MeasureText(const Text& text, float width, const TextMeasure& m) {
     const float base = static_cast<float>(std::max(1, text.fontSize));
     const auto chars = ParseRichText(text.text, base, text.supportRichText);
     Vector2 size;
+    // A cut word does not fit, whatever the lines say.
+    const float scale0 = m.scale > 0 ? m.scale : 1;
+    float word = 0;
+    for (const TextChar& ch : chars) {
+        if (ch.cp == ' ' || ch.cp == '\n' || isWide(ch.cp)) {
+            word = 0;
+            continue;
+        }
+        word += m.advance(ch.cp, std::max(1, static_cast<int>(std::lround(ch.size * scale0)))) / scale0;
+        size.x = std::max(size.x, word);
+    }
     for (const TextLine& line : BreakLines(chars, base, width, m)) {
         // Trailing spaces never show.
         float w = line.width;

@@ -68,10 +68,11 @@ struct TextMeasure {
     float scale = 1;  // pixels per text unit (the canvas's scale factor)
 };
 // Breaks characters into lines: at '\n', and where a line grows wider than `width` (at the last space,
-// or anywhere in CJK text). A word wider than the whole width stays on its own line, wider than it.
+// or anywhere in CJK text). A word wider than the whole width is cut where it reaches the edge.
 std::vector<TextLine> BreakLines(const std::vector<TextChar>& chars, float baseSize, float width, const TextMeasure& m);
 
-// The size the text takes drawn into its own rectangle's width: its widest line and its lines' height.
+// The size the text takes drawn into its own rectangle's width: its widest line (or its widest word,
+// when a word is wider than the width and had to be cut) and its lines' height.
 Vector2 MeasureText(const Text& text, float width, const TextMeasure& m);
 // The measure of a font at a scale.
 TextMeasure MeasureWith(const FontMetrics& font, float scale);
