@@ -66,7 +66,11 @@ game::UIQuestSlot& buildSlot(SceneObject& panel, game::UIQuestList& list, int s)
     auto& fill = ui::Child(progress, "Fill", {560, 20});
     fill.AddComponent<engine::Image>().color = engine::Color{0.18f, 0.5f, 0.36f, 1};
     view.progressSlider = progress.AddComponent<engine::Slider>();
-    view.progressSlider->fillRect = fill.GetComponent<engine::UiRect>();
+    auto& fillRect = *fill.GetComponent<engine::UiRect>();
+    fillRect.setAnchorMin({0, 0});
+    fillRect.setAnchorMax({1, 1});
+    fillRect.setSizeDelta({0, 0});
+    view.progressSlider->fillRect = fillRect;
     view.progressSlider->setInteractable(false);
     view.skipButton = button(row, "Skip", {180, 70}, {430, 0}, {0.8f, 0.3f, 0.3f, 1}, "Skip");
     auto& ongoing = ui::Child(row, "Ongoing", {180, 70}, {400, 0});

@@ -43,7 +43,7 @@ engine::Button& hudButton(SceneObject& parent, const char* name, engine::Vector2
 
 void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
     auto& card = m::Box(canvas, "PlayerCard", {520, 170}, {280, -105}, {0, 1});
-    m::Fill(card, m::kPanelColor);
+    m::Rounded(card, m::kPanelColor);
     hud.playerIcon = m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-175, 0}), {1, 1, 1, 1});
     hud.playerGender = m::Fill(m::Box(card, "PlayerGender", {40, 40}, {-120, 55}), {1, 1, 1, 1});
     hud.genderSprite = {sprite("UI/HUD/Male", {0.3f, 0.5f, 1, 1}), sprite("UI/HUD/Female", {1, 0.4f, 0.6f, 1})};
@@ -107,8 +107,10 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     // The coin counter, left of the row so it stays on screen; its scale tween (the HUD's GoldTween) pops
     // it when gameplay asks.
     auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {-390, 0});
-    m::Fill(coins, m::kPanelColor);
-    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    m::Rounded(coins, m::kPanelColor);
+    auto& gold = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    gold.color = m::kCoinColor;
+    coins.AddComponent<game::CoinsBarUI>().GoldText = gold;
     auto& pop = coins.AddComponent<game::XTweenScale>();
     pop.from = {1.3f, 1.3f, 1};
     pop.to = {1, 1, 1};

@@ -8,6 +8,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/PlayerEquipment.h"
 #include "Script/Skill/PlayerInventory.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "Script/Skill/ScriptableItem.h"
 #include "Script/Skill/Skillbar.h"
 #include "Script/Skill/Teleport.h"
@@ -20,6 +21,7 @@
 #include "Script/Skill/UISkillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
 #include "Script/Skill/UISkills.h"
+#include "Script/Skin/CharacterSelectMgr.h"
 #include "Script/TeleportMiniMapClickEvent.h"
 #include "Script/UI/AttributesContentUI.h"
 #include "Script/UI/GenderController.h"
@@ -29,6 +31,7 @@
 #include "Script/UI/SkillContentUI.h"
 #include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "content/UI/MenuBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -275,6 +278,7 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     auto& slider = zoom.AddComponent<engine::Slider>();
     auto& fillArea = m::Box(zoom, "Fill", {420, 40});
     passive(m::Fill(fillArea, m::kButtonColor));
+    m::Stretch(fillArea);  // the slider moves its right edge with the value
     slider.fillRect = *fillArea.GetComponent<engine::UiRect>();
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
@@ -346,37 +350,58 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
 
 void BuildSkillsPage(SceneObject& page) {
     auto& skills = page.AddComponent<game::SkillContentUI>();
-    // The cards show only while a player's animal exists.
-    auto& cards = m::Box(page, "Cards", {1500, 700});
+    // The cards show only while a player's animal exists: two rows of three that fit a page of 1500 x 620.
+    auto& cards = m::Box(page, "Cards", {1500, 620});
     skills.panel = cards;
     for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
-        const float x = -520 + 520.0f * static_cast<float>(i % 3);
-        const float y = 170 - 345.0f * static_cast<float>(i / 3);
-        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
-        passive(m::Fill(obj, kCell));
+        const float x = -505 + 505.0f * static_cast<float>(i % 3);
+        const float y = 150 - 305.0f * static_cast<float>(i / 3);
+        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {480, 290}, {x, y});
+        passive(m::Rounded(obj, kCell));
         auto& card = obj.AddComponent<game::UISkillPanelSlot>();
         card.skillIndex = i;
-        card.image = passive(m::Fill(m::Box(obj, "Icon", {100, 100}, {-170, 100}), engine::Color::white()));
-        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 115}, 28);
-        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 70});
-        passive(m::Fill(level, m::kBarBack));
+        card.image = passive(m::Fill(m::Box(obj, "Icon", {96, 96}, {-170, 80}), engine::Color::white()));
+        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 100}, m::kTextSize);
+        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 60});
+        passive(m::Rounded(level, m::kBarBack));
         auto& slider = level.AddComponent<engine::Slider>();
         slider.setInteractable(false);
         auto& sliderFill = m::Box(level, "Fill", {300, 20});
-        passive(m::Fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
+        passive(m::Rounded(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
+        m::Stretch(sliderFill);
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = m::Label(obj, "Tips", {460, 120}, {0, -45}, 20);
-        auto& locked = overlay(obj, "Locked", {500, 330});
+        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, 20);
+        auto& locked = overlay(obj, "Locked", {480, 290});
         card.unlernedOverlay = locked;
         card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
-        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -135}, 22);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, 22);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;
-        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 56}, {0, -135}, "Skills_Upgrade", {});
+        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 52}, {0, -115}, "Skills_Upgrade", {});
         skills.skillPanelSlots.emplace_back(card);
     }
+}
+
+// Before the game scene there is no player: the start menu's skills page shows the chosen animal's
+// skills from its data (with its saved levels), and follows the choice.
+void ShowChosenAnimalSkills(game::SkillContentUI& page) {
+    if (page.player) engine::Destroy(*page.player);
+    auto& preview = SceneObject::Create("SkillPreview");
+    preview.SetActive(false);
+    game::PlayerSkills& skills =
+        AddMenuSkillList(preview, PlayerAnimalName(game::PlayerPrefsKey::CurrentPlayer()));
+    preview.SetActive(true);
+    page.player = preview;
+    page.skills = skills;
+    page.skillbar = preview.GetComponent<game::Skillbar>();
+    if (page.panel) page.panel->SetActive(true);
+    page.UpdateSkill();
+    // Cards past the animal's skills stay empty: they are hidden (the list itself fills when the
+    // preview wakes, in a scene being built only once the scene opens).
+    for (auto& card : page.skillPanelSlots)
+        if (card) card->sceneObject().SetActive(card->skillIndex < static_cast<int>(skills.defaultSkills.size()));
 }
 
 void AddCameraDrag(SceneObject& canvas, SceneObject* cameraRig) {
@@ -442,7 +467,14 @@ void AddPlayerScreensToHud(HudParts& parts) {
 
 void BuildAttributesTab(StartMenuParts&, SceneObject& page) { BuildAttributesPage(page); }
 
-void BuildSkillsTab(StartMenuParts&, SceneObject& page) { BuildSkillsPage(page); }
+void BuildSkillsTab(StartMenuParts&, SceneObject& page) {
+    BuildSkillsPage(page);
+    engine::Ref<game::SkillContentUI> skills(*page.GetComponent<game::SkillContentUI>());
+    ShowChosenAnimalSkills(*skills);
+    game::CharacterSelectMgr::OnPlayerChanged.AddListener(skills, [skills] {
+        if (skills) ShowChosenAnimalSkills(*skills);
+    });
+}
 
 void AddPlayerItemSlots(SceneObject& root) {
     auto& inventory = root.AddComponent<game::PlayerInventory>();

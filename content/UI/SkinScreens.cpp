@@ -121,8 +121,8 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     tile.discountText = text(sale, "Discount", {50, 30}, {50, 0}, 14);
     tile.buyButton = button(root, "BuyButton", {100, 44}, {size.x / 2 - 58, -size.y / 2 + 28});
     tile.previewButton = button(root, "PreviewButton", {100, 44}, {size.x / 2 - 164, -size.y / 2 + 28}, "Skins_Preview");
-    tile.buyButton->sceneObject().GetComponentInChildren<engine::Text>()->fontSize = 20;
-    tile.previewButton->sceneObject().GetComponentInChildren<engine::Text>()->fontSize = 20;
+    tile.buyButton->sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 20;
+    tile.previewButton->sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 20;
     tile.newTag = tag(tags, "New", {});
     tile.saleTag = tag(tags, "Sale", {});
     tile.limitedTag = tag(tags, "Limited", {});
@@ -199,6 +199,7 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     auto& progressFill = Child(progress, "Fill", {300, 16});
     menu::Fill(progressFill, menu::kButtonColor).raycastTarget = false;
     view.collectionProgress = progress.AddComponent<engine::Slider>();
+    menu::Stretch(progressFill);
     view.collectionProgress->fillRect = progressFill.GetComponent<engine::UiRect>();
     view.collectionProgress->setInteractable(false);
     view.collectionProgressText = text(panel, "ProgressText", {110, 40}, {530, top}, 24);
@@ -243,9 +244,13 @@ game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& page, SceneObject& m
     mgr.m_Icon = picture(info, "Icon", {100, 100}, {0, -90});
 
     auto& left = button(screen, "LeftArrow", {90, 90}, {-250, 0});
+    left.sceneObject().GetComponentInChildren<engine::Text>(true)->text = "<";
+    left.sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 48;
     left.onClick.AddListener(ref, [ref] { ref->SelectPrevious(); });
     mgr.leftArrow = left.sceneObject();
     auto& right = button(screen, "RightArrow", {90, 90}, {250, 0});
+    right.sceneObject().GetComponentInChildren<engine::Text>(true)->text = ">";
+    right.sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 48;
     right.onClick.AddListener(ref, [ref] { ref->SelectNext(); });
     mgr.rightArrow = right.sceneObject();
 

@@ -62,6 +62,7 @@ S& slider(SceneObject& parent, const char* name, engine::Vector2 at, float min, 
     m::Place(handle, {0, 0.5f}, {0, 0.5f}, {-20, -28}, {20, 28});
     m::Rounded(handle, {0.92f, 0.94f, 0.96f, 1}).raycastTarget = false;
     auto& s = obj.AddComponent<S>();
+    m::Stretch(fill);  // the slider moves its right edge with the value
     s.fillRect = fill.GetComponent<engine::UiRect>();
     s.handleRect = handle.GetComponent<engine::UiRect>();
     s.setMinValue(min);
@@ -91,9 +92,11 @@ void buildTitle(SceneObject& canvas, StartSceneUI& ui) {
     engine::Ref<StartSceneUI> ref(ui);
     auto& title = SceneObject::Create("StartPanel", &canvas);
     m::Stretch(title);
-    m::Fill(title, {0.05f, 0.1f, 0.15f, 0.35f});
     ui.m_StartPanel = title;
-    m::Label(title, "Title", {1200, 200}, {0, 200}, 90, "Start_Title");
+    auto& name = m::Label(title, "Title", {1200, 200}, {0, 200}, 96, "Start_Title");
+    auto& shadow = name.sceneObject().AddComponent<engine::Outline>();
+    shadow.effectColor = {0.05f, 0.1f, 0.2f, 0.8f};
+    shadow.effectDistance = {3, -3};
     menuButton(title, "PlayButton", {360, 120}, {0, -200}, "Start_Play", ref, [](StartSceneUI& s) { s.PlayButtonClick(); });
 }
 
@@ -141,6 +144,7 @@ void buildMain(Built& b) {
     // Below the item menu's row in the top right corner, above the bottom bar.
     auto& center = SceneObject::Create("MainCenterPanel", &main);
     m::Place(center, {0, 0}, {1, 1}, {40, 130}, {-40, -115});
+    m::Rounded(center, {0.09f, 0.12f, 0.17f, 0.85f}).raycastTarget = false;
     ui.m_MainCenterPanel = center;
     auto& bar = SceneObject::Create("Tabs", &center);
     m::Place(bar, {0, 1}, {1, 1}, {0, -86}, {0, 0});
@@ -339,6 +343,9 @@ StartSceneUI& AddStartMenu() {
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
+
+    // The picture behind the title, the menu and its dialogs.
+    m::Backdrop(canvasObj);
 
     // The 3D character display's root; the character screens put the animal under it.
     auto& character = SceneObject::Create("CharacterParent");

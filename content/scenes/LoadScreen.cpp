@@ -1,6 +1,7 @@
 #include "content/scenes/LoadScreen.h"
 
 #include "Script/UI/LoadingSceneManager.h"
+#include "content/UI/MenuBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -34,6 +35,7 @@ engine::SceneDefinition LoadScreenScene() {
                 auto& panel = SceneObject::Create("LoadingPanel", &canvasObj);
                 fill(panel);
                 panel.AddComponent<engine::Image>().color = engine::Color{0.08f, 0.12f, 0.1f, 1};
+                menu::Backdrop(panel);
                 panel.SetActive(false);
 
                 auto& barObj = SceneObject::Create("LoadingProgressBar", &panel);
