@@ -10,8 +10,9 @@
 #include "Script/Quest/UIQuestSlot.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/PhysicsLayers.h"
-#include "engine/core/Runtime.h"
+#include "content/UI/MenuBuild.h"
 #include "content/UI/UiBuild.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -52,7 +53,7 @@ void bind(engine::Button& b, game::UIQuestList& list, F f) {
 }
 
 game::UIQuestSlot& buildSlot(SceneObject& panel, game::UIQuestList& list, int s) {
-    const float y = 120.0f - 150.0f * static_cast<float>(s);
+    const float y = 95.0f - 150.0f * static_cast<float>(s);
     auto& row = ui::Child(panel, ("Slot" + std::to_string(s)).c_str(), {1140, 140}, {0, y});
     row.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0.08f};
     auto& view = row.AddComponent<game::UIQuestSlot>();
@@ -99,16 +100,18 @@ void buildPanel(SceneObject& root) {
     rect.setSizeDelta({0, 0});
     root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
     // The window: the offer's texts on top, the three slots below.
-    auto& window = ui::Child(root, "Window", {1240, 600});
-    auto& windowImage = window.AddComponent<engine::Image>();
-    windowImage.color = engine::Color{0.09f, 0.12f, 0.17f, 0.96f};
+    auto& window = ui::Child(root, "Window", {1240, 640});
+    menu::Rounded(window, menu::kPanelColor);
     auto& list = root.AddComponent<game::UIQuestList>();
     list.database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
 
     // The offer's heading and body texts are copied from these under "Texts".
-    auto& texts = ui::Child(root, "Texts", {1000, 90}, {-40, 245});
-    texts.AddComponent<engine::VerticalLayoutGroup>();
+    // The offer's texts scroll when they are more than their room shows.
+    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 120}, {-40, 240});
+    texts.setName("Texts");
+    auto& column = texts.AddComponent<engine::VerticalLayoutGroup>();
+    column.childForceExpandHeight = false;
     if (const auto* heading = engine::Templates::Find("UI/QuestHeading")) {
         SceneObject& h = engine::Instantiate(*heading, &texts);
         h.SetActive(false);
@@ -121,7 +124,7 @@ void buildPanel(SceneObject& root) {
     }
     for (int s = 0; s < 3; ++s) list.iconList[static_cast<std::size_t>(s)] = buildSlot(root, list, s);
 
-    auto& close = button(root, "Close", {70, 70}, {570, 250}, {0.85f, 0.25f, 0.22f, 1}, "X");
+    auto& close = button(root, "Close", {70, 70}, {570, 270}, menu::kDangerColor, "X");
     engine::Ref<SceneObject> panel(root);
     close.onClick.AddListener(panel, [panel] {
         if (panel) panel->SetActive(false);

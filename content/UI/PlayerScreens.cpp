@@ -290,21 +290,21 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
 }
 
 game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
-    // Fits a page of 1500 x 700: statistics, card and toggles on the left, the rows on the right.
-    auto& stats = m::Box(page, "Statistics", {560, 360}, {-420, 160});
-    passive(m::Fill(stats, kCell));
+    // Fits a page of 1500 x 600: statistics, card and toggles on the left, the rows on the right.
+    auto& stats = m::Box(page, "Statistics", {560, 300}, {-420, 150});
+    passive(m::Rounded(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
-    addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
-    addStatistic(stats, "Experience", "Screens_Experience", 90, attributes.experienceText);
-    addStatistic(stats, "Hunted", "Screens_Hunted", 30, attributes.huntedAnimalsText);
-    addStatistic(stats, "MaxHealth", "Screens_MaxHealth", -30, attributes.healthText);
-    addStatistic(stats, "MoveSpeed", "Screens_MoveSpeed", -90, attributes.moveSpeedText);
-    addStatistic(stats, "Damage", "Screens_Damage", -150, attributes.damageText);
+    addStatistic(stats, "Level", "Screens_Level", 125, attributes.levelText);
+    addStatistic(stats, "Experience", "Screens_Experience", 75, attributes.experienceText);
+    addStatistic(stats, "Hunted", "Screens_Hunted", 25, attributes.huntedAnimalsText);
+    addStatistic(stats, "MaxHealth", "Screens_MaxHealth", -25, attributes.healthText);
+    addStatistic(stats, "MoveSpeed", "Screens_MoveSpeed", -75, attributes.moveSpeedText);
+    addStatistic(stats, "Damage", "Screens_Damage", -125, attributes.damageText);
     engine::Ref<game::AttributesContentUI> ref(attributes);
     for (int id = 0; id < game::PlayerPrefsKey::Attribute::Count; ++id) {
         const std::string n = std::to_string(id);
-        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
-        passive(m::Fill(row, kCell));
+        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 200 - 110.0f * static_cast<float>(id)});
+        passive(m::Rounded(row, kCell));
         m::Label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
         game::AttributUI ui;
         ui.levelText = m::Label(row, "Level", {100, 80}, {-50, 0}, 28);
@@ -315,10 +315,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
         });
     }
 
-    auto& card = m::Box(page, "PlayerCard", {560, 180}, {-420, -120});
-    passive(m::Fill(card, kCell));
+    auto& card = m::Box(page, "PlayerCard", {560, 170}, {-420, -95});
+    passive(m::Rounded(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
-    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {140, 140}, {-190, 0}), engine::Color::white()));
+    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-190, 0}), engine::Color::white()));
     info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
     auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
     passive(m::Fill(bar, m::kBarBack));
@@ -331,14 +331,14 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     info.experienceBar = progress;
     info.experienceText = m::Label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
 
-    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -290});
+    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -245});
     auto& controller = gender.AddComponent<game::GenderController>();
     engine::Ref<game::GenderController> genderRef(controller);
     const char* terms[] = {"Screens_Male", "Screens_Female"};
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
-        m::Fill(t, m::kButtonColor);
-        m::Label(t, "Text", {240, 70}, {}, 26, terms[i]);
+        m::Rounded(t, m::kButtonColor);
+        m::Label(t, "Text", {240, 70}, {}, m::kTextSize, terms[i]);
         auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {
@@ -424,7 +424,7 @@ void AddPlayerScreensToHud(HudParts& parts) {
     AddSkillbar(parts.canvas);
     AddSkillList(parts.actionButtons);
     AddSkillPanel(parts.panels, hide("SkillPanel"));
-    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel")));
+    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel"), "Screens_Attributes"));
     game::TeleportMiniMapClickEvent& map = AddMiniMapPanel(parts.panels, kWorldSize, hide("MiniMapPanel"));
     parts.hud.teleportMiniMmap = map.sceneObject();
     // The gear panel is no HUD panel: it closes itself and its menu button switches it.

@@ -57,10 +57,14 @@ struct Seen {
     Rect box;      // on screen
     Rect visible;  // what the masks above leave of it
     float scale;   // the canvas's scale factor
+    int order = 0;                   // drawing order (later draws over earlier)
+    const Graphic* shape = nullptr;  // its picture or fill (not a text)
+    float opacity = 0;               // of that shape, canvas groups included
 };
 
 struct Walk {
     std::vector<Seen> graphics, controls, texts;
+    int counter = 0;
 
     void visit(SceneObject& o, float scale, bool clipped, Rect clip) {
         if (!o.activeSelf()) return;
@@ -76,6 +80,7 @@ struct Walk {
             const bool seen = visible.width > kSlack && visible.height > kSlack;
             if (seen) {
                 bool control = false, drawn = false, text = false;
+                const Graphic* shape = nullptr;
                 for (auto& c : o.components()) {
                     // A control a player can tap (a slider that only shows progress is none).
                     if (auto* s = dynamic_cast<Selectable*>(c.get());
@@ -87,12 +92,16 @@ struct Walk {
                         if (!t->text.empty() && t->color.a > 0) text = drawn = true;
                     } else if (g->color.a > 0.02f) {
                         drawn = true;
+                        if (!shape) shape = g;
                     }
                 }
+                const int order = counter++;
+                const float opacity = shape ? shape->color.a * CanvasGroup::EffectiveAlpha(o) : 0;
+                const Seen seenHere{&o, box, visible, scale, order, shape, opacity};
                 // A control over the whole screen is a catcher, not something to aim at.
-                if (control && !covers(visible, Screen::safeArea())) controls.push_back({&o, box, visible, scale});
-                if (drawn) graphics.push_back({&o, box, visible, scale});
-                if (text) texts.push_back({&o, box, visible, scale});
+                if (control && !covers(visible, Screen::safeArea())) controls.push_back(seenHere);
+                if (drawn) graphics.push_back(seenHere);
+                if (text) texts.push_back(seenHere);
             }
         }
         for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], scale, clipped, clip);
@@ -110,9 +119,16 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
     UiEvents& events = UiEvents::current();
     events.RebuildLayouts();
     Walk walk;
-    for (Canvas* canvas : events.canvases()) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-        if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+    // In the order the window draws them.
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : events.canvases())
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() &&
+            canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay)
+            roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
+    });
+    for (Canvas* canvas : roots) {
         canvas->rect().SyncTree();
         walk.visit(canvas->sceneObject(), canvas->scaleFactor(), false, {});
     }
@@ -144,6 +160,22 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
         SceneObject* top = UiEvents::GetEventHandler<Selectable>(hits.front().gameObject.get());
         out.push_back({LayoutFinding::Kind::Covered,
                        "covered: " + UiPath(*c.object) + " lies under " + UiPath(*top) + " at its middle"});
+    }
+    // A control a player can reach, partly drawn over by a picture that lets the pointer through, is
+    // hidden there yet still takes taps: an accident. (A picture inside it is its decoration, a marker
+    // on a map or a badge; one that takes the pointer makes the control unreachable at its middle.)
+    for (const Seen* c : reachable) {
+        const Seen* over = nullptr;
+        for (const Seen& g : walk.graphics) {
+            if (g.order <= c->order || !g.shape || g.opacity < 0.7f || nested(*g.object, *c->object)) continue;
+            if (covers(g.visible, safe) || covers(c->visible, g.visible)) continue;
+            const Rect both = intersect(g.visible, c->visible);
+            if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
+            if (!(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) over = &g;
+        }
+        if (over)
+            out.push_back({LayoutFinding::Kind::Covered,
+                           "hidden: " + UiPath(*c->object) + " is drawn over by " + UiPath(*over->object)});
     }
     for (std::size_t i = 0; i < reachable.size(); ++i)
         for (std::size_t j = i + 1; j < reachable.size(); ++j) {

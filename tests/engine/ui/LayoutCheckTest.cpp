@@ -84,6 +84,15 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              dim.sceneObject().AddComponent<Image>().color = {0, 0, 0, 0.6f};
              MakeButton(dim.sceneObject(), "Close", {0, 300}, {80, 80});
          }, {}},
+        {"a picture that lets the pointer through drawn over a button's edge", [](SceneObject& r) {
+             MakeButton(r, "Tab", {0, 0}, {200, 80});
+             auto& card = uitest::MakeImage(r, "Card", {0, -60}, {300, 80});
+             card.raycastTarget = false;
+         }, {"covered"}},
+        {"a marker on a map button", [](SceneObject& r) {
+             MakeButton(r, "Map", {0, 0}, {400, 400});
+             uitest::MakeImage(r, "Marker", {50, 50}, {20, 20}).raycastTarget = false;
+         }, {}},
         {"a button past the right edge", [](SceneObject& r) {
              MakeButton(r, "Far", {930, 0}, {200, 80});
          }, {"outside"}},
