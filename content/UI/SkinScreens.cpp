@@ -64,9 +64,9 @@ engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vect
 }
 
 SceneObject& tag(SceneObject& parent, const char* name, Vector2 at) {
-    auto& obj = Child(parent, name, {64, 24}, at);
+    auto& obj = Child(parent, name, {68, 26}, at);
     menu::Rounded(obj, kTag).raycastTarget = false;
-    ui::Label(Child(obj, "Text", {64, 24}), 14).text = name;
+    ui::Label(Child(obj, "Text", {68, 26}), 16).text = name;
     return obj;
 }
 
@@ -95,7 +95,11 @@ SceneObject& row(SceneObject& parent, const char* name, Vector2 size, Vector2 at
 void BuildShopTile(SceneObject& root, Vector2 size) {
     root.AddComponent<engine::UiRect>().setSizeDelta(size);
     auto& tile = root.AddComponent<game::SkinShopItem>();
+    // The rarity's colour shows as the card's border around a dark inside, where white text reads.
     tile.rarityBorder = menu::Rounded(root, kCell);
+    auto& inside = Child(root, "Inside", size);
+    menu::Stretch(inside, 5);
+    menu::Rounded(inside, menu::kPanelColor).raycastTarget = false;
     const float left = -size.x / 2, top = size.y / 2, textLeft = left + 112;
     const float textWidth = size.x - 124;
     auto& tags = Child(root, "Tags", {size.x - 16, 24}, {0, top - 20});
@@ -109,7 +113,7 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     };
     tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 30}, {textLeft + textWidth / 2, top - 50}, 22));
     tile.skinDescriptionText =
-        leftAligned(text(root, "Description", {textWidth, 24}, {textLeft + textWidth / 2, top - 76}, 16));
+        leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 86}, 16));
     tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, -size.y / 2 + 14}, 14);
     const float priceY = -size.y / 2 + 26;
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {textLeft + 12, priceY});
@@ -138,19 +142,23 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
 void BuildSkinTile(SceneObject& root) {
     root.AddComponent<engine::UiRect>().setSizeDelta({180, 220});
     auto& tile = root.AddComponent<game::SkinItemUI>();
-    tile.rarityBorder = fill(root, kCell);
+    tile.rarityBorder = menu::Rounded(root, kCell);
+    auto& inside = Child(root, "Inside", {180, 220});
+    menu::Stretch(inside, 5);
+    menu::Rounded(inside, menu::kPanelColor).raycastTarget = false;
     tile.selectedFrame = fill(Child(root, "Selected", {190, 230}), {1, 1, 1, 0.3f}, false);
     tile.skinIcon = picture(root, "Icon", {120, 120}, {0, 25});
     tile.skinNameText = text(root, "Name", {170, 30}, {0, -55}, 18);
     tile.skinNameText->sceneObject().AddComponent<loc::Localize>();
     tile.rarityText = text(root, "Rarity", {170, 24}, {0, 95}, 14);
     tile.rarityText->sceneObject().AddComponent<loc::Localize>();
-    tile.lockIcon = picture(root, "Lock", {40, 40}, {60, 60});
+    tile.lockIcon = picture(root, "Lock", {40, 40}, {58, 0});
     tile.priceText = text(root, "Price", {120, 30}, {15, -90}, 18);
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {-55, -90});
-    tile.newTag = tag(root, "New", {-55, 95});
-    tile.limitedTag = tag(root, "Limited", {55, 95});
-    tile.premiumTag = tag(root, "Premium", {55, 65});
+    // On the picture's top corners, clear of the rarity line above it.
+    tile.newTag = tag(root, "New", {-48, 72});
+    tile.limitedTag = tag(root, "Limited", {48, 72});
+    tile.premiumTag = tag(root, "Premium", {48, 44});
     tile.hoverEffect = Child(root, "Hover", {180, 220}).AddComponent<engine::ParticleSystem>();
     tile.hoverEffect->main.playOnAwake = false;
 }
@@ -162,7 +170,7 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     auto& view = holder.AddComponent<game::SkinSelectUI>();
     // Covers the character page: filters on top, the skins in a sideways list, the chosen one below.
     auto& panel = Child(holder, "SkinPanel", {1500, 600});
-    menu::Rounded(panel, menu::kPanelColor);
+    menu::Rounded(panel, {menu::kPanelColor.r, menu::kPanelColor.g, menu::kPanelColor.b, 1});
     view.skinPanel = panel;
 
     auto& list = Child(panel, "SkinList", {1440, 230}, {0, 115});
