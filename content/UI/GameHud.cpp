@@ -1,5 +1,7 @@
 #include "content/UI/GameHud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,20 @@ engine::Sprite* sprite(const std::string& path, engine::Color color) {
     auto texture = std::make_shared<engine::Texture>(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
+    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
+}
+
+// A round one-colour sprite made in code under `path` (the action buttons' backgrounds), or the one
+// content already has there.
+engine::Sprite* disc(const std::string& path, engine::Color color) {
+    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f, static_cast<float>(y) + 0.5f - kSize / 2.0f);
+            texture->SetPixel(x, y, {color.r, color.g, color.b, std::clamp(kSize / 2.0f - d, 0.0f, 1.0f)});
+        }
     return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
 }
 
@@ -62,8 +78,8 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     }).sceneObject();
     auto& attack = m::Box(column, "AttackBtn", {190, 190}, {-190, 40});
     hud.AttackBtnBG = m::Fill(attack, {1, 1, 1, 1});
-    hud.AttackBGSprite = sprite("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
-    hud.AttackBGSpriteNoJump = sprite("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
+    hud.AttackBGSprite = disc("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
+    hud.AttackBGSpriteNoJump = disc("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
     // Both start the animal's first attack; the HUD shows the one that fits land or water.
     auto attackNow = [] {
         if (game::Player::Instance && game::Player::Instance->mAnimal)
@@ -79,8 +95,8 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     });
     hud.SpeedButton = speed.sceneObject();
     hud.SpeedImage = speed.sceneObject().GetComponent<engine::Image>();
-    hud.speedBtnSprites = {sprite("UI/HUD/Speed1", {0.3f, 0.7f, 0.3f, 1}), sprite("UI/HUD/Speed2", {0.8f, 0.7f, 0.2f, 1}),
-                           sprite("UI/HUD/Speed3", {0.9f, 0.3f, 0.2f, 1})};
+    hud.speedBtnSprites = {disc("UI/HUD/Speed1", {0.3f, 0.7f, 0.3f, 1}), disc("UI/HUD/Speed2", {0.8f, 0.7f, 0.2f, 1}),
+                           disc("UI/HUD/Speed3", {0.9f, 0.3f, 0.2f, 1})};
     hud.SprayWaterBtn = hudButton(column, "SprayWaterBtn", {150, 150}, {-190, -150}, "HUD_Spray", ref,
                                   [](GameSceneUI& h) { h.SetPlayerSprayWater(); })
                             .sceneObject();
