@@ -73,8 +73,9 @@ engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, float barWidth) {
-    // Canvas units: the board is kBoard wide, its bar kBar of that; barWidth metres across the bar.
-    constexpr float kBoard = 200, kBar = 120;
+    // Canvas units: the board is kBoard wide (the name may be wider than the bar), its bar kBar of that;
+    // barWidth metres across the bar.
+    constexpr float kBoard = 300, kBar = 120;
     FloatingDisplay d;
     auto& holder = engine::SceneObject::Create("AnimalUI", &root);
     holder.transform().setLocalPosition({0, height, 0});
@@ -82,7 +83,7 @@ FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, floa
     d.root = &canvasObject;
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
-    canvas.rect().setSizeDelta({kBoard, 80});
+    canvas.rect().setSizeDelta({kBoard, 110});
     auto& floating = canvasObject.AddComponent<engine::FloatingCanvas>();
     floating.width = std::max(kMinBoardWidth, barWidth * kBoard / kBar);
     floating.fadeDistance = kFadeDistance;
@@ -100,14 +101,14 @@ FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, floa
         object.AddComponent<engine::Outline>().effectDistance = {1.5f, -1.5f};
         return text;
     };
-    d.name = &label("Name", 30, {0, 20}, {kBoard, 36});
+    d.name = &label("Name", 40, {0, 26}, {kBoard, 48});
 
     auto& barObject = engine::SceneObject::Create("HealthBar", &canvasObject);
     auto& back = barObject.AddComponent<engine::Image>();
     back.color = engine::Color{0.08f, 0.08f, 0.08f, 0.8f};
     back.raycastTarget = false;
-    back.rectTransform().setSizeDelta({kBar, 24});
-    back.rectTransform().setAnchoredPosition({0, -14});
+    back.rectTransform().setSizeDelta({kBar, 32});
+    back.rectTransform().setAnchoredPosition({0, -20});
     d.bar = &barObject.AddComponent<engine::Slider>();
     d.bar->setInteractable(false);
     auto& fill = engine::SceneObject::Create("Fill", &barObject);
@@ -122,7 +123,7 @@ FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, floa
     d.bar->fillRect = &fillRect;
     d.bar->SetValueWithoutNotify(1);
 
-    d.health = &label("Health", 20, {0, -14}, {kBar, 24});
+    d.health = &label("Health", 26, {0, -20}, {kBar, 32});
     return d;
 }
 

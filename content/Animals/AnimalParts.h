@@ -61,7 +61,7 @@ engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const
 // width; the board is never narrower than kMinBoardWidth, so the name stays readable). It fades out
 // between kFadeDistance - kFadeLength and kFadeDistance metres from the camera. `root` is the board's
 // canvas, which also holds the creature's damage numbers.
-inline constexpr float kMinBoardWidth = 1.2f;
+inline constexpr float kMinBoardWidth = 1.8f;
 inline constexpr float kFadeDistance = 40, kFadeLength = 10;
 inline constexpr engine::Color kBarColour{0.85f, 0.16f, 0.12f, 1};
 struct FloatingDisplay {
