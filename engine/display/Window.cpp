@@ -193,29 +193,43 @@ void Window::pumpEvents() {
     lockedDx_ = lockedDy_ = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    if (appliedLock_ == static_cast<int>(CursorLockMode::Locked)) {
+    if (relative_) {
         InputFeed::SetAxis("Mouse X", lockedDx_ * InputSystem::kMouseAxisScale);
         InputFeed::SetAxis("Mouse Y", lockedDy_ * InputSystem::kMouseAxisScale);
     }
 }
 
 void Window::applyCursorLock() {
-    const int show = Input::cursorVisible() ? 1 : 0;
-    if (show != appliedCursor_) {
-        appliedCursor_ = show;
+    const bool show = Input::cursorVisible();
+    if (static_cast<int>(show) != appliedCursor_) {
+        appliedCursor_ = show ? 1 : 0;
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     }
     const int want = static_cast<int>(Input::cursorLockState());
-    if (want == appliedLock_) return;
-    const bool wasLocked = appliedLock_ == static_cast<int>(CursorLockMode::Locked);
-    appliedLock_ = want;
-    SDL_SetRelativeMouseMode(want == static_cast<int>(CursorLockMode::Locked) ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(window_, want == static_cast<int>(CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
-    if (wasLocked) {
-        // Back to the axes from the pointer's own movement.
-        InputFeed::ClearAxis("Mouse X");
-        InputFeed::ClearAxis("Mouse Y");
+    const bool locked = want == static_cast<int>(CursorLockMode::Locked);
+    // A hidden pointer is turning the view: it stays where it was and the mouse's motion still reaches
+    // the axes, however far it goes (relative mode); it comes back there when it shows again.
+    const bool holding = !show && !locked;
+    if (holding && !holding_) {
+        const Vector2 at = Input::mousePosition();
+        heldX_ = static_cast<int>(at.x);
+        heldY_ = height_ - static_cast<int>(at.y);
     }
+    const bool relative = locked || holding;
+    if (relative != relative_) {
+        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+        if (!relative) {
+            // Back to the axes from the pointer's own movement.
+            InputFeed::ClearAxis("Mouse X");
+            InputFeed::ClearAxis("Mouse Y");
+        }
+    }
+    if (holding_ && !holding) SDL_WarpMouseInWindow(window_, heldX_, heldY_);
+    relative_ = relative;
+    holding_ = holding;
+    if (want == appliedLock_) return;
+    appliedLock_ = want;
+    SDL_SetWindowGrab(window_, want == static_cast<int>(CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::handle(const SDL_Event& e) {
@@ -234,14 +248,14 @@ void Window::handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             lockedDx_ += static_cast<float>(e.motion.xrel);
             lockedDy_ -= static_cast<float>(e.motion.yrel);
-            InputFeed::SetMousePosition({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+            if (!holding_) InputFeed::SetMousePosition({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = buttonOf(e.button.button);
             if (b < 0) break;
-            InputFeed::SetMousePosition({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            if (!holding_) InputFeed::SetMousePosition({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
             InputFeed::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }

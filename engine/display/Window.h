@@ -89,10 +89,13 @@ private:
     long long frames_ = 0;
     int appliedLock_ = 0;  // the CursorLockMode applied to the window
     int appliedCursor_ = -1;  // whether the pointer is shown (-1: not set yet)
+    bool relative_ = false;   // the mouse reports motion only (locked, or a hidden pointer turning the view)
+    bool holding_ = false;    // a hidden pointer held at (heldX_, heldY_) while it turns the view
+    int heldX_ = 0, heldY_ = 0;
     bool fullscreen_ = false;
     std::filesystem::path placeFile_;
     int placeX_ = 0, placeY_ = 0, placeW_ = 0, placeH_ = 0;  // the last windowed size and place
-    float lockedDx_ = 0, lockedDy_ = 0;  // relative motion while the cursor is locked
+    float lockedDx_ = 0, lockedDy_ = 0;  // relative motion this frame
     std::map<long long, int> fingers_;  // SDL finger id -> the input layer's finger id
 };
 

@@ -71,7 +71,8 @@ void FreeLookCamera::readMouse() {
         Input::setCursorVisible(!dragging_);
         hidCursor_ = dragging_;
     }
-    if (turnSpeed > 0 && turning()) {
+    // The press itself never turns (whatever the pointer did before it in this frame); the drag does.
+    if (turnSpeed > 0 && (locked_ || (dragging_ && !Input::GetMouseButtonDown(turnButton)))) {
         yaw_ += Input::GetAxis("Mouse X") * turnSpeed;
         pitch_ = engine::Mathf::Clamp(pitch_ - Input::GetAxis("Mouse Y") * turnSpeed, minPitch, maxPitch);
     }

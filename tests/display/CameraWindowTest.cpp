@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <fstream>
 
 #include "display/WindowFixture.h"
@@ -79,14 +80,20 @@ TEST_F(WindowTest, the_camera_turns_only_while_the_right_button_drags_off_the_ui
     };
     const Row rows[] = {
         {"motion with no button", [&] { moveBy({60, -40}, 0); }, false},
-        {"a right-button drag", [&] {
+        {"a right-button press, with the motion before it", [&] {
+             moveBy({30, 0}, 0);
              Button(SDL_BUTTON_RIGHT, at, true);
-             moveBy({60, 30}, SDL_BUTTON_RMASK);
-         }, true},
+         }, false},
+        {"a right-button drag", [&] { moveBy({60, 30}, SDL_BUTTON_RMASK); }, true},
         {"releasing the right button", [&] {
              Button(SDL_BUTTON_RIGHT, at, false);
              moveBy({-80, 0}, 0);
          }, false},
+        {"a right-button press", [&] { Button(SDL_BUTTON_RIGHT, at, true); }, false},
+        // The pointer stays put while it turns the view: motion beyond the window's edge still turns.
+        {"a held drag's motion at the window's edge", [&] { Motion({1279, at.y}, {40, 0}, SDL_BUTTON_RMASK); }, true},
+        {"more motion at the edge", [&] { Motion({1279, at.y}, {40, 0}, SDL_BUTTON_RMASK); }, true},
+        {"the release", [&] { Button(SDL_BUTTON_RIGHT, {1279, at.y}, false); }, false},
         {"a click on a HUD button", [&] {
              at = onBag;
              Motion(at, {0, 0}, 0);
@@ -116,6 +123,11 @@ TEST_F(WindowTest, the_camera_turns_only_while_the_right_button_drags_off_the_ui
         row.act();
         Step(3);
         EXPECT_EQ(look->yaw() != yaw || look->pitch() != pitch, row.turns) << row.what;
+        if (std::string(row.what) == "the release") {
+            EXPECT_TRUE(engine::Input::cursorVisible());
+            EXPECT_NEAR(engine::Input::mousePosition().x, at.x, 1) << "the pointer shows again where the drag began";
+            EXPECT_NEAR(engine::Input::mousePosition().y, at.y, 1);
+        }
     }
     EXPECT_EQ(clicks, 1) << "the HUD button took its click";
     EXPECT_EQ(engine::Input::cursorLockState(), engine::CursorLockMode::None);
