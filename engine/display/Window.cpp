@@ -93,8 +93,11 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
                 overlap.w >= 64 && overlap.h >= 64)
                 onDisplay = true;
         }
-        width = kept->width;
-        height = kept->height;
+        // Never larger than the display it opens on (a smaller monitor may have taken the big one's place).
+        SDL_Rect usable{0, 0, kept->width, kept->height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kept->width, kept->height};
+        width = std::min(kept->width, std::max(WindowPlace::kMinSize, usable.w));
+        height = std::min(kept->height, std::max(WindowPlace::kMinSize, usable.h));
         if (onDisplay) {
             x = kept->x;
             y = kept->y;

@@ -167,6 +167,15 @@ TEST_F(WindowTest, f11_switches_borderless_fullscreen_and_the_window_keeps_its_s
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 40);
 
+    // A place kept on a larger monitor, or on one that is gone: on this display, at most its size.
+    window_.reset();
+    std::ofstream(place) << R"({"x": 3000, "y": -2000, "width": 4000, "height": 3000})";
+    window_ = engine::Window::Open(rt(), {.placeFile = place}, problem);
+    ASSERT_TRUE(window_) << problem;
+    EXPECT_LE(engine::Screen::width(), 1280);
+    EXPECT_LE(engine::Screen::height(), 720);
+    EXPECT_TRUE(LoggedContaining("is on no display now"));
+
     // A kept place that cannot be used is named and the default window opens.
     window_.reset();
     for (const char* bad : {"{\"x\": 1, \"y\": 2, \"width\": 10, \"height\": 600}", "not json", "{\"x\": \"left\"}"}) {
