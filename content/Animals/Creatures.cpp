@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
     ai.brain.giveUpRange = kind.chaseRange;
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
-    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
+    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f, std::max(kind.size.length, 2 * kind.size.radius));
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
     AddMiniMapMarker(root, kind.name);
