@@ -127,15 +127,15 @@ namespace {
 
 class SceneAnimalHits : public e2e::GameFlow {
 protected:
-    // The meadow's first spawned animal whose name holds `kind` and that is not yet hurt, held still
-    // in front of the player's animal.
-    game::SceneWildAnimalAction* standInFront(const std::string& kind) {
+    // The meadow's first spawned animal that is not yet hurt (the meadow makes a group of one random
+    // kind), with `life`, held still in front of the player's animal.
+    game::SceneWildAnimalAction* standInFront(float life) {
         auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
         if (!meadow) return nullptr;
         for (const auto& obj : meadow->SpawnedObjects) {
-            if (!obj || obj->name().find(kind) == std::string::npos) continue;
-            auto* action = obj->GetComponent<game::SceneWildAnimalAction>();
-            if (action->damaged) continue;
+            auto* action = obj ? obj->GetComponent<game::SceneWildAnimalAction>() : nullptr;
+            if (!action || action->damaged) continue;
+            action->life = life;
             action->SetState(nullptr, game::SceneWildAnimalAction::State::Nono);
             if (auto* sense = obj->FindChild("Sense")) sense->SetActive(false);  // it would run or come
             auto& me = game::Player::player->transform();
@@ -155,9 +155,9 @@ protected:
     }
 };
 
-// The player's bites reach the scene animals as they reach creatures: a goat with life is only
-// startled; one with none (as every goose) falls to the first bite and is removed, from its meadow
-// too, once its death has played.
+// The player's bites reach the scene animals as they reach creatures: one with life (as every goat)
+// is only startled; one with none (as every goose) falls to the first bite and is removed, from its
+// meadow too, once its death has played.
 TEST_F(SceneAnimalHits, the_players_bites_startle_a_living_animal_and_kill_one_without_life) {
     PlayIntoGame();
     auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
@@ -168,18 +168,17 @@ TEST_F(SceneAnimalHits, the_players_bites_startle_a_living_animal_and_kill_one_w
     player->Teleport(meadow->transform().position() + engine::Vector3{0, 1, -6});
     Play([] { return false; }, 30);
 
-    game::SceneWildAnimalAction* goat = standInFront("Goat");
+    game::SceneWildAnimalAction* goat = standInFront(100);
     ASSERT_TRUE(goat);
     ASSERT_TRUE(BiteUntil([&] { return goat->damaged; }));
     EXPECT_FALSE(goat->Death);
     engine::Ref<engine::SceneObject> goatObj(goat->sceneObject());
     goatObj->transform().setPosition(goatObj->transform().position() + engine::Vector3{30, 0, 0});
 
-    // The meadow's group is of one kind (goats here): one with no life left falls as a goose does.
-    game::SceneWildAnimalAction* frail = standInFront("Goat");
+    // One with no life left falls as a goose does.
+    game::SceneWildAnimalAction* frail = standInFront(0);
     ASSERT_TRUE(frail);
     ASSERT_NE(frail, goat);
-    frail->life = 0;
     engine::Ref<engine::SceneObject> frailObj(frail->sceneObject());
     ASSERT_TRUE(BiteUntil([&] { return frail->Death; }));
     const double died = now();
