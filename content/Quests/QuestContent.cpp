@@ -103,6 +103,7 @@ void buildPanel(SceneObject& root) {
     auto& window = ui::Child(root, "Window", {1240, 640});
     menu::Rounded(window, menu::kPanelColor);
     auto& list = root.AddComponent<game::UIQuestList>();
+    list.QuestUISet = root;
     list.database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
 

@@ -186,13 +186,15 @@ void AddItemPanels() {
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
 
-    // The menu row in the top right corner, under the panels (their dimmers cover it).
+    // The menu row in the top right corner, over the panels' dimmers (it switches them) and clear of
+    // their windows.
     auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
     auto panels = std::make_shared<std::vector<engine::Ref<SceneObject>>>();
     buildDailyReward(canvasObj, *panels);
     buildInventory(canvasObj, *panels);
     game::ShopUI& shop = buildShop(canvasObj);
     panels->emplace_back(shop.sceneObject());
+    menu.SetAsLastSibling();
     engine::Ref<game::ShopUI> shopRef(shop);
 
     // Each menu button shows its panel (hiding the others) or, when it is open, hides it.
@@ -200,11 +202,20 @@ void AddItemPanels() {
         return [panels, shopRef, target] {
             if (!target) return;
             const bool show = !target->activeSelf();
-            for (auto& p : *panels)
-                if (p && p != target) p->SetActive(false);
-            if (target == &shopRef->sceneObject() && show) {
-                shopRef->ShowStorePanel();
-                shopRef->ShowItemShop();
+            // Closing the store goes through the shop, which puts back the start menu's character display.
+            SceneObject* shop = shopRef ? &shopRef->sceneObject() : nullptr;
+            for (auto& p : *panels) {
+                if (!p || p == target) continue;
+                if (p.get() == shop && shop->activeSelf()) shopRef->HideStorePanel();
+                else p->SetActive(false);
+            }
+            if (target.get() == shop) {
+                if (show) {
+                    shopRef->ShowStorePanel();
+                    shopRef->ShowItemShop();
+                } else {
+                    shopRef->HideStorePanel();
+                }
                 return;
             }
             target->SetActive(show);

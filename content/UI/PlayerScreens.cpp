@@ -24,6 +24,7 @@
 #include "Script/Skin/CharacterSelectMgr.h"
 #include "Script/TeleportMiniMapClickEvent.h"
 #include "Script/UI/AttributesContentUI.h"
+#include "packages/quest/QuestMessageEvents.h"
 #include "Script/UI/GenderController.h"
 #include "Script/UI/MiniMapElement.h"
 #include "Script/UI/PlayerInfoUI.h"
@@ -294,6 +295,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     auto& stats = m::Box(page, "Statistics", {560, 300}, {-420, 150});
     passive(m::Rounded(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
+    // An upgrade counts for the quests that ask for upgrades.
+    auto& message = page.AddComponent<quest::QuestMessageEvents>();
+    message.messages = {{"Upgrade", "Attributes", {}}};
+    attributes.message = message;
     addStatistic(stats, "Level", "Screens_Level", 125, attributes.levelText);
     addStatistic(stats, "Experience", "Screens_Experience", 75, attributes.experienceText);
     addStatistic(stats, "Hunted", "Screens_Hunted", 25, attributes.huntedAnimalsText);

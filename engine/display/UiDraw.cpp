@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/TextLayout.h"
@@ -88,63 +89,89 @@ void UiDraw::flush() {
     batch_.clear();
 }
 
-void UiDraw::DrawCanvases(int width, int height) {
+std::vector<Canvas*> UiDraw::liveRoots(bool world) {
+    std::vector<Canvas*> roots;
     Runtime* rt = Runtime::TryCurrent();
     UiEvents* events = rt ? rt->FindService<UiEvents>() : nullptr;
-    if (!ok() || !events) return;
-    std::vector<Canvas*> roots;
+    if (!ok() || !events) return roots;
     for (Canvas* c : events->canvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
-    });
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && (c->renderMode == Canvas::RenderMode::WorldSpace) == world)
+            roots.push_back(c);
+    return roots;
+}
+
+void UiDraw::begin(int width, int height) {
     if (font_) font_->BeginFrame();
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    const GLint mvp = glGetUniformLocation(program_, "uMvp");
-    const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
     texture_ = textures_.white();
-    // Canvases seen through the same matrix (the screen's, or one camera's) share batches.
-    const void* matrixOf = &screen;
-    bool matrixSet = false;
-    for (Canvas* canvas : roots) {
-        float rasterScale = canvas->scaleFactor();
-        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
-            if (!cam) continue;
-            if (matrixSet && matrixOf == cam) {
-                screenCanvas_ = false;
-                drawTree(canvas->sceneObject(), 1);
-                continue;
-            }
-            flush();
-            matrixOf = cam;
-            matrixSet = true;
-            const Transform& eye = cam->transform();
-            const Mat4 vp = Mat4::Perspective(cam->fieldOfView, cam->aspect(), cam->nearClipPlane, cam->farClipPlane) *
-                            Mat4::View(eye.position(), eye.rotation());
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, vp.m);
-            rasterScale = 1;
-            screenCanvas_ = false;
-        } else if (!matrixSet || matrixOf != &screen) {
-            flush();
-            matrixOf = &screen;
-            matrixSet = true;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, screen.m);
-        }
-        screenCanvas_ = canvas->renderMode != Canvas::RenderMode::WorldSpace;
-        drawTree(canvas->sceneObject(), rasterScale);
-    }
+    treeAlpha_ = 1;
+}
+
+void UiDraw::end() {
     flush();
     if (clipping_) setClip(false, {});
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void UiDraw::DrawWorldCanvases(const Camera& camera, int width, int height) {
+    std::vector<std::pair<float, Canvas*>> seen;
+    const Transform& eye = camera.transform();
+    const Vector3 forward = eye.forward();
+    for (Canvas* c : liveRoots(true)) {
+        const Camera* own = c->worldCamera ? c->worldCamera : Camera::main();
+        if (own != &camera) continue;
+        auto* floating = c->sceneObject().GetComponent<FloatingCanvas>();
+        if (floating && floating->isActiveAndEnabled() && floating->fade() <= 0) continue;
+        const float depth = Vector3::Dot(c->transform().position() - eye.position(), forward);
+        if (depth < camera.nearClipPlane) continue;
+        seen.emplace_back(depth, c);
+    }
+    if (seen.empty()) return;
+    // Far to near, so that nearer boards blend over farther ones; the world's depth hides them behind
+    // hills and bodies, and they write none themselves.
+    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    begin(width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    const Mat4 vp = Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
+                    Mat4::View(eye.position(), eye.rotation());
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, vp.m);
+    screenCanvas_ = false;
+    for (auto& [depth, canvas] : seen) {
+        auto* floating = canvas->sceneObject().GetComponent<FloatingCanvas>();
+        treeAlpha_ = floating && floating->isActiveAndEnabled() ? floating->fade() : 1;
+        // Glyphs are rasterised at the size they cover on screen, so small boards stay sharp.
+        const float pixelsPerMetre =
+            static_cast<float>(height) / (2 * depth * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
+        const float raster = std::clamp(pixelsPerMetre * canvas->transform().lossyScale().x, 0.05f, 4.0f);
+        drawTree(canvas->sceneObject(), raster);
+    }
+    end();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void UiDraw::DrawCanvases(int width, int height) {
+    std::vector<Canvas*> roots = liveRoots(false);
+    if (roots.empty()) return;
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
+    });
+    begin(width, height);
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, screen.m);
+    screenCanvas_ = true;
+    for (Canvas* canvas : roots) drawTree(canvas->sceneObject(), canvas->scaleFactor());
+    end();
 }
 
 void UiDraw::drawTree(SceneObject& object, float rasterScale) {
@@ -186,7 +213,7 @@ void UiDraw::setClip(bool on, Rect box) {
 }
 
 void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
-    const float alpha = CanvasGroup::EffectiveAlpha(graphic.sceneObject());
+    const float alpha = CanvasGroup::EffectiveAlpha(graphic.sceneObject()) * treeAlpha_;
     if (alpha <= 0) return;
     UiRect& rect = graphic.rectTransform();
     const auto c = rect.GetWorldCorners();
@@ -350,47 +377,6 @@ void UiDraw::emitSliced(const Frame& frame, const Sprite& sprite, Vector4 uv, co
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
                 emitQuad(frame, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], corners, offset);
-}
-
-void UiDraw::emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
-                      Vector2 offset, const Color* only) {
-    if (!font_ || text.text.empty()) return;
-    use(font_->texture());
-    const float base = static_cast<float>(std::max(1, text.fontSize));
-    const std::vector<TextChar> chars = ParseRichText(text.text, base, text.supportRichText);
-    const float scale = rasterScale > 0 ? rasterScale : 1;
-    auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
-    const TextMeasure measure{[this](std::uint32_t cp, int px) { return font_->glyph(cp, px).advance; },
-                              [this](int px) { return font_->lineHeight(px); }, scale};
-    const std::vector<TextLine> lines = BreakLines(chars, base, frame.width, measure);
-
-    float total = 0;
-    for (const TextLine& l : lines) total += l.height;
-    const int anchor = static_cast<int>(text.alignment);
-    const int column = anchor % 3, row = anchor / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
-    float top = row == 0 ? frame.height : row == 1 ? (frame.height + total) * 0.5f : total;
-    for (const TextLine& l : lines) {
-        const float lineAscent = l.height * font_->ascent(100) / font_->lineHeight(100);
-        float x = column == 0 ? 0 : column == 1 ? (frame.width - l.width) * 0.5f : frame.width - l.width;
-        const float baseline = top - lineAscent;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const TextChar& ch = chars[k];
-            const Font::Glyph& g = font_->glyph(ch.cp, pixels(ch.size));
-            if (g.drawable) {
-                const float gx0 = x + g.xOffset / scale, gy1 = baseline - g.yOffset / scale;
-                const float gx1 = gx0 + g.width / scale, gy0 = gy1 - g.height / scale;
-                std::array<Color, 4> colours = corners;
-                if (ch.hasColor && !only) {
-                    for (Color& c : colours) c = {ch.color.r, ch.color.g, ch.color.b, ch.color.a * c.a};
-                }
-                emitQuad(frame, gx0, gy0, gx1, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
-                // Bold: the same glyph again, a hair to the right.
-                if (ch.bold) emitQuad(frame, gx0 + 0.6f, gy0, gx1 + 0.6f, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
-            }
-            x += g.advance / scale;
-        }
-        top -= l.height;
-    }
 }
 
 }  // namespace engine
