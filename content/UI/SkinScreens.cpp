@@ -114,7 +114,7 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 30}, {textLeft + textWidth / 2, top - 50}, 22));
     tile.skinDescriptionText =
         leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 86}, 16));
-    tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, -size.y / 2 + 14}, 14);
+    tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, -size.y / 2 + 14}, 16);
     const float priceY = -size.y / 2 + 26;
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {textLeft + 12, priceY});
     tile.priceText = leftAligned(text(root, "Price", {80, 30}, {textLeft + 70, priceY}, 20));
@@ -150,7 +150,7 @@ void BuildSkinTile(SceneObject& root) {
     tile.skinIcon = picture(root, "Icon", {120, 120}, {0, 25});
     tile.skinNameText = text(root, "Name", {170, 30}, {0, -55}, 18);
     tile.skinNameText->sceneObject().AddComponent<loc::Localize>();
-    tile.rarityText = text(root, "Rarity", {170, 24}, {0, 95}, 14);
+    tile.rarityText = text(root, "Rarity", {170, 24}, {0, 95}, 16);
     tile.rarityText->sceneObject().AddComponent<loc::Localize>();
     tile.lockIcon = picture(root, "Lock", {40, 40}, {58, 0});
     tile.priceText = text(root, "Price", {120, 30}, {15, -90}, 18);
