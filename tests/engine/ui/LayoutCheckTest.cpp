@@ -201,6 +201,25 @@ TEST_F(LayoutCheckTest, a_scripted_tap_scrolls_its_target_into_the_view_first) {
     EXPECT_EQ(hits.front().gameObject->name(), "Row7");
 }
 
+TEST_F(LayoutCheckTest, a_button_shows_pressed_and_disabled_states_through_its_graphic) {
+    auto& image = uitest::MakeImage(root(), "Go", {}, {200, 80});
+    image.color = {0.2f, 0.6f, 0.4f, 1};
+    auto& button = image.sceneObject().AddComponent<Button>();
+    Step();
+    EXPECT_EQ(image.VertexColors()[0].g, 0.6f);
+    InputFeed::BeginTouch(0, {960, 540});
+    Step();
+    EXPECT_TRUE(button.IsPressed());
+    EXPECT_NEAR(image.VertexColors()[0].g, 0.6f * button.pressedShade, 1e-5f);
+    InputFeed::EndTouch(0);
+    Step(2);
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(image.VertexColors()[0].g, 0.6f);
+    button.setInteractable(false);
+    EXPECT_NEAR(image.VertexColors()[0].g, 0.6f * button.disabledShade, 1e-5f);
+    EXPECT_LT(image.VertexColors()[0].a, 1);
+}
+
 TEST_F(LayoutCheckTest, moving_an_object_last_among_its_siblings_draws_and_hits_it_on_top) {
     auto& first = uitest::MakeImage(root(), "First", {}, {200, 200});
     uitest::MakeImage(root(), "Second", {}, {200, 200});
