@@ -1,5 +1,5 @@
 // checkscreens: opens every screen and panel of the game headless, as a player's taps would, in each
-// language at each screen size, and prints what the layout check finds (overlapping controls, texts
+// language at each screen size (and the phone size once more with a notch's safe area), and prints what the layout check finds (overlapping controls, texts
 // that do not fit, things off the screen), one line each. Prints nothing and exits 0 when all is well;
 // exits 1 on any finding (or a screen that could not be opened), 2 on a bad command line.
 //
@@ -31,8 +31,9 @@ namespace {
 
 struct Size {
     int width, height;
+    int notch = 0;  // pixels of the safe area's inset at the left and right (a phone held sideways)
 };
-constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2400, 1080, 88}, {1024, 768}};
 constexpr Size kTapSize{1920, 1080};  // taps find their way at the reference size
 
 // One screen: the taps that open it from the previous state, and those that leave it again. A
@@ -118,6 +119,9 @@ public:
         if (!only_.empty() && only_ != label) return;
         for (const Size& size : kSizes) {
             engine::Screen::SetResolution(size.width, size.height);
+            if (size.notch > 0)
+                engine::Screen::SetSafeArea({static_cast<float>(size.notch), 0,
+                                             static_cast<float>(size.width - 2 * size.notch), static_cast<float>(size.height)});
             Frames(0.1f);
             for (const auto& f : engine::CheckLayout(engine::FontMetrics::Default()))
                 report(label, f.message, &size);
@@ -145,6 +149,7 @@ private:
         ++findings_;
         std::string where = language_;
         if (size) where += " " + std::to_string(size->width) + "x" + std::to_string(size->height);
+        if (size && size->notch > 0) where += " (notch)";
         std::printf("check-screens: %s: %s: %s\n", where.c_str(), label, message.c_str());
     }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "packages/quest/QuestGiver.h"
 
 namespace content {
@@ -60,6 +61,7 @@ engine::Button& hudButton(SceneObject& parent, const char* name, engine::Vector2
 
 void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
     auto& card = m::Box(canvas, "PlayerCard", {520, 170}, {280, -105}, {0, 1});
+    card.AddComponent<engine::SafeAreaInset>();
     m::Rounded(card, m::kPanelColor);
     hud.playerIcon = m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-175, 0}), {1, 1, 1, 1});
     hud.playerGender = m::Fill(m::Box(card, "PlayerGender", {40, 40}, {-120, 55}), {1, 1, 1, 1});
@@ -228,8 +230,10 @@ game::GameSceneUI& AddGameHud(SceneObject& canvas) {
     hud.CanvasMain = canvas;
     buildPlayerCard(canvas, hud);
     auto& column = m::Box(canvas, "ActionButtons", {600, 500}, {-330, 290}, {1, 0});
+    column.AddComponent<engine::SafeAreaInset>();
     buildActionButtons(column, hud);
     auto& menu = m::Box(canvas, "HudMenu", {600, 90}, {-320, -170}, {1, 1});
+    menu.AddComponent<engine::SafeAreaInset>();
     buildMenu(menu, hud);
     auto& panels = SceneObject::Create("Panels", &canvas);
     m::Stretch(panels);

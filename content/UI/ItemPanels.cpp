@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/Localize.h"
@@ -189,6 +190,7 @@ void AddItemPanels() {
     // The menu row in the top right corner, over the panels' dimmers (it switches them) and clear of
     // their windows.
     auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
+    menu.AddComponent<engine::SafeAreaInset>();
     auto panels = std::make_shared<std::vector<engine::Ref<SceneObject>>>();
     buildDailyReward(canvasObj, *panels);
     buildInventory(canvasObj, *panels);

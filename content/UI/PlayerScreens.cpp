@@ -42,6 +42,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -196,6 +197,7 @@ namespace {
 SceneObject& AddSkillbar(SceneObject& canvas) {
     // In the bottom left corner: the action buttons and potions take the bottom right.
     auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {340, 75}, {0, 0});
+    obj.AddComponent<engine::SafeAreaInset>();
     auto& bar = obj.AddComponent<game::UISkillbar>();
     bar.panel = obj;
     bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
@@ -445,6 +447,8 @@ void AddPlayerScreensToHud(HudParts& parts) {
     // From the left edge: the row's middle at Offset.x - UIWidth / 2.
     place.UIWidth = 0;
     place.Offset = {340, -245};
+    // The script keeps it below a notch at the top; the sides follow the safe area here.
+    row.AddComponent<engine::SafeAreaInset>().vertical = false;
     struct Entry {
         const char* name;
         const char* term;

@@ -22,6 +22,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -95,6 +96,7 @@ void buildTitle(SceneObject& canvas, StartSceneUI& ui) {
     engine::Ref<StartSceneUI> ref(ui);
     auto& title = SceneObject::Create("StartPanel", &canvas);
     m::Stretch(title);
+    title.AddComponent<engine::SafeAreaInset>();
     ui.m_StartPanel = title;
     auto& name = m::Label(title, "Title", {1200, 200}, {0, 200}, 96, "Start_Title");
     auto& shadow = name.sceneObject().AddComponent<engine::Outline>();
@@ -142,6 +144,7 @@ void buildMain(Built& b) {
     engine::Ref<StartSceneUI> ref(ui);
     auto& main = SceneObject::Create("MainPanel", b.canvas);
     m::Stretch(main);
+    main.AddComponent<engine::SafeAreaInset>();
     ui.m_MainPanel = main;
     b.mainPanel = &main;
     // Below the item menu's row in the top right corner, above the bottom bar.

@@ -10,6 +10,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLayout.h"
@@ -218,6 +219,32 @@ TEST_F(LayoutCheckTest, a_button_shows_pressed_and_disabled_states_through_its_g
     button.setInteractable(false);
     EXPECT_NEAR(image.VertexColors()[0].g, 0.6f * button.disabledShade, 1e-5f);
     EXPECT_LT(image.VertexColors()[0].a, 1);
+}
+
+TEST_F(LayoutCheckTest, edge_anchored_rectangles_keep_inside_the_safe_area) {
+    canvas->setScaleFactor(2);
+    auto& corner = uitest::MakeRect(root(), "Card", {0, 1}, {110, -60}, {200, 100});
+    corner.sceneObject().AddComponent<SafeAreaInset>();
+    auto& middle = uitest::MakeRect(root(), "Window", {0.5f, 0.5f}, {}, {200, 100});
+    middle.sceneObject().AddComponent<SafeAreaInset>();
+    auto& band = uitest::MakeRect(root(), "Band", {0, 0}, {}, {0, 0});
+    band.setAnchorMax({1, 0.2f});
+    band.sceneObject().AddComponent<SafeAreaInset>();
+    Step();
+    const Vector2 cornerAt = corner.anchoredPosition(), middleAt = middle.anchoredPosition();
+    const Vector2 bandMin = band.offsetMin(), bandMax = band.offsetMax();
+    // A notch of 100 pixels on each side: 50 canvas units at a scale of 2.
+    Screen::SetSafeArea({100, 0, 1720, 1080});
+    Step();
+    EXPECT_EQ(corner.anchoredPosition().x, cornerAt.x + 50);
+    EXPECT_EQ(corner.anchoredPosition().y, cornerAt.y);
+    EXPECT_EQ(middle.anchoredPosition(), middleAt);
+    EXPECT_EQ(band.offsetMin().x, bandMin.x + 50);
+    EXPECT_EQ(band.offsetMax().x, bandMax.x - 50);
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    Screen::SetSafeArea({0, 0, 1920, 1080});
+    Step();
+    EXPECT_EQ(corner.anchoredPosition(), cornerAt);
 }
 
 TEST_F(LayoutCheckTest, moving_an_object_last_among_its_siblings_draws_and_hits_it_on_top) {
