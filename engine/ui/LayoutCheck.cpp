@@ -188,12 +188,34 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
                                                              " share " + place(both)});
         }
 
+    // A text drawn over by an opaque picture that lets the pointer through is hidden by accident (one
+    // that takes the pointer is a panel over it, a dimmer puts it out of play, as for controls).
+    auto hiddenText = [&](const SceneObject& text, const Rect& letters, int order) {
+        if (letters.width <= kSlack || letters.height <= kSlack) return;
+        for (const Seen& g : walk.graphics) {
+            if (g.order <= order || !g.shape || nested(*g.object, text)) continue;
+            if (covers(g.visible, safe) && g.opacity >= 0.3f) return;
+            if (g.opacity < 0.7f && !(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
+            const Rect both = intersect(g.visible, letters);
+            if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
+            if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) return;  // under a panel
+            out.push_back({LayoutFinding::Kind::Covered,
+                           "hidden text: " + UiPath(text) + " is drawn over by " + UiPath(*g.object)});
+            return;
+        }
+    };
     if (font) {
         for (const Seen& s : walk.texts) {
             for (auto* text : s.object->GetComponents<Text>()) {
                 if (!text->enabled() || text->text.empty()) continue;
                 const Rect local = text->rectTransform().rect();
                 const Vector2 need = MeasureText(*text, local.width, MeasureWith(*font, s.scale));
+                // Where the letters are on screen: the measured block placed by the alignment.
+                const int anchor = static_cast<int>(text->alignment);
+                const float w = std::min(need.x, local.width) * s.scale, h = std::min(need.y, local.height) * s.scale;
+                const float fx = (anchor % 3) * 0.5f, fy = 1.0f - (anchor / 3) * 0.5f;
+                const Rect letters{s.box.x + (s.box.width - w) * fx, s.box.y + (s.box.height - h) * fy, w, h};
+                hiddenText(*s.object, intersect(letters, s.visible), s.order);
                 if (need.x <= local.width + kSlack / s.scale && need.y <= local.height + kSlack / s.scale) continue;
                 out.push_back({LayoutFinding::Kind::TextOverflow,
                                "text overflow: " + UiPath(*s.object) + " \"" + text->text + "\" needs " + number(need.x) +

@@ -17,8 +17,10 @@ struct LayoutFinding {
 // - two interactive controls that overlap, unless one is inside the other (a badge on its button), and
 //   a control whose middle is covered by another control (a control hidden by a dimmer or a panel
 //   that takes the pointer is behind it by design and not checked);
+// - a control partly drawn over by an opaque picture that lets the pointer through (hidden, yet it
+//   still takes the taps there), unless the picture lies inside it (its decoration);
 // - a text whose size, measured with `font` at its canvas's scale the way the window draws it,
-//   overflows its rectangle;
+//   overflows its rectangle, or whose letters are drawn over by such a picture;
 // - a visible graphic that reaches outside the screen's safe area (a background that covers all of
 //   it is not one).
 // Inactive objects, graphics faded to nothing and whatever a mask clips away are not seen. Without a

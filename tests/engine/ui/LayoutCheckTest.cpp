@@ -94,6 +94,22 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              MakeButton(r, "Map", {0, 0}, {400, 400});
              uitest::MakeImage(r, "Marker", {50, 50}, {20, 20}).raycastTarget = false;
          }, {}},
+        {"a price drawn under its coin picture", [](SceneObject& r) {
+             auto& price = uitest::MakeRect(r, "Price", {0.5f, 0.5f}, {}, {120, 40});
+             auto& text = price.sceneObject().AddComponent<Text>();
+             text.text = "800";
+             text.fontSize = 28;
+             text.alignment = TextAnchor::MiddleCenter;
+             uitest::MakeImage(r, "Coin", {0, 0}, {30, 30}).raycastTarget = false;
+         }, {"covered"}},
+        {"a price beside its coin picture", [](SceneObject& r) {
+             auto& price = uitest::MakeRect(r, "Price", {0.5f, 0.5f}, {}, {120, 40});
+             auto& text = price.sceneObject().AddComponent<Text>();
+             text.text = "800";
+             text.fontSize = 28;
+             text.alignment = TextAnchor::MiddleCenter;
+             uitest::MakeImage(r, "Coin", {-50, 0}, {30, 30}).raycastTarget = false;
+         }, {}},
         {"a button past the right edge", [](SceneObject& r) {
              MakeButton(r, "Far", {930, 0}, {200, 80});
          }, {"outside"}},
