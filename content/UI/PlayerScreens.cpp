@@ -381,7 +381,8 @@ void BuildSkillsPage(SceneObject& page) {
         card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, 20);
         auto& locked = overlay(obj, "Locked", {480, 290});
         card.unlernedOverlay = locked;
-        card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
+        // The level needed, over the picture of the skill.
+        card.unlernedCondition = m::Label(locked, "NeedLevel", {96, 96}, {-170, 80}, 40);
         auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, 22);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");

@@ -190,20 +190,27 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
 
     // A text drawn over by an opaque picture that lets the pointer through is hidden by accident (one
     // that takes the pointer is a panel over it, a dimmer puts it out of play, as for controls).
-    auto hiddenText = [&](const SceneObject& text, const Rect& letters, int order) {
-        if (letters.width <= kSlack || letters.height <= kSlack) return;
+    // Returns whether the letters are in play (not under a panel or a dimmer) and not hidden.
+    auto hiddenText = [&](const SceneObject& text, const Rect& letters, int order) -> bool {
+        if (letters.width <= kSlack || letters.height <= kSlack) return false;
         for (const Seen& g : walk.graphics) {
             if (g.order <= order || !g.shape || nested(*g.object, text)) continue;
-            if (covers(g.visible, safe) && g.opacity >= 0.3f) return;
+            if (covers(g.visible, safe) && g.opacity >= 0.3f) return false;
             if (g.opacity < 0.7f && !(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
             const Rect both = intersect(g.visible, letters);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
-            if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) return;  // under a panel
+            if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) return false;  // under a panel
             out.push_back({LayoutFinding::Kind::Covered,
                            "hidden text: " + UiPath(text) + " is drawn over by " + UiPath(*g.object)});
-            return;
+            return false;
         }
+        return true;
     };
+    struct Letters {
+        const SceneObject* text;
+        Rect box;
+    };
+    std::vector<Letters> shown;
     if (font) {
         for (const Seen& s : walk.texts) {
             for (auto* text : s.object->GetComponents<Text>()) {
@@ -215,7 +222,8 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
                 const float w = std::min(need.x, local.width) * s.scale, h = std::min(need.y, local.height) * s.scale;
                 const float fx = (anchor % 3) * 0.5f, fy = 1.0f - (anchor / 3) * 0.5f;
                 const Rect letters{s.box.x + (s.box.width - w) * fx, s.box.y + (s.box.height - h) * fy, w, h};
-                hiddenText(*s.object, intersect(letters, s.visible), s.order);
+                const Rect seenLetters = intersect(letters, s.visible);
+                if (hiddenText(*s.object, seenLetters, s.order)) shown.push_back({s.object, seenLetters});
                 if (need.x <= local.width + kSlack / s.scale && need.y <= local.height + kSlack / s.scale) continue;
                 out.push_back({LayoutFinding::Kind::TextOverflow,
                                "text overflow: " + UiPath(*s.object) + " \"" + text->text + "\" needs " + number(need.x) +
@@ -223,6 +231,16 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             }
         }
     }
+
+    // Two texts in play whose letters run into each other.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            if (shown[i].text == shown[j].text || nested(*shown[i].text, *shown[j].text)) continue;
+            const Rect both = intersect(shown[i].box, shown[j].box);
+            if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
+            out.push_back({LayoutFinding::Kind::Overlap, "texts overlap: " + UiPath(*shown[i].text) + " and " +
+                                                             UiPath(*shown[j].text) + " share " + place(both)});
+        }
 
     for (const Seen& g : walk.graphics) {
         const Rect& v = g.visible;

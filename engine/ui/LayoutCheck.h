@@ -20,7 +20,8 @@ struct LayoutFinding {
 // - a control partly drawn over by an opaque picture that lets the pointer through (hidden, yet it
 //   still takes the taps there), unless the picture lies inside it (its decoration);
 // - a text whose size, measured with `font` at its canvas's scale the way the window draws it,
-//   overflows its rectangle, or whose letters are drawn over by such a picture;
+//   overflows its rectangle, or whose letters are drawn over by such a picture or run into another
+//   text's;
 // - a visible graphic that reaches outside the screen's safe area (a background that covers all of
 //   it is not one).
 // Inactive objects, graphics faded to nothing and whatever a mask clips away are not seen. Without a

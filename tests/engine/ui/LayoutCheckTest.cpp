@@ -110,6 +110,15 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              text.alignment = TextAnchor::MiddleCenter;
              uitest::MakeImage(r, "Coin", {-50, 0}, {30, 30}).raycastTarget = false;
          }, {}},
+        {"two labels written into each other", [](SceneObject& r) {
+             for (float y : {0.0f, 12.0f}) {
+                 auto& rect = uitest::MakeRect(r, "Label", {0.5f, 0.5f}, {0, y}, {300, 40});
+                 auto& text = rect.sceneObject().AddComponent<Text>();
+                 text.text = "Your animal";
+                 text.fontSize = 28;
+                 text.alignment = TextAnchor::MiddleCenter;
+             }
+         }, {"overlap"}},
         {"a button past the right edge", [](SceneObject& r) {
              MakeButton(r, "Far", {930, 0}, {200, 80});
          }, {"outside"}},
