@@ -100,31 +100,33 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     auto& inside = Child(root, "Inside", size);
     menu::Stretch(inside, 5);
     menu::Rounded(inside, menu::kPanelColor).raycastTarget = false;
-    const float left = -size.x / 2, top = size.y / 2, textLeft = left + 112;
+    // Rows from the top: tags, name, description, price; the buttons along the bottom right, the
+    // icon and its rarity on the left.
+    const float left = -size.x / 2, top = size.y / 2, bottom = -size.y / 2, textLeft = left + 112;
     const float textWidth = size.x - 124;
-    auto& tags = Child(root, "Tags", {size.x - 16, 24}, {0, top - 20});
+    auto& tags = Child(root, "Tags", {size.x - 16, 26}, {0, top - 20});
     auto& tagRow = tags.AddComponent<engine::HorizontalLayoutGroup>();
     tagRow.spacing = 4;
     tagRow.childForceExpandWidth = tagRow.childForceExpandHeight = false;
-    tile.skinIcon = picture(root, "Icon", {88, 88}, {left + 56, -8});
+    tile.skinIcon = picture(root, "Icon", {88, 88}, {left + 56, -2});
     auto leftAligned = [](engine::Text& t) -> engine::Text& {
         t.alignment = engine::TextAnchor::MiddleLeft;
         return t;
     };
     tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 30}, {textLeft + textWidth / 2, top - 50}, 22));
     tile.skinDescriptionText =
-        leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 86}, 16));
-    tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, -size.y / 2 + 14}, 16);
-    const float priceY = -size.y / 2 + 26;
+        leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 87}, 16));
+    tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, bottom + 22}, 16);
+    const float priceY = bottom + 55;
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {textLeft + 12, priceY});
-    tile.priceText = leftAligned(text(root, "Price", {80, 30}, {textLeft + 70, priceY}, 20));
-    auto& sale = Child(root, "SalePanel", {150, 30}, {textLeft + 105, priceY});
+    tile.priceText = leftAligned(text(root, "Price", {120, 30}, {textLeft + 90, priceY}, 20));
+    auto& sale = Child(root, "SalePanel", {200, 30}, {textLeft + 130, priceY});
     tile.salePanel = sale;
-    tile.originalPriceText = text(sale, "Original", {50, 30}, {-50, 0}, 16);
-    tile.salePriceText = text(sale, "SalePrice", {50, 30}, {0, 0}, 20);
-    tile.discountText = text(sale, "Discount", {50, 30}, {50, 0}, 14);
-    tile.buyButton = button(root, "BuyButton", {100, 44}, {size.x / 2 - 58, -size.y / 2 + 28});
-    tile.previewButton = button(root, "PreviewButton", {100, 44}, {size.x / 2 - 164, -size.y / 2 + 28}, "Skins_Preview");
+    tile.originalPriceText = text(sale, "Original", {56, 30}, {-70, 0}, 16);
+    tile.salePriceText = text(sale, "SalePrice", {56, 30}, {-10, 0}, 20);
+    tile.discountText = text(sale, "Discount", {76, 30}, {60, 0}, 16);
+    tile.buyButton = button(root, "BuyButton", {100, 40}, {size.x / 2 - 58, bottom + 24});
+    tile.previewButton = button(root, "PreviewButton", {100, 40}, {size.x / 2 - 164, bottom + 24}, "Skins_Preview");
     tile.buyButton->sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 20;
     tile.previewButton->sceneObject().GetComponentInChildren<engine::Text>(true)->fontSize = 20;
     tile.newTag = tag(tags, "New", {});
@@ -323,16 +325,16 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     stack.childControlWidth = stack.childControlHeight = true;
     stack.childForceExpandHeight = false;
     sectionTitle(column, "FeaturedTitle", "Skins_Featured");
-    shop.featuredContainer = row(column, "Featured", {1500, 150}, {}, {490, 150}, 3);
+    shop.featuredContainer = row(column, "Featured", {1500, 150}, {}, {490, 180}, 3);
     auto& saleHeader = Child(column, "SaleHeader", {1500, 44});
     saleHeader.AddComponent<engine::LayoutElement>().preferredHeight = 44;
     auto& saleTitle = text(saleHeader, "SaleTitle", {300, 44}, {-600, 0}, 28, "Skins_Sale");
     saleTitle.alignment = engine::TextAnchor::MiddleLeft;
     shop.saleTimeText = text(saleHeader, "SaleTime", {200, 44}, {-350, 0}, 26);
-    shop.saleContainer = row(column, "SaleRow", {1500, 150}, {}, {365, 150}, 4);
+    shop.saleContainer = row(column, "SaleRow", {1500, 180}, {}, {365, 180}, 4);
     shop.saleItemPrefab = engine::Templates::Find("UI/Skins/SaleItem");
     sectionTitle(column, "ListTitle", "Skins_All");
-    shop.shopContainer = row(column, "ShopList", {1500, 440}, {}, {365, 150}, 4);
+    shop.shopContainer = row(column, "ShopList", {1500, 560}, {}, {365, 180}, 4);
     shop.featuredItemPrefab = engine::Templates::Find("UI/Skins/FeaturedItem");
     shop.shopItemPrefab = engine::Templates::Find("UI/Skins/ShopItem");
 
@@ -351,9 +353,9 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
 
 void RegisterSkinScreenTemplates() {
     engine::Templates::Register("UI/Skins/SkinItem", [](SceneObject& root) { BuildSkinTile(root); });
-    engine::Templates::Register("UI/Skins/ShopItem", [](SceneObject& root) { BuildShopTile(root, {365, 150}); });
-    engine::Templates::Register("UI/Skins/FeaturedItem", [](SceneObject& root) { BuildShopTile(root, {490, 150}); });
-    engine::Templates::Register("UI/Skins/SaleItem", [](SceneObject& root) { BuildShopTile(root, {365, 150}); });
+    engine::Templates::Register("UI/Skins/ShopItem", [](SceneObject& root) { BuildShopTile(root, {365, 180}); });
+    engine::Templates::Register("UI/Skins/FeaturedItem", [](SceneObject& root) { BuildShopTile(root, {490, 180}); });
+    engine::Templates::Register("UI/Skins/SaleItem", [](SceneObject& root) { BuildShopTile(root, {365, 180}); });
 }
 
 void BuildCharacterSelectPage(StartMenuParts& parts, SceneObject& page) {

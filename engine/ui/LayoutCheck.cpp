@@ -199,7 +199,14 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             if (g.opacity < 0.7f && !(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
             const Rect both = intersect(g.visible, letters);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
-            if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) return false;  // under a panel
+            if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) {
+                // Under a panel, by design; under a button, an accident.
+                SceneObject* control = UiEvents::GetEventHandler<Selectable>(g.object);
+                if (!control) return false;
+                out.push_back({LayoutFinding::Kind::Covered,
+                               "hidden text: " + UiPath(text) + " lies under " + UiPath(*control)});
+                return false;
+            }
             out.push_back({LayoutFinding::Kind::Covered,
                            "hidden text: " + UiPath(text) + " is drawn over by " + UiPath(*g.object)});
             return false;
