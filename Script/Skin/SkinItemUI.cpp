@@ -8,6 +8,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/PreferenceStore.h"
 #include "packages/loc/Localize.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 namespace {
@@ -60,7 +61,7 @@ void SkinItemUI::UpdatePriceDisplay(bool isUnlocked) {
     const SkinInfo& skin = *skinInfo_;
     bool textShown = false, iconShown = false;
     if (!isUnlocked && skin.unlockType == SkinUnlockType::Free) {
-        priceText->text = "免费";
+        priceText->text = loc::Localization::Translate("Skins_Free", "免费");
         textShown = true;
     } else if (!isUnlocked && skin.unlockType == SkinUnlockType::Purchase) {
         const bool gems = skin.gemPrice > 0;

@@ -16,6 +16,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 namespace {
@@ -128,6 +129,11 @@ std::string SkinManager::GetUnlockTypeDescription(SkinUnlockType type) {
         case SkinUnlockType::LimitedTime: return "限时获取";
     }
     return "未知";
+}
+
+std::string SkinManager::LocalizedUnlockTypeDescription(SkinUnlockType type) {
+    return loc::Localization::Translate("Skins_UnlockType" + std::to_string(static_cast<int>(type)),
+                                        GetUnlockTypeDescription(type));
 }
 
 int SkinManager::GetCurrentPlayerIndex() { return PlayerPrefsKey::CurrentPlayer(); }

@@ -52,6 +52,8 @@ public:
     engine::Color GetRarityColor(SkinRarity rarity) const;
     static std::string GetRarityName(SkinRarity rarity);
     static std::string GetUnlockTypeDescription(SkinUnlockType type);
+    // The unlock type's description in the current language (the Chinese one above without a term).
+    static std::string LocalizedUnlockTypeDescription(SkinUnlockType type);
     // "CurrentPlayer" (default 0).
     static int GetCurrentPlayerIndex();
     int GetTotalSkinsCount() const;

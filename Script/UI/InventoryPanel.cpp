@@ -5,6 +5,7 @@
 #include "Script/Items/EnhancedInventory.h"
 #include "Script/Items/ItemCraftingSystem.h"
 #include "Script/Items/ItemManager.h"
+#include "Script/UI/ItemTexts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Selectable.h"
 #include "packages/loc/Localization.h"
@@ -72,7 +73,7 @@ void InventoryPanel::Refresh() {
             if (!view) break;
             view->setName("Craft_" + std::to_string(recipe.recipeId));
             setText(*view, "Name", ItemManager::DisplayName(*result));
-            setText(*view, "Materials", crafting->GetRecipeMaterialsText(&recipe));
+            setText(*view, "Materials", item_texts::RecipeMaterials(recipe));
             const int id = recipe.recipeId;
             if (auto* button = view->GetComponentInChildren<engine::Button>(true)) {
                 button->setInteractable(crafting->CanCraftRecipe(recipe));

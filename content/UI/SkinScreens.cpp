@@ -64,7 +64,9 @@ engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vect
 SceneObject& tag(SceneObject& parent, const char* name, Vector2 at) {
     auto& obj = Child(parent, name, {60, 24}, at);
     fill(obj, kTag, false);
-    ui::Label(Child(obj, "Text", {60, 24}), 14).text = name;
+    auto& label = Child(obj, "Text", {60, 24});
+    ui::Label(label, 14).text = name;
+    label.AddComponent<loc::Localize>().SetTerm(std::string("Skins_Tag_") + name);
     return obj;
 }
 

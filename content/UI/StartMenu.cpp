@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/LanguageSource.h"
+#include "packages/loc/LocalizeDropdown.h"
 #include "packages/uiwidgets/ExtendedSlider.h"
 
 namespace content {
@@ -275,8 +276,9 @@ void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
     auto& dropObj = m::Box(page, "LanguageDropdown", {500, 60}, {150, -200});
     m::Fill(dropObj, {0.9f, 0.9f, 0.9f, 1});
     auto& dropdown = dropObj.AddComponent<engine::Dropdown>();
-    // In the order of the game's language list.
-    dropdown.options = {{"English"}, {"中文"}};
+    // In the order of the game's language list, each name in the language being read.
+    dropObj.AddComponent<loc::LocalizeDropdown>().SetOptions(
+        {{"Start_LanguageEnglish", "English"}, {"Start_LanguageChinese", "中文"}});
     dropdown.onValueChanged.AddListener(ref, [ref](int index) {
         if (ref) ref->DropdownValueChanged(index);
     });
