@@ -44,6 +44,7 @@ void SkinItemUI::UpdateDisplay() {
     if (skinIcon) skinIcon->setSprite(skin.icon.get());
     if (skinNameText) SetTermOrText(*skinNameText, SkinNameTerm(characterIndex, skin.skinId), skin.skinName);
     if (rarityBorder) rarityBorder->color = skin.rarityColor;
+    if (rarityIcon) rarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
     if (rarityText) SetTermOrText(*rarityText, GetRarityTermKey(skin.rarity), SkinManager::GetRarityName(skin.rarity));
     const bool unlocked = skin.IsUnlocked(characterIndex);
     show(lockIcon, !unlocked);

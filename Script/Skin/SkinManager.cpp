@@ -12,6 +12,7 @@
 #include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -115,6 +116,10 @@ std::string SkinManager::GetRarityName(SkinRarity rarity) {
         case SkinRarity::Mythic: return "Mythic";
         default: return "Common";
     }
+}
+
+engine::Sprite* SkinManager::GetRarityIcon(SkinRarity rarity) {
+    return engine::Resources::Load<engine::Sprite>("UI/Icons/Rarity/" + GetRarityName(rarity));
 }
 
 std::string SkinManager::GetUnlockTypeDescription(SkinUnlockType type) {

@@ -231,6 +231,7 @@ void SkinSelectUI::UpdateSkinDetails() {
         skinDescriptionText->text = localized(SkinDescriptionTerm(currentCharacterIndex, skin.skinId), skin.description);
     if (skinRarityText) SetTermOrText(*skinRarityText, GetRarityTermKey(skin.rarity), SkinManager::GetRarityName(skin.rarity));
     if (skinRarityBg) skinRarityBg->color = skin.rarityColor;
+    if (skinRarityIcon) skinRarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
     UpdatePriceDisplay();
     UpdateButtonStates();
 }

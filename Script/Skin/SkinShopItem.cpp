@@ -35,6 +35,7 @@ void SkinShopItem::UpdateDisplay() {
     if (skinDescriptionText)
         skinDescriptionText->text = Localization::Translate(SkinDescriptionTerm(characterIndex, skin.skinId), skin.description);
     if (rarityBorder) rarityBorder->color = skin.rarityColor;
+    if (rarityIcon) rarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
     if (rarityText) rarityText->text = Localization::Translate("Rarity_" + SkinManager::GetRarityName(skin.rarity),
                                                               SkinManager::GetRarityName(skin.rarity));
     UpdatePriceDisplay();
@@ -59,6 +60,7 @@ void SkinShopItem::UpdatePriceDisplay() {
     if (priceText) {
         if (skin.unlockType == SkinUnlockType::Purchase) {
             priceText->text = std::to_string(SkinShop::ShownPrice(skin));
+            if (priceIcon) priceIcon->setSprite(SkinShop::UsesGems(skin) ? gemSprite.get() : coinSprite.get());
             icon = true;
         } else if (skin.unlockType == SkinUnlockType::Free) {
             priceText->text = loc::Localization::Translate("Skins_Free", "免费");

@@ -1,11 +1,16 @@
 #include "Script/UI/ItemTexts.h"
 
+#include <iterator>
 #include <vector>
 
 #include "Script/Items/DailyRewardSystem.h"
 #include "Script/Items/EnhancedInventory.h"
 #include "Script/Items/ItemCraftingSystem.h"
 #include "Script/Items/ItemManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Format.h"
 #include "packages/loc/Localization.h"
 
@@ -46,6 +51,22 @@ std::string RewardPreview(const DailyReward& reward) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
     return text;
+}
+
+void ShowPictures(engine::SceneObject& view, const GameItem& item) {
+    auto image = [&view](const char* child) -> engine::Image* {
+        auto* obj = view.FindChild(child);
+        return obj ? obj->GetComponent<engine::Image>() : nullptr;
+    };
+    if (auto* icon = image("Icon")) icon->setSprite(item.icon.get());
+    if (auto* quality = image("Quality")) {
+        static constexpr const char* kNames[] = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+        const auto q = static_cast<std::size_t>(item.quality);
+        auto* sprite = q < std::size(kNames) ? engine::Resources::Load<engine::Sprite>(std::string("UI/Icons/Rarity/") + kNames[q])
+                                             : nullptr;
+        quality->setSprite(sprite);
+        quality->setEnabled(sprite != nullptr);
+    }
 }
 
 }  // namespace game::item_texts

@@ -1,12 +1,17 @@
 #pragma once
 #include <string>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
+class GameItem;
 struct CraftingRecipe;
 struct DailyReward;
 
-// The item systems' player-facing texts in the current language. The item systems keep their own
+// The item systems' player-facing texts in the current language, and their pictures. The item systems keep their own
 // Chinese texts for their logs and callers; the panels show these instead.
 namespace item_texts {
 
@@ -16,6 +21,8 @@ std::string RecipeMaterials(const CraftingRecipe& recipe);
 std::string RewardName(const DailyReward& reward);
 // "Coins x100", "Gems x5" and "<item> x<n>" lines of what the day's reward gives.
 std::string RewardPreview(const DailyReward& reward);
+// Shows the item's picture on the view's child "Icon" and its rarity's on "Quality" (when the view has them).
+void ShowPictures(engine::SceneObject& view, const GameItem& item);
 
 }  // namespace item_texts
 }  // namespace game

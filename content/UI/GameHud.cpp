@@ -10,6 +10,7 @@
 #include "packages/animal/Animal.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
@@ -108,7 +109,8 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     // it when gameplay asks.
     auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {-390, 0});
     m::Fill(coins, m::kPanelColor);
-    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {120, 70}, {25, 0}, 30);
+    ui::Icon(coins, "CoinIcon", ui::kCoinIcon, {44, 44}, {-60, 0});
     auto& pop = coins.AddComponent<game::XTweenScale>();
     pop.from = {1.3f, 1.3f, 1};
     pop.to = {1, 1, 1};
