@@ -51,7 +51,9 @@ void SkinShopItem::UpdatePriceDisplay() {
         if (originalPriceText) originalPriceText->text = std::to_string(SkinShop::ShownPrice(skin));
         if (salePriceText) salePriceText->text = std::to_string(SkinShop::SalePrice(skin));
         if (discountText) discountText->text = loc::Localization::Translate("Skins_Discount", "30% OFF");
+        // The currency picture belongs to the normal price, which the sale block replaces.
         showPart(priceText, false);
+        showPart(priceIcon, false);
         return;
     }
     SetActive(salePanel, false);

@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRect.h"
 #include "packages/quest/QuestGiver.h"
 
 namespace content {
@@ -40,6 +41,16 @@ engine::Button& hudButton(SceneObject& parent, const char* name, engine::Vector2
     return m::MakeButton(parent, name, size, at, term, [hud, op] {
         if (hud) op(*hud);
     }, anchor);
+}
+
+// A quick-use button shows the potion it drinks, its caption below the picture.
+void potionPicture(engine::Button& button, const char* icon) {
+    ui::Icon(button.sceneObject(), "Icon", icon, {64, 64}, {0, 14});
+    if (auto* caption = button.sceneObject().FindChild("Text")) {
+        auto& rect = caption->GetOrAddComponent<engine::UiRect>();
+        rect.setSizeDelta({120, 36});
+        rect.setAnchoredPosition({0, -40});
+    }
 }
 
 void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
@@ -85,10 +96,12 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     hud.SprayWaterBtn = hudButton(column, "SprayWaterBtn", {150, 150}, {-190, -150}, "HUD_Spray", ref,
                                   [](GameSceneUI& h) { h.SetPlayerSprayWater(); })
                             .sceneObject();
-    hudButton(column, "ExpPotionBtn", {120, 120}, {-380, -150}, "HUD_ExpPotion", ref,
-              [](GameSceneUI& h) { h.QuickUseExpPotion(); });
-    hudButton(column, "HealthPotionBtn", {120, 120}, {-380, 0}, "HUD_HealthPotion", ref,
-              [](GameSceneUI& h) { h.QuickUseHealthPotion(); });
+    potionPicture(hudButton(column, "ExpPotionBtn", {120, 120}, {-380, -150}, "HUD_ExpPotion", ref,
+                            [](GameSceneUI& h) { h.QuickUseExpPotion(); }),
+                  "Items/Icons/1001");
+    potionPicture(hudButton(column, "HealthPotionBtn", {120, 120}, {-380, 0}, "HUD_HealthPotion", ref,
+                            [](GameSceneUI& h) { h.QuickUseHealthPotion(); }),
+                  "Items/Icons/1021");
 }
 
 void buildMenu(SceneObject& menu, GameSceneUI& hud) {

@@ -9,6 +9,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/MenuBuild.h"
+#include "content/World/MapPictures.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -41,14 +42,6 @@ engine::Button& menuButton(SceneObject& parent, const char* name, engine::Vector
     return m::MakeButton(parent, name, size, at, term, [ui, op] {
         if (ui) op(*ui);
     }, anchor);
-}
-
-engine::Sprite* sprite(const std::string& path, engine::Color color) {
-    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
-    auto texture = std::make_shared<engine::Texture>(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
-    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
 }
 
 template <class S = engine::Slider>
@@ -205,9 +198,7 @@ void buildMapTile(SceneObject& root, int mapId, int price) {
     auto& item = root.AddComponent<game::SelectMapItem>();
     item.MapId = mapId;
     item.Price = price;
-    const std::string picture = "UI/Maps/Map" + std::to_string(mapId);
-    const float shade = 0.3f + 0.2f * static_cast<float>(mapId);
-    item.MapSprite = sprite(picture, {0.2f, shade, 0.3f, 1});
+    item.MapSprite = MapPicture(mapId);
     item.MapImage = m::Fill(root, {1, 1, 1, 1});
     item.MapImage->setSprite(item.MapSprite.get());
     m::Label(root, "Name", {400, 60}, {0, 190}, 32, ("Map_Name" + std::to_string(mapId)).c_str());
