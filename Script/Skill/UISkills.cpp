@@ -42,12 +42,13 @@ void UISkills::showRow(UISkillSlot& view, PlayerSkills& skills, int index) {
         if (level > 0) view.image->color = engine::Color::white();
         view.image->setSprite(skill.image());
     }
-    // The same "Lv. N" the tooltip uses; a skill not learned yet says so instead of "Lv. 0".
+    // The same "Lv. N" the tooltip uses; a skill not learned yet says so instead of "Lv. 0" (each text
+    // brings its own separator: Chinese needs none before its full-width bracket).
     const std::string levelText =
-        level > 0 ? loc::Localization::ApplyParameters(loc::Localization::Translate("Skills_Level", "Lv. {[LEVEL]}"),
+        level > 0 ? loc::Localization::ApplyParameters(loc::Localization::Translate("Skills_Level", " Lv. {[LEVEL]}"),
                                                        {{"LEVEL", std::to_string(level)}})
-                  : loc::Localization::Translate("Skills_NotLearned", "(not learned)");
-    slot::SetText(view.nameText, skill.data().DisplayName() + " " + levelText);
+                  : loc::Localization::Translate("Skills_NotLearned", " (not learned)");
+    slot::SetText(view.nameText, skill.data().DisplayName() + levelText);
     slot::SetText(view.descriptionText, skill.ToolTip(false));
     slot::Show(view.upgradeButton, level < skill.maxLevel() && skills.CanUpgrade(skill));
     if (view.upgradeButton)

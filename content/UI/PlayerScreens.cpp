@@ -125,13 +125,13 @@ void buildSkillbarSlot(SceneObject& root) {
     view.amountText = m::Label(amount, "AmountText", {40, 30}, {}, 20);
     amount.SetActive(false);
     view.unlernedOverlay = overlay(root, "Unlearned", {80, 80});
-    // The key that casts the slot, in the top left corner; the item's name along the bottom.
+    // The key that casts the slot in the top left corner (bar slots); the item's name along the top (item slots).
     auto& key = m::Box(root, "Key", {28, 28}, {-31, 31});
     passive(m::Fill(key, {0, 0, 0, 0.7f}));
     view.keyOverlay = key;
     view.keyText = m::Label(key, "KeyText", {28, 28}, {}, 20);
     key.SetActive(false);
-    view.nameText = m::Label(root, "Name", {88, 22}, {0, -33}, 14);
+    view.nameText = m::Label(root, "Name", {88, 22}, {0, 32}, 15);
     view.upgradeButton = m::MakeButton(root, "Upgrade", {36, 36}, {30, 30}, nullptr, {});
     m::Label(view.upgradeButton->sceneObject(), "Plus", {36, 36}, {}, 28).text = "+";
     view.upgradeButton->sceneObject().SetActive(false);

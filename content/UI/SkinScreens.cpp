@@ -136,6 +136,7 @@ void BuildSkinTile(SceneObject& root) {
     // A badge on the skin's picture, its lower left corner.
     tile.rarityIcon = picture(root, "RarityIcon", {28, 28}, {-46, -21});
     tile.lockIcon = picture(root, "Lock", {40, 40}, {60, 60});
+    tile.lockIcon->setSprite(ui::IconSprite("UI/Icons/Lock"));
     tile.priceText = text(root, "Price", {120, 30}, {15, -90}, 18);
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {-55, -90});
     tile.coinSprite = ui::IconSprite(ui::kCoinIcon);

@@ -4,9 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "Script/Items/DailyRewardSystem.h"
+#include "Script/Items/ItemManager.h"
+#include "Script/Skill/ScriptableItem.h"
+#include "Script/Skill/ScriptableSkill.h"
+#include "Script/Skin/SkinItemUI.h"
+#include "Script/Skin/SkinManager.h"
 #include "Script/UI/GameSceneUI.h"
 #include "Script/UI/StartSceneUI.h"
+#include "content/Animals/AnimalTemplates.h"
 #include "e2e/GameFlowFixture.h"
+#include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -222,6 +230,63 @@ TEST_F(ScreenLanguage, every_screen_reads_in_the_chosen_language) {
         rt().scenes().Load("StartScene");
         Step(2);
     }
+}
+
+// Every name and description of the game's data reads in both languages: the Chinese text holds
+// Chinese characters and the English text none.
+TEST_F(ScreenLanguage, every_name_and_description_exists_in_both_languages) {
+    rt().scenes().Load("StartScene");
+    Step(2);
+    auto texts = [](const std::string& term) {
+        std::pair<std::string, std::string> out;
+        for (auto* data : loc::Localization::GameData()) {
+            const auto it = data->terms.find(term);
+            const int en = data->GetLanguageIndex("English"), zh = data->GetLanguageIndex("Chinese");
+            if (it == data->terms.end() || en < 0 || zh < 0) continue;
+            if (static_cast<int>(it->second.size()) > en) out.first = it->second[static_cast<std::size_t>(en)];
+            if (static_cast<int>(it->second.size()) > zh) out.second = it->second[static_cast<std::size_t>(zh)];
+            return out;
+        }
+        return out;
+    };
+    std::vector<std::string> terms;
+    const std::string product = engine::App::productName();
+    for (int animal = 0; animal < 4; ++animal) {
+        terms.push_back(product + std::to_string(animal));
+        terms.push_back(product + std::to_string(animal) + "_Des");
+    }
+    for (const auto& creature : content::CreatureNames()) terms.push_back("Animal_" + creature);
+    // The lake's fish and the scene animals.
+    for (const char* creature : {"Perch", "Carp", "Goat", "Goose"}) terms.push_back(std::string("Animal_") + creature);
+    for (const auto& row : game::ItemManager::BuiltInItems()) {
+        terms.push_back("Item_" + std::to_string(row.id));
+        terms.push_back("Item_" + std::to_string(row.id) + "_Desc");
+    }
+    ASSERT_TRUE(game::DailyRewardSystem::Instance);
+    for (const auto& reward : game::DailyRewardSystem::Instance->weeklyRewards) terms.push_back("Daily_" + std::to_string(reward.day));
+    for (const auto& [name, skill] : game::ScriptableSkill::dict()) terms.push_back("Skill_" + name);
+    for (const auto& [name, item] : game::ScriptableItem::dict()) terms.push_back("Inventory_" + name);
+    ASSERT_TRUE(game::SkinManager::Instance());
+    const auto& datas = game::SkinManager::Instance()->characterSkinDatas;
+    for (const auto& data : datas) {
+        if (!data) continue;
+        terms.push_back("Animal_" + data->characterName);
+        for (const auto& skin : data->skins) {
+            terms.push_back(game::SkinNameTerm(data->characterIndex, skin.skinId));
+            terms.push_back(game::SkinDescriptionTerm(data->characterIndex, skin.skinId));
+        }
+    }
+    EXPECT_GE(terms.size(), 100u);
+    for (const auto& term : terms) {
+        const auto [english, chinese] = texts(term);
+        EXPECT_FALSE(english.empty() || HasCjk(english)) << term << ": English \"" << english << "\"";
+        EXPECT_TRUE(HasCjk(chinese)) << term << ": Chinese \"" << chinese << "\"";
+    }
+    // The skills' tooltips have Chinese texts of their own (English reads the skill data's template).
+    for (const auto& [name, skill] : game::ScriptableSkill::dict())
+        EXPECT_TRUE(HasCjk(texts("Skill_" + name + "_Tip").second)) << name;
+    for (const auto& [name, item] : game::ScriptableItem::dict())
+        EXPECT_TRUE(HasCjk(texts("Inventory_" + name + "_Tip").second)) << name;
 }
 
 }  // namespace
