@@ -169,7 +169,7 @@ void buildToolTip(SceneObject& root) {
 }
 
 void buildMarker(SceneObject& root, const std::string& creature) {
-    root.AddComponent<engine::UiRect>().setSizeDelta({14, 14});
+    root.AddComponent<engine::UiRect>().setSizeDelta({18, 18});
     auto& image = passive(m::Fill(root, engine::Color::white()));
     image.setSprite(sprite("UI/MiniMap/Markers/" + creature));
 }
