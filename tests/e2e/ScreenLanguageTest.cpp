@@ -125,7 +125,7 @@ void Open(const std::string& name) {
 }
 
 // Words that read the same in both languages (abbreviations players know from other games).
-const std::set<std::string> kSharedWords = {"Lv", "HP", "EXP", "OFF"};
+const std::set<std::string> kSharedWords = {"Lv", "HP", "EXP"};
 
 class ScreenLanguage : public e2e::GameFlow {
 protected:
@@ -155,7 +155,6 @@ protected:
             const std::string what = PathOf(text->sceneObject()) + " \"" + text->text + "\"";
             if (!seen.insert(what).second) continue;
             const std::string where = screen + ": " + what;
-            if (getenv("DUMP_TEXTS")) printf("%s [%s]\n", where.c_str(), language.c_str());
             if (language == "English") {
                 if (HasCjk(text->text)) findings.push_back(where);
                 continue;
