@@ -30,6 +30,7 @@
 #include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
@@ -310,10 +311,13 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
         const std::string n = std::to_string(id);
         auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
         passive(m::Fill(row, kCell));
-        m::Label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
+        // The attribute's picture and name, its level, then the upgrade's price in coins.
+        ui::Icon(row, "Icon", ("UI/Icons/Attributes/" + n).c_str(), {52, 52}, {-278, 0});
+        m::Label(row, "Name", {160, 80}, {-175, 0}, 28, ("Attr_" + n).c_str());
         game::AttributUI ui;
         ui.levelText = m::Label(row, "Level", {100, 80}, {-50, 0}, 28);
-        ui.upgradeCoinText = m::Label(row, "Cost", {120, 80}, {80, 0}, 28);
+        ui::Icon(row, "CoinIcon", ui::kCoinIcon, {34, 34}, {38, 0});
+        ui.upgradeCoinText = m::Label(row, "Cost", {90, 80}, {97, 0}, 28);
         attributes.attributUIs.push_back(ui);
         m::MakeButton(row, ("UpgradeAttribute" + n).c_str(), {120, 70}, {235, 0}, "Skills_Upgrade", [ref, id] {
             if (ref) ref->UpgradeAttribute(id);
@@ -343,7 +347,8 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
         m::Fill(t, m::kButtonColor);
-        m::Label(t, "Text", {240, 70}, {}, 26, terms[i]);
+        m::Label(t, "Text", {160, 70}, {25, 0}, 26, terms[i]);
+        ui::Icon(t, "Icon", i == 0 ? "UI/HUD/Male" : "UI/HUD/Female", {44, 44}, {-80, 0});
         auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {
