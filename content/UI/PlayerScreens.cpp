@@ -266,7 +266,8 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
     auto& image = m::Box(content, "MapImage", {720, 720});
-    m::Fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
+    // The game scene puts the top view of its own terrain here (content/World/MapPictures.h).
+    m::Fill(image, engine::Color::white());
     map.mapBtn = image.AddComponent<engine::Button>();
     map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
     auto& icon = m::Box(content, "PlayerIcon", {26, 26});

@@ -1,10 +1,11 @@
 // The pictures on the screens, as the window draws them: the skill slots show their skills' icons, the
-// item slots their items', and the map panel's tiles a picture of their maps.
+// item slots their items', the mini-map its terrain and the map panel's tiles a picture of their maps.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Script/Skill/UISkillbarSlot.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/UI/SelectMapItem.h"
 #include "Script/UI/StartSceneUI.h"
 #include "display/WindowFixture.h"
@@ -95,6 +96,15 @@ TEST_F(IconPictures, the_gear_panel_slots_show_their_items_icons) {
     auto* panel = engine::FindObject("CanvasMain/Panels/GearPanel");
     ASSERT_NE(panel, nullptr);
     ExpectPictures(SlotIcons(*panel), "gear slot");
+}
+
+TEST_F(IconPictures, the_mini_map_shows_the_terrain_from_above) {
+    PlayIntoGame();
+    game::GameSceneUI::Instance->ShowPanel("MiniMapPanel");
+    Advance(1);
+    auto* image = engine::FindObject("CanvasMain/Panels/MiniMapPanel/MapView/MapContent/MapImage");
+    ASSERT_NE(image, nullptr);
+    ExpectPictures({image->GetComponent<Image>()}, "mini-map");
 }
 
 TEST_F(IconPictures, the_map_tiles_show_pictures_of_their_maps) {
