@@ -7,8 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/util/Format.h"
 #include "engine/util/PreferenceStore.h"
-#include "packages/loc/Localize.h"
 #include "packages/loc/Localization.h"
+#include "packages/loc/Localize.h"
 
 namespace game {
 namespace {
