@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
                                                 kind.lookRadius, kind.distanceRadius);
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
-    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
+    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f, std::max(kind.size.length, 2 * kind.size.radius));
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
     AddMiniMapMarker(root, kind.name);

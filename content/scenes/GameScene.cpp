@@ -9,6 +9,7 @@
 #include "Script/LoadPlayer.h"
 #include "Script/Skill/UISkillList.h"
 #include "Script/TeleportMiniMapClickEvent.h"
+#include "content/Animals/AnimalParts.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
@@ -185,7 +186,11 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     camObj.setTag("MainCamera");
     auto& camera = camObj.AddComponent<engine::Camera>();
     camera.farClipPlane = 1500;
-    rig.AddComponent<animal::FreeLookCamera>().cam = camera;
+    auto& look = rig.AddComponent<animal::FreeLookCamera>();
+    look.cam = camera;
+    // Animals move and get out of the way: only the ground and the props hold the camera back.
+    look.obstacleLayers =
+        engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) & ~(1 << content::animals::CreatureLayer());
 
     auto& canvasObj = SceneObject::Create("CanvasMain");
     canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));

@@ -60,7 +60,8 @@ std::optional<KeyCode> keyNamed(std::string_view w) {
         {"escape", KeyCode::Escape},         {"tab", KeyCode::Tab},                {"backspace", KeyCode::Backspace},
         {"up", KeyCode::UpArrow},            {"down", KeyCode::DownArrow},         {"left", KeyCode::LeftArrow},
         {"right", KeyCode::RightArrow},      {"leftshift", KeyCode::LeftShift},    {"rightshift", KeyCode::RightShift},
-        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl}};
+        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl},
+        {"f11", KeyCode::F11}};
     for (auto& [name, code] : named)
         if (k == name) return code;
     return std::nullopt;
