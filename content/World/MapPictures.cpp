@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "content/scenes/GameScene.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/terrain/TerrainData.h"
@@ -61,15 +60,15 @@ std::shared_ptr<engine::Texture> TerrainTopView(const engine::TerrainData& terra
     return picture;
 }
 
-engine::Sprite* MapPicture(int mapId) {
+engine::Sprite* MapPicture(int mapId, const engine::TerrainGenSettings& terrain) {
     const std::string path = "UI/Maps/Map" + std::to_string(mapId);
     if (auto* made = engine::Resources::Load<engine::Sprite>(path)) return made;
-    // The map's own terrain settings; a quarter of its samples draws the same hills, lake and flats.
-    engine::TerrainGenSettings settings = MapWorldOf(mapId).terrain;
+    // The map's own terrain settings; fewer samples draw the same hills, lake and flats.
+    engine::TerrainGenSettings settings = terrain;
     settings.resolution = 129;
-    const auto terrain = engine::TerrainGenerator::Generate(settings);
+    const auto coarse = engine::TerrainGenerator::Generate(settings);
     const float water = settings.lake.enabled ? settings.lake.waterLevel : -1e9f;
-    auto sprite = engine::Sprite::Create(TerrainTopView(*terrain, water, 128));
+    auto sprite = engine::Sprite::Create(TerrainTopView(*coarse, water, 128));
     return static_cast<engine::Sprite*>(&engine::Resources::Add(path, std::move(sprite)));
 }
 

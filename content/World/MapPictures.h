@@ -5,6 +5,7 @@ namespace engine {
 class Sprite;
 class TerrainData;
 class Texture;
+struct TerrainGenSettings;
 }  // namespace engine
 
 namespace content {
@@ -14,8 +15,8 @@ namespace content {
 // and rock by height, every slope lit from the north-west.
 std::shared_ptr<engine::Texture> TerrainTopView(const engine::TerrainData& terrain, float waterLevel, int pixels);
 
-// The picture of map `mapId` for its tile in the map panel: the top view of that map's own terrain
-// (its settings with fewer samples), made once and kept under "UI/Maps/Map<id>".
-engine::Sprite* MapPicture(int mapId);
+// The picture of map `mapId` for its tile in the map panel: the top view of the terrain of that map's
+// settings (with fewer samples), made once and kept under "UI/Maps/Map<id>".
+engine::Sprite* MapPicture(int mapId, const engine::TerrainGenSettings& terrain);
 
 }  // namespace content

@@ -116,7 +116,7 @@ TEST_F(IconPictures, the_map_tiles_show_pictures_of_their_maps) {
     std::vector<Image*> tiles;
     for (auto* tile : engine::FindObjectsOfType<game::SelectMapItem>())
         if (tile->MapImage && tile->isActiveAndEnabled()) tiles.push_back(tile->MapImage.get());
-    EXPECT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles.size(), 4u) << "the three maps and the herd valley";
     // The tiles' own labels and buttons stay: the picture is what lies around them.
     ExpectPictures(tiles, "map tile");
 }

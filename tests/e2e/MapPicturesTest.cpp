@@ -2,6 +2,7 @@
 
 #include "content/World/MapPictures.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/HerdScene.h"
 #include "engine/render/Texture.h"
 #include "engine/terrain/TerrainData.h"
 #include "support/EngineFixture.h"
@@ -21,10 +22,12 @@ protected:
 // A map tile's picture is its own map seen from above: the lake lies where the map's lake is, blue, and
 // the start is dry green land; the other maps' lakes lie elsewhere, so their pictures differ there.
 TEST_F(MapPictures, a_map_picture_shows_its_lake_and_land_where_the_map_has_them) {
-    for (int mapId : {1, 2, 3}) {
+    for (int mapId : {1, 2, 3, 4}) {
         SCOPED_TRACE(mapId);
-        const auto& settings = content::MapWorldOf(mapId).terrain;
-        engine::Sprite* sprite = content::MapPicture(mapId);
+        // Tile 4 is the herd valley.
+        const engine::TerrainGenSettings settings =
+            mapId == 4 ? content::HerdTerrainSettings() : content::MapWorldOf(mapId).terrain;
+        engine::Sprite* sprite = content::MapPicture(mapId, settings);
         ASSERT_TRUE(sprite && sprite->texture);
         const engine::Texture& picture = *sprite->texture;
         const float size = settings.size.x;
@@ -34,7 +37,7 @@ TEST_F(MapPictures, a_map_picture_shows_its_lake_and_land_where_the_map_has_them
         const engine::Color land = At(picture, settings.flatAreas.front().center.x, settings.flatAreas.front().center.y, size);
         EXPECT_GT(land.g, land.r);
         EXPECT_GT(land.g, land.b);
-        EXPECT_EQ(content::MapPicture(mapId), sprite) << "made once";
+        EXPECT_EQ(content::MapPicture(mapId, settings), sprite) << "made once";
     }
 }
 
