@@ -66,7 +66,9 @@ engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vect
 SceneObject& tag(SceneObject& parent, const char* name, Vector2 at) {
     auto& obj = Child(parent, name, {68, 26}, at);
     menu::Rounded(obj, kTag).raycastTarget = false;
-    ui::Label(Child(obj, "Text", {68, 26}), 16).text = name;
+    auto& label = Child(obj, "Text", {68, 26});
+    ui::Label(label, 16).text = name;
+    label.AddComponent<loc::Localize>().SetTerm(std::string("Skins_Tag_") + name);
     return obj;
 }
 
@@ -117,6 +119,10 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     tile.skinDescriptionText =
         leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 87}, 16));
     tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, bottom + 22}, 16);
+    // A badge on the skin's picture, its lower right corner.
+    tile.rarityIcon = picture(root, "RarityIcon", {24, 24}, {left + 88, -34});
+    tile.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    tile.gemSprite = ui::IconSprite(ui::kGemIcon);
     const float priceY = bottom + 55;
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {textLeft + 12, priceY});
     tile.priceText = leftAligned(text(root, "Price", {120, 30}, {textLeft + 90, priceY}, 20));
@@ -154,9 +160,14 @@ void BuildSkinTile(SceneObject& root) {
     tile.skinNameText->sceneObject().AddComponent<loc::Localize>();
     tile.rarityText = text(root, "Rarity", {170, 24}, {0, 95}, 16);
     tile.rarityText->sceneObject().AddComponent<loc::Localize>();
+    // A badge on the skin's picture, its lower left corner.
+    tile.rarityIcon = picture(root, "RarityIcon", {28, 28}, {-46, -21});
     tile.lockIcon = picture(root, "Lock", {40, 40}, {58, 0});
+    tile.lockIcon->setSprite(ui::IconSprite("UI/Icons/Lock"));
     tile.priceText = text(root, "Price", {120, 30}, {15, -90}, 18);
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {-55, -90});
+    tile.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    tile.gemSprite = ui::IconSprite(ui::kGemIcon);
     // On the picture's top corners, clear of the rarity line above it.
     tile.newTag = tag(root, "New", {-48, 72});
     tile.limitedTag = tag(root, "Limited", {48, 72});
@@ -219,10 +230,13 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     view.skinRarityBg = fill(Child(panel, "RarityBg", {200, 36}, {0, -28}), kCell, false);
     view.skinRarityText = text(view.skinRarityBg->sceneObject(), "Rarity", {200, 36}, {}, 22);
     view.skinRarityText->sceneObject().AddComponent<loc::Localize>();
+    view.skinRarityIcon = picture(panel, "RarityIcon", {36, 36}, {-125, -28});
     view.skinNameText = text(panel, "SkinName", {700, 50}, {0, -78}, 34);
     view.skinDescriptionText = text(panel, "SkinDescription", {900, 40}, {0, -126}, 24);
     view.skinPriceText = text(panel, "SkinPrice", {200, 40}, {30, -180}, 28);
     view.skinPriceIcon = picture(panel, "SkinPriceIcon", {36, 36}, {-90, -180});
+    view.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    view.gemSprite = ui::IconSprite(ui::kGemIcon);
 
     view.selectButton = button(panel, "SelectSkinButton", {200, 70}, {-330, -250}, "Skins_Select");
     view.purchaseButton = button(panel, "PurchaseSkinButton", {200, 70}, {-110, -250}, "Skins_Buy");
@@ -302,15 +316,17 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     shop.characterFilter = dropdown(panel, "CharacterFilter", {-660, top});
     shop.rarityFilter = dropdown(panel, "RarityFilter", {-410, top});
     shop.priceFilter = dropdown(panel, "PriceFilter", {-160, top});
-    auto& saleOnly = Child(panel, "SaleOnly", {180, 50}, {60, top});
+    auto& saleOnly = Child(panel, "SaleOnly", {160, 50}, {40, top});
     menu::Rounded(saleOnly, kCell);
-    text(saleOnly, "Label", {180, 50}, {}, 22, "Skins_Sale");
+    text(saleOnly, "Label", {160, 50}, {}, 22, "Skins_Sale");
     auto& toggle = saleOnly.AddComponent<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
-    shop.coinsText = text(panel, "Coins", {120, 50}, {230, top}, 26);
+    ui::Icon(panel, "CoinsIcon", ui::kCoinIcon, {36, 36}, {150, top});
+    shop.coinsText = text(panel, "Coins", {90, 50}, {215, top}, 26);
     shop.coinsText->color = menu::kCoinColor;
-    shop.gemsText = text(panel, "Gems", {120, 50}, {360, top}, 26);
+    ui::Icon(panel, "GemsIcon", ui::kGemIcon, {36, 36}, {290, top});
+    shop.gemsText = text(panel, "Gems", {80, 50}, {350, top}, 26);
     shop.gemsText->color = menu::kGemColor;
     shop.refreshButton = button(panel, "RefreshButton", {150, 50}, {520, top}, "Skins_Refresh");
     engine::Ref<game::SkinShop> ref(shop);

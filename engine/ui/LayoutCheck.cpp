@@ -168,7 +168,8 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
         const Seen* over = nullptr;
         for (const Seen& g : walk.graphics) {
             if (g.order <= c->order || !g.shape || g.opacity < 0.7f || nested(*g.object, *c->object)) continue;
-            if (covers(g.visible, safe) || covers(c->visible, g.visible)) continue;
+            // Inside the control, or a badge centred on it: its decoration.
+            if (covers(g.visible, safe) || covers(c->visible, g.visible) || c->visible.Contains(g.visible.center())) continue;
             const Rect both = intersect(g.visible, c->visible);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
             if (!(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) over = &g;

@@ -47,14 +47,19 @@ TEST_F(WindowTest, the_open_language_list_draws_each_option_text_on_its_row) {
     dropdownObject->GetComponent<engine::Dropdown>()->Show();
     Step(2);
     const engine::Texture& frame = Capture();
-    for (const char* name : {"Item 0: English", "Item 1: 中文"}) {
-        SCOPED_TRACE(name);
-        SceneObject* row = dropdownObject->FindChild(std::string("Dropdown List/") + name);
-        ASSERT_TRUE(row);
+    SceneObject* list = dropdownObject->FindChild("Dropdown List");
+    ASSERT_TRUE(list);
+    int rows = 0;
+    for (const auto& child : list->children()) {
+        SceneObject* row = child.get();
+        if (row->name().rfind("Item ", 0) != 0) continue;
+        ++rows;
+        SCOPED_TRACE(row->name());
         const Color back = row->GetComponent<engine::Image>()->VertexColors()[0];
         // The row's own colour is not the page's: a row drawn blank would show only that colour.
         EXPECT_GT(PixelsOtherThan(frame, *row->GetComponent<engine::UiRect>(), back), 40) << "pixels of its letters";
     }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(WindowTest, a_sliced_picture_keeps_its_round_corners_at_any_size_and_a_mask_clips_its_children) {
