@@ -1,5 +1,6 @@
 #include "content/UI/ItemPanels.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,8 @@ SceneObject& grid(SceneObject& parent, const char* name, Vector2 size, Vector2 a
     return obj;
 }
 
-SceneObject& panel(SceneObject& canvas, const char* name, const char* titleTerm) {
-    return menu::Dialog(canvas, name, {1400, 750}, titleTerm);
+SceneObject& panel(SceneObject& canvas, const char* name, const char* titleTerm, std::function<void()> onClose = nullptr) {
+    return menu::Dialog(canvas, name, {1400, 750}, titleTerm, true, std::move(onClose));
 }
 
 SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
@@ -130,7 +131,12 @@ void exchangePictures(engine::Text& price, int coins) {
 }
 
 game::ShopUI& buildShop(SceneObject& canvas) {
-    auto& obj = panel(canvas, "ShopPanel", "Items_Shop");
+    // The store's own close: it also gives the start menu back its character display.
+    auto closeStore = [canvasRef = engine::Ref<SceneObject>(canvas)] {
+        if (auto* store = canvasRef ? canvasRef->FindChild("ShopPanel") : nullptr)
+            if (auto* shop = store->GetComponent<game::ShopUI>()) shop->HideStorePanel();
+    };
+    auto& obj = panel(canvas, "ShopPanel", "Items_Shop", closeStore);
     auto& shop = obj.AddComponent<game::ShopUI>();
     auto& store = box(obj, "Panel_Store", {1300, 120}, {0, 230});
     shop.Panel_Store = store;

@@ -8,6 +8,7 @@
 #include "Script/Skill/PlayerSkills.h"
 #include "Script/Skill/UISkillPanelSlot.h"
 #include "Script/Skin/CharacterSelectMgr.h"
+#include "Script/UI/ShopUI.h"
 #include "Script/UI/SkillContentUI.h"
 #include "Script/UI/StartSceneUI.h"
 #include "e2e/GameFlowFixture.h"
@@ -119,6 +120,21 @@ TEST_F(MenuWidgets, each_item_panel_opens_from_the_menu_and_closes_from_its_own_
         Step(2);
         EXPECT_EQ(find(std::string("ItemCanvas/") + name), nullptr);
     }
+}
+
+TEST_F(MenuWidgets, the_stores_close_button_gives_the_start_menu_its_character_display_back) {
+    openMenu();
+    auto* menu = StartSceneUI::main.get();
+    ASSERT_TRUE(menu && menu->m_characterParent && menu->m_StorePanel);
+    ASSERT_TRUE(menu->m_characterParent->activeSelf());
+    // As a skin too dear for the player does: the store opens and the character display hides.
+    menu->m_StorePanel->ShowStorePanel();
+    menu->m_characterParent->SetActive(false);
+    Step();
+    find("ItemCanvas/ShopPanel/CloseButton")->GetComponent<engine::Button>()->Press();
+    Step(2);
+    EXPECT_FALSE(menu->m_StorePanel->sceneObject().activeSelf());
+    EXPECT_TRUE(menu->m_characterParent->activeSelf());
 }
 
 }  // namespace
