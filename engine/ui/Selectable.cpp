@@ -19,7 +19,8 @@ void Selectable::OnPointerDown(PointerEventData&) {
 }
 
 bool Selectable::IsPressed() const {
-    return pressed_ && (Input::GetMouseButton(0) || Input::touchCount() > 0);
+    if (pressed_ && !Input::GetMouseButton(0) && Input::touchCount() == 0) pressed_ = false;
+    return pressed_;
 }
 
 Color Selectable::StateTint() const {

@@ -35,7 +35,8 @@ public:
 
 private:
     bool interactable_ = true;
-    bool pressed_ = false;
+    // Pressed by a pointer that may still hold it: cleared once no pointer is down.
+    mutable bool pressed_ = false;
 };
 
 // A push button: a click (press and release on it without dragging) raises onClick.

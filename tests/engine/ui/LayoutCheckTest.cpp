@@ -241,6 +241,12 @@ TEST_F(LayoutCheckTest, a_button_shows_pressed_and_disabled_states_through_its_g
     Step(2);
     EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(image.VertexColors()[0].g, 0.6f);
+    // A later press elsewhere does not light it again.
+    InputFeed::BeginTouch(0, {100, 100});
+    Step();
+    EXPECT_FALSE(button.IsPressed());
+    InputFeed::EndTouch(0);
+    Step(2);
     button.setInteractable(false);
     EXPECT_NEAR(image.VertexColors()[0].g, 0.6f * button.disabledShade, 1e-5f);
     EXPECT_LT(image.VertexColors()[0].a, 1);
