@@ -31,6 +31,7 @@ std::unique_ptr<SceneObject> RootList::take(SceneObject& root) {
 std::uint64_t SceneObject::parentChanges() { return g_parentChanges; }
 void SceneObject::noticeNewParent() {
     ++g_parentChanges;
+    transform_.touch();
     tellAncestryChanged(*this, nullptr);
 }
 

@@ -32,7 +32,11 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.touch();  // the physics world reads the layer with the pose
+    }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and all its parents.

@@ -208,6 +208,7 @@ void PhysicsWorld::Impl::Attach(Collider& c) {
 }
 
 void PhysicsWorld::Impl::BuildBodyShape(PhysicsRecord& r) {
+    r.poseStamp = 0;
     Rigidbody& rb = *r.body;
     btRigidBody* body = r.rigid();
     SceneObject& obj = rb.sceneObject();
@@ -240,6 +241,7 @@ void PhysicsWorld::Impl::BuildBodyShape(PhysicsRecord& r) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
+    r.poseStamp = 0;
     Rigidbody& rb = *r.body;
     btRigidBody* body = r.rigid();
     if (r.inWorld) {
