@@ -44,7 +44,7 @@ void Runtime::OnBehaviourEnabled(Behaviour& b) {
         if (!(b.callbacks_ & (1u << c))) continue;
         auto& slots = dispatch_[c].slots;
         b.dispatchIndex_[c] = static_cast<int>(slots.size());
-        slots.push_back({&b, b.started_});
+        slots.push_back(DispatchSlot::Of(&b, b.started_));
     }
     Guard("OnEnable", b, [&] { b.OnEnable(); });
     if (!b.started_) pendingStart_.emplace_back(&b);
@@ -56,7 +56,7 @@ void Runtime::OnBehaviourDisabled(Behaviour& b) {
     for (int c = 0; c < Behaviour::kCallbackCount; ++c) {
         int& index = b.dispatchIndex_[c];
         if (index < 0) continue;
-        dispatch_[c].slots[static_cast<std::size_t>(index)] = {nullptr, false};
+        dispatch_[c].slots[static_cast<std::size_t>(index)] = {};
         dispatch_[c].holes = true;
         index = -1;
     }
@@ -104,7 +104,7 @@ void Runtime::runStarts() {
         if (!b || b->started_ || !b->registered_ || b->destroyRequested()) continue;
         b->started_ = true;
         for (int c = 0; c < Behaviour::kCallbackCount; ++c)
-            if (b->dispatchIndex_[c] >= 0) dispatch_[c].slots[static_cast<std::size_t>(b->dispatchIndex_[c])].ready = true;
+            if (b->dispatchIndex_[c] >= 0) dispatch_[c].slots[static_cast<std::size_t>(b->dispatchIndex_[c])].setReady(true);
         Guard("Start", *b, [&] { b->Start(); });
     }
     pendingStart_.clear();
@@ -117,19 +117,20 @@ template <Behaviour::Callback C, class F>
 void Runtime::dispatch(const char* name, F&& call) {
     auto& slots = dispatch_[C].slots;
     const std::size_t n = slots.size();
-    // Fetch the first two cache lines of the behaviour a few calls ahead (its vtable pointer, and where
-    // a derived class's members start): the loop is bound by memory, not by the calls.
-    constexpr std::size_t kAhead = 16;
+    // Fetch the first two cache lines of the behaviour some calls ahead (its vtable pointer, and where
+    // a derived class's members start): the loop is bound by memory, not by the calls. 48 calls is
+    // about the memory latency at a few nanoseconds a call; 16 left 100,000 behaviours waiting on it.
+    constexpr std::size_t kAhead = 48;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
-            if (const auto* ahead = reinterpret_cast<const char*>(slots[i + kAhead].behaviour)) {
+            if (const auto* ahead = reinterpret_cast<const char*>(slots[i + kAhead].behaviour())) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
         }
         const DispatchSlot slot = slots[i];
-        if (!slot.ready) continue;
-        Behaviour& b = *slot.behaviour;
+        if (!slot.ready()) continue;
+        Behaviour& b = *slot.behaviour();
         Guard(name, b, [&] { call(b); });
     }
 }
@@ -325,7 +326,7 @@ void Runtime::markForDestroy(Component& c) {
     c.markDestroyRequested();
     if (Behaviour* b = c.asBehaviour())
         for (int k = 0; k < Behaviour::kCallbackCount; ++k)
-            if (b->dispatchIndex_[k] >= 0) dispatch_[k].slots[static_cast<std::size_t>(b->dispatchIndex_[k])].ready = false;
+            if (b->dispatchIndex_[k] >= 0) dispatch_[k].slots[static_cast<std::size_t>(b->dispatchIndex_[k])].setReady(false);
 }
 
 void Runtime::markForDestroy(SceneObject& tree) {
@@ -419,8 +420,8 @@ void Runtime::compact() {
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.slots.size(); ++r) {
             DispatchSlot slot = list.slots[r];
-            if (!slot.behaviour) continue;
-            slot.behaviour->dispatchIndex_[c] = static_cast<int>(w);
+            if (!slot.behaviour()) continue;
+            slot.behaviour()->dispatchIndex_[c] = static_cast<int>(w);
             list.slots[w++] = slot;
         }
         list.slots.resize(w);
