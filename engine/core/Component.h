@@ -14,10 +14,10 @@ class SceneObject;
 class Transform;
 
 // The engine classes that per-frame paths look up on every object they pass (the UI pass, the pointer
-// hit test, layouts) carry a kind, so that finding one is a compare rather than a cast. A class takes
+// hit test, layouts, the physics step finding a collider's body) carry a kind, so that finding one is a compare rather than a cast. A class takes
 // one with `static constexpr ComponentKind kComponentKind = ComponentKind::Its; using ComponentKindOwner
 // = ItsOwnName;`; classes derived from it (an Image from a Graphic) carry the same kind.
-enum class ComponentKind : std::uint8_t { None, Canvas, UiRect, Graphic, CanvasGroup, LayoutGroup };
+enum class ComponentKind : std::uint8_t { None, Canvas, UiRect, Graphic, CanvasGroup, LayoutGroup, Collider, Rigidbody };
 
 // Something attached to one scene object. Plain components have a creation and a destroy callback;
 // behaviours (Behaviour.h) add enabling and the per-frame callbacks.
