@@ -69,6 +69,8 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // The stored type codes; part of the file format.
+    enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
     struct DbClose {
         void operator()(sqlite3* db) const;
     };
