@@ -54,10 +54,19 @@ bool PreferenceStore::Write() {
         return false;
     }
     // A failed write names its key; the transaction rolls back and every change stays marked.
+    // Every run binds all of its statement's parameters, so the bindings (which point into our keys and
+    // texts) are cleared once when the write ends rather than after every key.
+    struct ClearBindings {
+        sqlite3_stmt* upsert;
+        sqlite3_stmt* remove;
+        ~ClearBindings() {
+            sqlite3_clear_bindings(upsert);
+            sqlite3_clear_bindings(remove);
+        }
+    } clearBindings{upsert_.get(), remove_.get()};
     auto step = [&](sqlite3_stmt* s, const std::string& key) {
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
         if (rc == SQLITE_DONE) return true;
         Log::Error("Failed to write key \"" + key + "\": " + sqlite3_errmsg(db));
         return false;
