@@ -39,6 +39,24 @@ Font::~Font() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+bool Font::MaskBox(const void* key, const std::vector<unsigned char>& alpha, int width, int height, Box& box) {
+    if (auto it = masks_.find(key); it != masks_.end()) {
+        box = it->second;
+        return true;
+    }
+    if (width <= 0 || height <= 0 || height > kMaskBand || maskX_ + width + 1 >= kAtlasSize ||
+        alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, maskX_, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    const float inv = 1.0f / kAtlasSize;
+    box = {static_cast<float>(maskX_) * inv, 0, static_cast<float>(maskX_ + width) * inv, static_cast<float>(height) * inv};
+    masks_[key] = box;
+    maskX_ += width + 2;
+    return true;
+}
+
 void Font::BeginFrame() {
     if (!full_) return;
     glyphs_.clear();

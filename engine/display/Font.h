@@ -45,16 +45,26 @@ public:
     static constexpr float kSolidU = 2.0f / 2048.0f, kSolidV = 2.0f / 2048.0f;
     // Called at the start of a frame: empties a full atlas.
     void BeginFrame();
+    // An atlas box holding a white picture's alpha (rows top to bottom), placed once per `key` in the
+    // band above the glyphs that is never emptied, so that such pictures (the UI's rounded shapes)
+    // draw in the same batches as text. False when the picture is too large or the band is full.
+    struct Box {
+        float u0, v0, u1, v1;
+    };
+    bool MaskBox(const void* key, const std::vector<unsigned char>& alpha, int width, int height, Box& box);
 
 private:
     Font() = default;
     std::unique_ptr<FontMetrics> metrics_;
     GLuint texture_ = 0;
-    // Glyphs start below the solid block in the atlas's top-left corner.
-    static constexpr int kFirstRow = 6;
+    // Glyphs start below the band of the solid block (in the atlas's top-left corner) and the masks.
+    static constexpr int kMaskBand = 66;
+    static constexpr int kFirstRow = kMaskBand + 2;
     int penX_ = 1, penY_ = kFirstRow, rowHeight_ = 0;
     bool full_ = false;
     std::map<std::uint64_t, Glyph> glyphs_;
+    std::map<const void*, Box> masks_;
+    int maskX_ = 8;
 };
 
 }  // namespace engine

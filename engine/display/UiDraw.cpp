@@ -270,13 +270,38 @@ void UiDraw::emitQuad(const Frame& f, float x0, float y0, float x1, float y1, fl
     vertex(x0, y1, u0, v1);
 }
 
+bool UiDraw::maskOf(const Texture& texture, Font::Box& box) {
+    if (!font_) return false;
+    auto [it, fresh] = masks_.try_emplace(&texture);
+    MaskState& state = it->second;
+    if (!fresh && (state.width != texture.width() || state.height != texture.height())) fresh = true;
+    if (fresh) {
+        state = {texture.width(), texture.height(), false};
+        const auto& px = texture.pixels();
+        bool white = texture.height() <= 64 && texture.width() <= 256 &&
+                     px.size() == static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+        for (std::size_t i = 0; white && i < px.size(); i += 4) white = px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+        if (white) {
+            std::vector<unsigned char> alpha(px.size() / 4);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+            state.white = font_->MaskBox(&texture, alpha, texture.width(), texture.height(), state.box);
+        }
+    }
+    box = state.box;
+    return state.white;
+}
+
 void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset) {
     Sprite* sprite = image.overrideSprite();
     Texture* texture = sprite ? sprite->texture.get() : nullptr;
     const bool pictured = texture && texture->width() > 0 && texture->height() > 0;
     // The sprite's part of its texture; rows run top to bottom, so v grows downwards.
     float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // bottom-left and top-right
-    if (pictured) {
+    Font::Box mask{};
+    const bool masked = pictured && maskOf(*texture, mask);
+    if (masked) {
+        use(font_->texture());
+    } else if (pictured) {
         use(textures_.Get(texture));
     } else {
         useSolid(su0, sv0);
@@ -289,6 +314,13 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
         su1 = (sprite->x + sprite->width) / tw;
         sv1 = sprite->y / th;
         sv0 = (sprite->y + sprite->height) / th;
+    }
+    if (masked) {
+        // From the texture's 0..1 into its box in the font's atlas.
+        su0 = mask.u0 + su0 * (mask.u1 - mask.u0);
+        su1 = mask.u0 + su1 * (mask.u1 - mask.u0);
+        sv0 = mask.v0 + sv0 * (mask.v1 - mask.v0);
+        sv1 = mask.v0 + sv1 * (mask.v1 - mask.v0);
     }
     const Vector4 b = pictured ? sprite->border : Vector4{};
     if (image.type == Image::Type::Sliced && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/display/Font.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
 #include "engine/render/Geometry.h"
@@ -11,12 +13,12 @@ namespace engine {
 
 class Camera;
 class Canvas;
-class Font;
 class Graphic;
 class Image;
 class SceneObject;
 class Sprite;
 class Text;
+class Texture;
 class TextureCache;
 
 // Draws the UI toolkit's canvases. World canvases draw with their camera's view of the world, far to
@@ -66,6 +68,9 @@ private:
     void emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
                   Vector2 offset, const Color* only);
     void use(GLuint texture);
+    // A small all-white picture (a shape made of alpha alone) draws from the font's atlas, in the same
+    // batches as the text: its box there, or false for any other picture.
+    bool maskOf(const Texture& texture, Font::Box& box);
     // Uses the texture plain fills draw with and gives the texture coordinate of its solid part.
     void useSolid(float& u, float& v);
     void flush();
@@ -80,6 +85,12 @@ private:
     int drawCalls_ = 0;
     bool screenCanvas_ = true;
     bool clipping_ = false;
+    struct MaskState {
+        int width = 0, height = 0;
+        bool white = false;
+        Font::Box box{};
+    };
+    std::map<const Texture*, MaskState> masks_;
     Rect clip_;
     float treeAlpha_ = 1;  // the fade of the canvas being drawn
 };
