@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Script/AI/AnimalStats.h"
+#include "Script/Controller/SceneWildAnimalAction.h"
 #include "packages/animal/Stats.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +25,7 @@ namespace content::animals {
 namespace {
 constexpr int kCreatureLayer = 12;
 constexpr const char* kCreatureLayerName = "Enemy";
+constexpr int kSceneAnimalLayer = 14;
 }  // namespace
 
 int PlayerLayer() { return engine::LayerMask::NameToLayer("Animal"); }
@@ -33,9 +35,16 @@ int CreatureLayer() {
     return engine::LayerMask::NameToLayer(kCreatureLayerName);
 }
 
+int SceneAnimalLayer() {
+    EnsureLayers();
+    return engine::LayerMask::NameToLayer(game::SceneWildAnimalAction::kSceneAnimalLayer);
+}
+
 void EnsureLayers() {
     if (engine::LayerMask::NameToLayer(kCreatureLayerName) < 0)
         engine::LayerMask::AddLayer(kCreatureLayer, kCreatureLayerName);
+    if (engine::LayerMask::NameToLayer(game::SceneWildAnimalAction::kSceneAnimalLayer) < 0)
+        engine::LayerMask::AddLayer(kSceneAnimalLayer, game::SceneWildAnimalAction::kSceneAnimalLayer);
 }
 
 AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,

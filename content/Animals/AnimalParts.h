@@ -34,10 +34,12 @@ using animal::MakeActionMode;
 using animal::MakeAttackMode;
 using animal::MakeSpeedSet;
 
-// Layers of the player's animal (the spawner's zones watch it) and of the wild creatures.
+// Layers of the player's animal (the spawner's zones and the quest triggers watch it), of the wild
+// creatures and of the scene animals (geese, goats), which no trigger of the player's hears.
 int PlayerLayer();
 int CreatureLayer();
-// Names the creature layer when it has no name yet (safe to repeat).
+int SceneAnimalLayer();
+// Names the creature and scene-animal layers when they have no name yet (safe to repeat).
 void EnsureLayers();
 
 // What every animal starts from: its layer and tag, the dynamic body (AddBody), a full "Health" stat of

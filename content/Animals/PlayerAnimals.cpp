@@ -116,8 +116,8 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     auto* doubleAttackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack");
     if (!attackVar || !doubleAttackVar)
         engine::Log::Error("Animal template " + root.name() + ": missing Animals/PlayerAttack or PlayerDoubleAttack");
-    // Its bites reach the creatures and the scene animals (which share its layer, see WorldExtras).
-    animal::AddPlayerControls(root, controller, base.stats, kind.size, (1 << CreatureLayer()) | (1 << PlayerLayer()),
+    // Its bites reach the creatures and the scene animals.
+    animal::AddPlayerControls(root, controller, base.stats, kind.size, (1 << CreatureLayer()) | (1 << SceneAnimalLayer()),
                               attackVar, doubleAttackVar);
     root.AddComponent<quest::QuestJournal>();
 

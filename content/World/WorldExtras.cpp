@@ -120,7 +120,8 @@ void buildSchool(SceneObject& root) {
 }
 
 void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
-    root.setLayer(animals::PlayerLayer());  // the layer the evade ground test looks through
+    // Their own layer: the player's bites reach it, the player's triggers and zones never hear it.
+    root.setLayer(animals::SceneAnimalLayer());
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.setRadius(0.4f);
     capsule.setHeight(1.2f);
@@ -137,7 +138,7 @@ void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
     // At the default 0.4 an evade step within six units is shorter than what an agent takes as a move.
     action.evadeSpeed = 2;
     auto& sense = SceneObject::Create("Sense", &root);
-    sense.setLayer(animals::PlayerLayer());
+    sense.setLayer(animals::SceneAnimalLayer());
     auto& sphere = sense.AddComponent<engine::SphereCollider>();
     sphere.setRadius(kind.senseRadius);
     sphere.setIsTrigger(true);

@@ -197,8 +197,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     auto& look = rig.AddComponent<animal::FreeLookCamera>();
     look.cam = camera;
     // Animals move and get out of the way: only the ground and the props hold the camera back.
-    look.obstacleLayers =
-        engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) & ~(1 << content::animals::CreatureLayer());
+    look.obstacleLayers = engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) &
+                          ~(1 << content::animals::CreatureLayer()) & ~(1 << content::animals::SceneAnimalLayer());
 
     auto& canvasObj = SceneObject::Create("CanvasMain");
     canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
