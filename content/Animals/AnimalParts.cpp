@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "Script/AI/AnimalStats.h"
+#include "packages/animal/AnimalVoice.h"
 #include "packages/animal/Stats.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -104,6 +107,28 @@ FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {
     d.health->rectTransform().setAnchoredPosition({0, -20});
     d.health->rectTransform().setSizeDelta({200, 20});
     return d;
+}
+
+void AddVoice(engine::SceneObject& root, animal::Animal* controller, const VoiceClips& clips) {
+    auto clip = [&](const std::string& path) -> engine::Ref<engine::AudioClip> {
+        if (path.empty()) return {};
+        auto* c = engine::Resources::Load<engine::AudioClip>(path);
+        if (!c) engine::Log::Error("Animal template " + root.name() + ": missing sound \"" + path + "\"");
+        return engine::Ref<engine::AudioClip>(c);
+    };
+    auto& source = root.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    auto& voice = root.AddComponent<animal::AnimalVoice>();
+    voice.animal = controller;
+    voice.source = source;
+    voice.attackCall = clip(clips.attack);
+    voice.attackSound = clip(clips.attackSound);
+    voice.actionCall = clip(clips.action);
+    voice.deathCall = clip(clips.death);
+    for (const std::string& path : clips.idle)
+        if (auto c = clip(path)) voice.idleCalls.push_back(c);
+    voice.idleIntervalMin = clips.idleMin;
+    voice.idleIntervalMax = clips.idleMax;
 }
 
 }  // namespace content::animals

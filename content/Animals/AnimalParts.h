@@ -65,4 +65,15 @@ struct FloatingDisplay {
 };
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height);
 
+// The sounds of an animal's voice: clip paths under Resources (empty: none).
+struct VoiceClips {
+    std::string attack, attackSound, action, death;
+    std::vector<std::string> idle;
+    // Seconds between idle calls.
+    float idleMin = 8, idleMax = 20;
+};
+inline constexpr const char* kVoice = "Animals/Audio/Voice/";
+// A voice (its own audio source) on `root`, answering `controller`'s modes and death when there is one.
+void AddVoice(engine::SceneObject& root, animal::Animal* controller, const VoiceClips& clips);
+
 }  // namespace content::animals

@@ -71,12 +71,13 @@ struct SceneAnimalKind {
     float life;
     float senseRadius;
     float speed;
+    const char* call;  // its idle call under the voices' folder
 };
 const SceneAnimalKind kSceneAnimals[] = {
     // Goats run from the player; a hit only startles them (life is never lowered).
-    {.name = "Goat", .onSensePlayer = State::Evade, .life = 100, .senseRadius = 10, .speed = 3.5f},
+    {.name = "Goat", .onSensePlayer = State::Evade, .life = 100, .senseRadius = 10, .speed = 3.5f, .call = "GoatBleat"},
     // Geese chase the player and fall to the first hit.
-    {.name = "Goose", .onSensePlayer = State::Pursue, .life = 0, .senseRadius = 14, .speed = 2.5f},
+    {.name = "Goose", .onSensePlayer = State::Pursue, .life = 0, .senseRadius = 14, .speed = 2.5f, .call = "GooseHonk"},
 };
 
 void buildFish(SceneObject& root, const FishKind& kind) {
@@ -125,6 +126,7 @@ void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
     root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
         engine::Resources::Load<engine::AnimatorGraph>(kSceneAnimalGraph));
     AddMiniMapMarker(root, kind.name);
+    animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + kind.call}, .idleMin = 6, .idleMax = 16});
     auto& action = root.AddComponent<game::SceneWildAnimalAction>();
     action.life = kind.life;
     // At the default 0.4 an evade step within six units is shorter than what an agent takes as a move.
@@ -166,7 +168,8 @@ SceneObject& triggerBox(const std::string& name, Vector3 at, Vector3 size) {
 
 void addBirds(engine::Vector2 start) {
     auto& flockObj = triggerBox("Birds", onGround({start.x + 40, start.y + 60}, 10), {30, 30, 30});
-    flockObj.AddComponent<engine::AudioSource>();
+    flockObj.AddComponent<engine::AudioSource>().clip =
+        engine::Resources::Load<engine::AudioClip>(std::string(animals::kVoice) + "FlockTakeoff");
     flockObj.AddComponent<quest::QuestMessageEvents>().messages = {{"Reach", "Birds", {}}};
     auto& roost = SceneObject::Create("Roost", &flockObj);
     roost.transform().setLocalPosition({0, 2, 0});
@@ -243,10 +246,14 @@ void RegisterWorldTemplates() {
         root.setTag("Pigeon");
         // Perched until the player's animal comes near.
         root.AddComponent<flock::Bird>().setEnabled(false);
+        animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + "BirdChirp"}, .idleMin = 10, .idleMax = 30});
         root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
             engine::Resources::Load<engine::AnimatorGraph>(kSceneAnimalGraph));
     });
-    engine::Templates::Register("Birds/Gull", [](SceneObject& root) { root.AddComponent<flock::FlockAgent>(); });
+    engine::Templates::Register("Birds/Gull", [](SceneObject& root) {
+        root.AddComponent<flock::FlockAgent>();
+        animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + "GullCall"}, .idleMin = 12, .idleMax = 40});
+    });
 }
 
 std::vector<MapCreature> LakeCreatures(const MapWorld& world) {

@@ -6,8 +6,11 @@
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/Skill/UISkillList.h"
 #include "content/Effects/EffectTemplates.h"
+#include "engine/audio/AudioClip.h"
+#include "packages/animal/Footsteps.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
@@ -132,6 +135,30 @@ sky::WeatherPreset* addPreset(const Weather& weather) {
     return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + weather.name, std::move(p)));
 }
 
+// Each map's music loop: the single map and Green Valley share theirs.
+std::string MapMusic(int mapId) {
+    switch (mapId) {
+        case 2: return "Audio/Music/DryPlains";
+        case 3: return "Audio/Music/MistyLakes";
+        default: return "Audio/Music/GreenValley";
+    }
+}
+
+// Steps on each map's ground: grass (the animals' own), dry earth on the plains, mud by the lakes.
+void InstallGroundSteps(int mapId) {
+    const char* ground = mapId == 2 ? "Dirt" : mapId == 3 ? "Mud" : nullptr;
+    animal::Footsteps::SetGroundProvider([ground]() {
+        animal::Footsteps::Clips clips;
+        if (!ground) return clips;
+        for (int i = 1; i <= 3; ++i) {
+            const std::string path = std::string("Animals/Audio/Steps/") + ground + std::to_string(i);
+            if (auto* c = engine::Resources::Load<engine::AudioClip>(path)) clips.emplace_back(c);
+            else engine::Log::Error("GameScene: missing sound \"" + path + "\"");
+        }
+        return clips;
+    });
+}
+
 void buildWorld(engine::Scene& scene, const MapWorld& world) {
     PreparedWorld prepared;
     if (auto* p = std::any_cast<PreparedWorld>(&scene.prepared())) prepared = *p;
@@ -229,7 +256,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     AddQuestSystem(canvasObj, lakeObj, /*withOpenButton=*/false);
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
-    AddGameHud(canvasObj);
+    AddGameHud(canvasObj).BackgroundChip = engine::Resources::Load<engine::AudioClip>(MapMusic(world.mapId));
+    InstallGroundSteps(world.mapId);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();

@@ -8,7 +8,9 @@
 
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/ManagerAI.h"
+#include "Script/Skill/AudioManager.h"
 #include "content/Animals/Spinosaurus.h"
+#include "content/FirstSceneServices.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -134,6 +136,7 @@ float groundAt(const engine::Terrain& terrain, Vector2 at) {
 }
 
 void buildHerd(engine::Scene& scene) {
+    if (game::AudioManager::main) PlaySceneMusic("Audio/Music/HerdValley");
     std::shared_ptr<engine::TerrainData> data;
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
     if (!data) data = engine::TerrainGenerator::Generate(terrainSettings());
