@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ struct AnimatorTransitionInfo {
 class Animator : public Behaviour {
 public:
     using EngineComponent = Animator;  // an engine component, not a game script
+    Animator();
+    ~Animator() override;
     static int StringToHash(std::string_view text) { return engine::StringToHash(text); }
 
     float speed = 1;
@@ -118,6 +121,15 @@ private:
     void take(const AnimatorGraph::Transition& t);
     AnimatorStateInfo infoOf(int state, float time) const;
     bool anyRendererVisible() const;
+    // Poses the bones from the states' clips and hands out the clip events (AnimatorPose.cpp).
+    void pose();
+    void unbindPose();
+    void advanceStates(float deltaTime);
+
+    struct Posing;  // bones bound by name, the states' clips, what was last played
+    std::unique_ptr<Posing> posing_;
+    std::string clipFolder_;
+    std::vector<std::function<void(const AnimationEvent&)>> listeners_;
 
     Ref<AnimatorGraph> graph_;
     mutable std::vector<Value> values_;

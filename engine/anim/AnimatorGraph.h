@@ -96,7 +96,7 @@ private:
     int defaultState_ = 0;
 };
 
-// Makes "AnimatorGraph" data assets loadable; call once before loading content (safe to repeat).
+// Makes "AnimatorGraph" and "AnimationClip" data assets loadable; call once before loading content (safe to repeat).
 void RegisterAnimationAssetTypes();
 
 }  // namespace engine
