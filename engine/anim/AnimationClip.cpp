@@ -98,7 +98,7 @@ void AnimationClip::EventsBetween(float from, float to, std::vector<const Animat
         return;
     }
     // Loop by loop: the events of each pass lie at loop * length + event time.
-    const double first = std::floor(from / length), last = std::floor(to / length);
+    const double first = std::max(0.0, static_cast<double>(std::floor(from / length))), last = std::floor(to / length);
     for (double k = first; k <= last && k - first < 64; ++k)
         for (const auto& e : events) {
             const double at = k * length + e.time;
