@@ -66,11 +66,27 @@ game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& b
     return s;
 }
 
-engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material) {
+engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material, std::string model) {
     engine::SkinnedMeshRenderer& renderer = animal::AddLook(root, size);
     if (auto* m = engine::Resources::Load<engine::Material>(material)) renderer.setSharedMaterial(m);
     else engine::Log::Error("Animal template " + root.name() + ": missing material \"" + material + "\"");
+    if (model.empty()) model = material.substr(material.rfind('/') + 1);
+    AddModel(renderer, root, model);
     return renderer;
+}
+
+void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, const std::string& model) {
+    auto* mesh = engine::Resources::Load<engine::Mesh>(kModels + model);
+    if (!mesh || mesh->skeleton().empty()) {
+        engine::Log::Error("Animal template " + root.name() + ": missing model \"" + kModels + model + "\"");
+        return;
+    }
+    renderer.setSharedMesh(mesh);
+    renderer.CreateBones(root.transform());
+    // The culling box is kept relative to the root bone (the hips), which stands off the model's origin.
+    const engine::Bounds b = mesh->bounds();
+    renderer.setLocalBounds({b.center - mesh->skeleton().front().localPosition, b.extents});
+    if (auto* animator = root.GetComponent<engine::Animator>()) animator->setClipFolder(kClips + model);
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {

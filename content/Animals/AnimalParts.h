@@ -16,6 +16,7 @@ class AnimalStats;
 }  // namespace game
 namespace engine {
 class Renderer;
+class SkinnedMeshRenderer;
 class Slider;
 class Text;
 }  // namespace engine
@@ -53,8 +54,15 @@ AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string
 game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& base, animal::Animal& controller,
                                   engine::Renderer& look, const std::string& name);
 
-// The package's look (animal::AddLook) in the material at `material`; a missing material is logged.
-engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material);
+// The package's look (animal::AddLook) in the material at `material`, drawn as the generated model
+// `model` (by default the material's own name: "Animals/Materials/Deer" -> "Deer"); a missing material
+// or model is logged (the look then stays the package's plain shape).
+engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material, std::string model = {});
+// Draws `renderer` as the generated model "Animals/Models/<model>": makes its bones under `root` and
+// points the root's animator at the model's clips ("Animals/Clips/<model>").
+void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, const std::string& model);
+inline constexpr const char* kModels = "Animals/Models/";
+inline constexpr const char* kClips = "Animals/Clips/";
 
 // The floating name and health display above a creature.
 struct FloatingDisplay {
