@@ -15,6 +15,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/TerrainDetails.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Settings.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/terrain/Terrain.h"
@@ -169,6 +171,12 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     const int walkLayer = engine::LayerMask::NameToLayer("WalkLayer");
     const int waterLayer = engine::LayerMask::NameToLayer("Water");
 
+    AddTerrainDetailMeshes();
+    // Light fog for depth, in the sky's haze.
+    engine::RenderSettings::setFog(true);
+    engine::RenderSettings::setFogColor({0.78f, 0.84f, 0.90f, 1});
+    engine::RenderSettings::setFogDistances(120, 1300);
+
     auto& terrainObj = SceneObject::Create("Terrain");
     terrainObj.setLayer(walkLayer);
     terrainObj.AddComponent<engine::Terrain>().setTerrainData(prepared.terrain);
@@ -281,6 +289,7 @@ std::string GameSceneName(int mapId) {
 PreparedWorld PrepareWorld(const MapWorld& world, const engine::PrepareProgress& progress) {
     PreparedWorld out;
     out.terrain = engine::TerrainGenerator::Generate(world.terrain);
+    ScatterTerrainDetails(*out.terrain, world.terrain);
     if (progress) progress(0.3f);
     out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, {}, [&](float p) {
         if (progress) progress(0.3f + 0.7f * p);

@@ -23,6 +23,11 @@ T sampleKeys(const std::vector<float>& times, const std::vector<T>& values, floa
 }
 
 Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+// Keys lie close together, so a normalised linear mix along the shorter arc stands in for a slerp.
+Quaternion nlerp(Quaternion a, Quaternion b, float t) {
+    if (Quaternion::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.Normalized();
+}
 
 std::vector<float> readNumbers(const JsonFields& f, const char* key) {
     std::vector<float> out;
@@ -74,7 +79,7 @@ BonePose AnimationClip::Sample(int index, float t) const {
         pose.hasPosition = true;
     }
     if (!c.rotations.empty()) {
-        pose.rotation = sampleKeys(c.rotationTimes, c.rotations, t, Quaternion::Slerp);
+        pose.rotation = sampleKeys(c.rotationTimes, c.rotations, t, nlerp);
         pose.hasRotation = true;
     }
     if (!c.scales.empty()) {

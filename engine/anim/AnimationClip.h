@@ -17,7 +17,7 @@ struct AnimationEvent {
 };
 
 // Key frames of one bone: position, rotation and scale curves (each optional), sampled linearly
-// (rotations by the shorter arc). Before the first key a curve holds its first value, after the last
+// (rotations mixed along the shorter arc and normalised). Before the first key a curve holds its first value, after the last
 // its last.
 struct BoneCurve {
     std::string bone;  // the bone object's name under the animator

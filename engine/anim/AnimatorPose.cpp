@@ -2,12 +2,16 @@
 // cross-fades, written as local transforms; clip events handed to the listeners.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
@@ -37,16 +41,48 @@ struct Animator::Posing {
 
     bool bound = false;
     bool anyRead = false;
+    unsigned posings = 0;
     std::vector<Bone> bones;
     std::map<const AnimationClip*, BoundClip> clips;
     std::vector<std::vector<const AnimationClip*>> stateClips;  // per state: its clip or blend motions
     std::vector<Ref<SkinnedMeshRenderer>> renderers;
     std::set<std::string, std::less<>> missing;  // clip names already reported
+    struct Motion {
+        const AnimationClip* clip;
+        const BoundClip* bound;
+        float weight;
+        float time;  // seconds of clip play, not wrapped
+    };
     std::vector<Played> played, playing;
     std::vector<const AnimationEvent*> events;
+    std::vector<Motion> motions;  // this frame's, kept to spare the allocations
+    std::vector<float> weights;
 };
 
 namespace {
+// Where the enabled cameras are this frame, found once a frame for all animators.
+struct Eyes {
+    long long frame = -1;
+    std::vector<Vector3> positions;
+};
+
+// Models far from every camera are posed less often: every frame up to 30 m, then every 2nd, 4th,
+// 8th and (beyond 250 m) 16th frame, staggered between animators; their clips and events run on.
+bool poseThisFrame(const Transform& at, int stagger) {
+    Eyes& eyes = Runtime::Current().Service<Eyes>();
+    const long long frame = Time::frameCount();
+    if (eyes.frame != frame) {
+        eyes.frame = frame;
+        eyes.positions.clear();
+        for (Camera* c : Camera::allCameras()) eyes.positions.push_back(c->transform().position());
+    }
+    float nearest = std::numeric_limits<float>::max();
+    const Vector3 p = at.position();
+    for (const Vector3& e : eyes.positions) nearest = std::min(nearest, (e - p).sqrMagnitude());
+    const int every = nearest <= 30 * 30 ? 1 : nearest <= 60 * 60 ? 2 : nearest <= 120 * 120 ? 4 : nearest <= 250 * 250 ? 8 : 16;
+    return (frame + stagger) % every == 0;
+}
+
 Transform* findBone(Transform& t, const std::string& name) {
     if (t.sceneObject().name() == name) return &t;
     for (int i = 0; i < t.childCount(); ++i)
@@ -158,17 +194,18 @@ void Animator::pose() {
         for (auto* r : sceneObject().GetComponentsInChildren<SkinnedMeshRenderer>(true)) p.renderers.emplace_back(r);
     }
     if (p.clips.empty()) return;
+    bool visible = false;
+    for (auto& r : p.renderers)
+        if (r && r->isVisible()) visible = true;
+    // Bones something reads are posed every frame; the rest only in view, less often far away.
+    if (visible && !poseThisFrame(transform(), static_cast<int>(id() & 15))) visible = false;
+    if (!visible && !p.anyRead && listeners_.empty()) return;  // nothing to pose, nobody listening
 
     // The states playing and their weights: the current one, and the next one during a transition.
     const float fade = next_ >= 0 && transitionDuration_ > 0 ? Mathf::Clamp01(transitionElapsed_ / transitionDuration_) : 0.0f;
-    struct Motion {
-        const AnimationClip* clip;
-        float weight;
-        float time;  // seconds of clip play, not wrapped
-        int state;
-    };
-    std::vector<Motion> motions;
-    std::vector<float> weights;
+    auto& motions = p.motions;
+    auto& weights = p.weights;
+    motions.clear();
     p.playing.clear();
     auto add = [&](int state, float stateTime, float weight) {
         const auto& st = g->states()[static_cast<std::size_t>(state)];
@@ -180,7 +217,7 @@ void Animator::pose() {
         for (std::size_t i = 0; i < clips.size(); ++i) {
             if (weights[i] > weights[heaviest]) heaviest = i;
             if (clips[i] && weights[i] * weight > 0)
-                motions.push_back({clips[i], weights[i] * weight, normalized * clips[i]->length, state});
+                motions.push_back({clips[i], &p.clips.at(clips[i]), weights[i] * weight, normalized * clips[i]->length});
         }
         // Events of the heaviest clip, from where it was last frame.
         const AnimationClip* clip = heaviest < clips.size() ? clips[heaviest] : nullptr;
@@ -197,17 +234,14 @@ void Animator::pose() {
     if (next_ >= 0) add(next_, nextTime_, fade);
     p.played.swap(p.playing);
 
-    bool visible = false;
-    for (auto& r : p.renderers)
-        if (r && r->isVisible()) visible = true;
     if (visible || p.anyRead) {
         for (auto& b : p.bones) {
             b.position = b.scale = {};
             b.rotation = {0, 0, 0, 0};
             b.positionWeight = b.rotationWeight = b.scaleWeight = 0;
         }
-        for (const Motion& m : motions) {
-            const Posing::BoundClip& bc = p.clips.at(m.clip);
+        for (const Posing::Motion& m : motions) {
+            const Posing::BoundClip& bc = *m.bound;
             const float t = m.clip->WrapTime(m.time);
             for (auto [curve, slot] : bc.curves) {
                 Posing::Bone& b = p.bones[static_cast<std::size_t>(slot)];
@@ -252,7 +286,8 @@ void Animator::pose() {
             t.setLocalRotation(b.rotation);  // normalised by the transform
             t.setLocalScale(b.scaleWeight > 0 ? b.scale / std::max(1.0f, b.scaleWeight) + b.restScale * (1 - sw) : b.restScale);
         }
-        if (visible)
+        // The renderers' boxes follow the pose every 4th posing (they change little in between).
+        if (visible && (++p.posings & 3) == 1)
             for (auto& r : p.renderers)
                 if (r) r->MarkPosed();
     }

@@ -110,6 +110,8 @@ public:
 
 private:
     void updatePosedBounds() const;
+    // The bones' world matrices, in bone order (identity for an empty slot).
+    void boneWorlds(std::vector<Matrix4x4>& out) const;
 
     Ref<Mesh> mesh_;
     std::vector<Ref<SceneObject>> bones_;

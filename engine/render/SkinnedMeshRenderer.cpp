@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,32 @@ Bounds SkinnedMeshRenderer::localBounds() const {
     return {};
 }
 
+void SkinnedMeshRenderer::boneWorlds(std::vector<Matrix4x4>& out) const {
+    // Each bone from its parent's matrix once that is known (bones come parent first), so a skeleton
+    // costs one matrix product per bone rather than a walk up the hierarchy per bone.
+    static thread_local std::vector<std::pair<const Transform*, Matrix4x4>> known;
+    known.clear();
+    out.assign(bones_.size(), Matrix4x4{});
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        if (!bones_[i]) continue;
+        const Transform& t = bones_[i]->transform();
+        const Transform* parent = t.parent();
+        const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+        Matrix4x4 world = local;
+        if (parent) {
+            std::size_t k = known.size();
+            while (k > 0 && known[k - 1].first != parent) --k;
+            if (k == 0) {
+                known.emplace_back(parent, localToWorld(*parent));
+                k = known.size();
+            }
+            world = known[k - 1].second * local;
+        }
+        known.emplace_back(&t, world);
+        out[i] = world;
+    }
+}
+
 void SkinnedMeshRenderer::updatePosedBounds() const {
     posedDirty_ = false;
     Mesh* mesh = mesh_.get();
@@ -57,20 +84,31 @@ void SkinnedMeshRenderer::updatePosedBounds() const {
         return;
     }
     const auto& boxes = mesh->boneBounds();
-    const Matrix4x4 toRoot = localToWorld(*root).inverse();
+    static thread_local std::vector<Matrix4x4> worlds;
+    boneWorlds(worlds);
+    Matrix4x4 rootWorld = localToWorld(*root);
+    for (std::size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i] && &bones_[i]->transform() == root) rootWorld = worlds[i];
+    const Matrix4x4 toRoot = rootWorld.inverse();
+    // Each bone's box as a ball around the bone (its farthest corner from the bone), carried into the
+    // root bone's space: one point per bone, a little looser than the boxes themselves.
     bool any = false;
     Bounds out;
-    for (std::size_t i = 0; i < boxes.size() && i < bones_.size(); ++i) {
+    for (std::size_t i = 0; i < boxes.size() && i < worlds.size(); ++i) {
         if (!bones_[i] || !mesh->boneMovesVertices(static_cast<int>(i))) continue;
-        // The bone's box in the root bone's space: bone world matrix, then back into the root's.
-        const Matrix4x4 m = toRoot * localToWorld(bones_[i]->transform());
-        const Vector3 lo = boxes[i].min(), hi = boxes[i].max();
-        for (int c = 0; c < 8; ++c) {
-            const Vector3 p = m.MultiplyPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z});
-            if (!any) out = Bounds{p, {}};
-            else out.Encapsulate(p);
-            any = true;
+        const Matrix4x4 m = toRoot * worlds[i];
+        const Vector3 c = m.MultiplyPoint(boxes[i].center);
+        const Vector3 e = boxes[i].extents;
+        const float scale = std::max({Vector3{m.m[0], m.m[1], m.m[2]}.magnitude(), Vector3{m.m[4], m.m[5], m.m[6]}.magnitude(),
+                                      Vector3{m.m[8], m.m[9], m.m[10]}.magnitude()});
+        const float r = e.magnitude() * scale;
+        const Bounds ball{c, {r, r, r}};
+        if (!any) out = ball;
+        else {
+            out.Encapsulate(ball.min());
+            out.Encapsulate(ball.max());
         }
+        any = true;
     }
     posedValid_ = any;
     posedBounds_ = out;
@@ -120,25 +158,10 @@ void SkinnedMeshRenderer::CreateBones(Transform& parent) {
 void SkinnedMeshRenderer::BoneMatrices(std::vector<Matrix4x4>& out) const {
     Mesh* mesh = mesh_.get();
     const std::size_t n = mesh ? static_cast<std::size_t>(mesh->boneCount()) : 0;
-    out.assign(n, Matrix4x4{});
-    // World matrices bone by bone, reusing the parent's when the parent is a bone met earlier.
-    std::vector<const Transform*> seen;
-    std::vector<Matrix4x4> worlds;
-    seen.reserve(n);
-    worlds.reserve(n);
-    for (std::size_t i = 0; i < n && i < bones_.size(); ++i) {
-        if (!bones_[i]) continue;
-        const Transform& t = bones_[i]->transform();
-        const Transform* parent = t.parent();
-        Matrix4x4 world;
-        std::size_t k = seen.size();
-        while (k > 0 && seen[k - 1] != parent) --k;
-        const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-        world = k > 0 && parent ? worlds[k - 1] * local : localToWorld(t);
-        seen.push_back(&t);
-        worlds.push_back(world);
-        out[i] = world * mesh->bindposes()[i];
-    }
+    boneWorlds(out);
+    out.resize(n, Matrix4x4{});
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = i < bones_.size() && bones_[i] ? out[i] * mesh->bindposes()[i] : Matrix4x4{};
 }
 
 }  // namespace engine

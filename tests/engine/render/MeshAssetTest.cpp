@@ -155,11 +155,14 @@ TEST_F(MeshAsset, the_bounds_follow_the_posed_bones) {
     skin.setSharedMesh(&mesh);
     skin.CreateBones(model.transform());
     EXPECT_NEAR(skin.bounds().max().z, 2.0f, 1e-5f);
-    // The head lifted 3 up: the front of the bar (only on the head) goes with it.
+    // The head lifted 3 up: the front of the bar (only on the head) goes with it. Each bone's part is
+    // taken as a ball around its box, so the box is a little loose but holds the whole bar.
     skin.bones()[1]->setLocalPosition({0, 3, 1});
     skin.MarkPosed();
-    EXPECT_NEAR(skin.bounds().max().y, 3.0f, 1e-5f);
-    EXPECT_NEAR(skin.bounds().min().y, 0.0f, 1e-5f);
+    EXPECT_GE(skin.bounds().max().y, 3.0f - 1e-5f);
+    EXPECT_LT(skin.bounds().max().y, 4.0f);
+    EXPECT_LE(skin.bounds().min().y, 0.0f);
+    EXPECT_GE(skin.bounds().max().z, 2.0f - 1e-5f);
     std::vector<Matrix4x4> bones;
     skin.BoneMatrices(bones);
     ASSERT_EQ(bones.size(), 2u);
