@@ -110,6 +110,8 @@ Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& p) {
     const int chest = a.rig.chest = m.AddBone("Chest", hips, {0, 0, chestZ - hipZ}, "body");
     AddEllipsoid(m, hips, {0, ty * 0.55f, tl * 0.15f}, {p.radius * 0.92f, ty, tl * 0.8f}, kNoTurn, coatPaint(c));
     AddEllipsoid(m, chest, {0, ty * 0.65f, 0}, {p.radius, ty * 1.08f, tl * 0.72f}, kNoTurn, coatPaint(c));
+    // The waist between them, so the back runs in one line.
+    AddEllipsoid(m, hips, {0, ty * 0.65f, tl * 0.6f}, {p.radius * 0.95f, ty * 1.0f, tl * 0.65f}, kNoTurn, coatPaint(c));
 
     // Neck and head, the snout and the lower jaw.
     const float nl = p.length * p.neckLength;
@@ -218,8 +220,8 @@ Animal BuildBird(const std::string& name, const BirdPlan& p) {
         const int up = m.AddBone(n + "Upper", hips, {s * p.radius * 0.4f, by * 0.4f, 0}, "leg");
         const int low = m.AddBone(n + "Lower", up, {0, -upper - by * 0.4f, 0}, "leg");
         const int foot = m.AddBone(n + "Foot", low, {0, -lower, 0}, "leg");
-        AddEllipsoid(m, up, {0, -upper * 0.2f, 0}, {p.radius * 0.25f, upper * 0.6f, p.radius * 0.3f}, kNoTurn, coatPaint(c), 6, 4);
-        AddTube(m, low, {0, 0, 0}, {0, -lower, 0}, p.radius * 0.07f, p.radius * 0.06f, solid(legColour), 5);
+        AddEllipsoid(m, up, {0, -upper * 0.35f, 0}, {p.radius * 0.3f, upper * 0.75f, p.radius * 0.35f}, kNoTurn, coatPaint(c), 6, 4);
+        AddTube(m, low, {0, 0, 0}, {0, -lower, 0}, p.radius * 0.12f, p.radius * 0.1f, solid(legColour), 5);
         if (p.webbed) AddFin(m, foot, {{0, 0, -0.02f}, {-p.radius * 0.3f, 0, p.radius * 0.5f}, {p.radius * 0.3f, 0, p.radius * 0.5f}}, 0.01f, solid(legColour));
         else
             for (float toe : {-0.35f, 0.0f, 0.35f})
@@ -245,15 +247,17 @@ Animal BuildSwimmer(const std::string& name, const SwimmerPlan& p) {
     a.rig.hips = body;
     a.rig.tail = {tail};
     const float r = p.radius;
-    AddEllipsoid(m, body, {0, 0, 0}, {r * 0.85f, h * 0.46f, L * 0.26f}, kNoTurn, coatPaint(c));
-    AddEllipsoid(m, head, {0, -h * 0.02f, L * 0.04f}, {r * 0.72f, h * 0.4f, L * 0.17f}, kNoTurn, coatPaint(c));
-    AddEllipsoid(m, mid, {0, 0, 0}, {r * 0.7f, h * 0.4f, L * 0.22f}, kNoTurn, coatPaint(c));
-    AddEllipsoid(m, tail, {0, 0, -L * 0.05f}, {r * 0.32f, h * 0.22f, L * 0.16f}, kNoTurn, coatPaint(c));
+    // One long tapering body: the segments overlap so the outline runs smooth from snout to tail.
+    const float t = p.dolphin ? 0.7f : 0.9f;  // a dolphin is slimmer than its collider
+    AddEllipsoid(m, body, {0, 0, -L * 0.04f}, {r * 0.85f, h * 0.46f * t, L * 0.34f}, kNoTurn, coatPaint(c), 12, 8);
+    AddEllipsoid(m, head, {0, -h * 0.02f, L * 0.0f}, {r * 0.7f, h * 0.4f * t, L * 0.22f}, kNoTurn, coatPaint(c), 10, 7);
+    AddEllipsoid(m, mid, {0, 0, L * 0.02f}, {r * 0.62f, h * 0.36f * t, L * 0.26f}, kNoTurn, coatPaint(c), 10, 7);
+    AddEllipsoid(m, tail, {0, 0, -L * 0.02f}, {r * 0.3f, h * 0.2f * t, L * 0.2f}, kNoTurn, coatPaint(c), 8, 6);
     addEyes(m, head, {r * 0.55f, h * 0.1f, L * 0.1f}, h * 0.06f, c);
     if (p.dolphin) {
         AddTube(m, head, {0, -h * 0.08f, L * 0.17f}, {0, -h * 0.1f, L * 0.3f}, h * 0.14f, h * 0.08f, coatPaint(c));
         AddFin(m, tail, {{0, 0, -L * 0.14f}, {-r * 1.1f, 0, -L * 0.3f}, {0, 0, -L * 0.24f}, {r * 1.1f, 0, -L * 0.3f}}, 0.02f, coatPaint(c));
-        AddFin(m, body, {{0, h * 0.4f, L * 0.0f}, {0, h * 0.4f + 0.3f * h * p.dorsal, -L * 0.14f}, {0, h * 0.38f, -L * 0.12f}}, 0.02f,
+        AddFin(m, body, {{0, h * 0.3f, L * 0.06f}, {0, h * 0.3f + 0.45f * h * p.dorsal, -L * 0.16f}, {0, h * 0.28f, -L * 0.12f}}, 0.02f,
                solid(c.back));
         for (float s : {-1.0f, 1.0f})
             AddFin(m, body, {{s * r * 0.6f, -h * 0.15f, L * 0.08f}, {s * r * 1.3f, -h * 0.4f, -L * 0.02f}, {s * r * 0.6f, -h * 0.2f, -L * 0.02f}},

@@ -218,7 +218,8 @@ nlohmann::json MeshJson(const Model& m) {
     auto& bi = j["boneIndices"] = nlohmann::json::array();
     auto& bw = j["boneWeights"] = nlohmann::json::array();
     for (const Vertex& x : m.vertices) {
-        for (float f : {x.position.x, x.position.y, x.position.z}) v.push_back(rounded(f));
+        const Vector3 at = m.ModelPosition(x);
+        for (float f : {at.x, at.y, at.z}) v.push_back(rounded(f));
         for (float f : {x.color.r, x.color.g, x.color.b, x.color.a}) col.push_back(rounded(f, 1e3));
         for (int b : {x.bone, 0, 0, 0}) bi.push_back(b);
         for (int w : {1, 0, 0, 0}) bw.push_back(w);

@@ -25,7 +25,7 @@ struct Bone {
 };
 
 struct Vertex {
-    Vector3 position;
+    Vector3 position;  // relative to its bone's origin at rest
     Color color;
     int bone = 0;
 };
@@ -42,6 +42,8 @@ struct Model {
     int Find(const std::string& name) const;  // -1 when absent
     // A bone's rest position in model space.
     Vector3 RestPosition(int bone) const;
+    // A vertex's position in model space at rest.
+    Vector3 ModelPosition(const Vertex& v) const { return v.position + RestPosition(v.bone); }
 };
 
 // One key frame of a clip: per animated bone, a rotation from rest (Euler degrees x, y, z, applied as

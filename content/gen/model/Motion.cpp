@@ -69,10 +69,11 @@ bool kneeForward(const Rig& rig, const Leg& leg) {
 // Wings folded along the body (birds on the ground).
 void foldWings(const Animal& a, Pose& p, float amount = 1) {
     const Rig& r = a.rig;
-    turn(p, a, r.wingL, {0, -80 * amount, -15 * amount});
-    turn(p, a, r.wingR, {0, 80 * amount, 15 * amount});
-    turn(p, a, r.wingTipL, {0, -95 * amount, 0});
-    turn(p, a, r.wingTipR, {0, 95 * amount, 0});
+    // Swept back and turned on edge against the flank; the tips folded back over the inner wing.
+    turn(p, a, r.wingL, {75 * amount, -80 * amount, 0});
+    turn(p, a, r.wingR, {75 * amount, 80 * amount, 0});
+    turn(p, a, r.wingTipL, {0, -150 * amount, 0});
+    turn(p, a, r.wingTipR, {0, 150 * amount, 0});
 }
 
 void flap(const Animal& a, Pose& p, float phase, float amplitude) {
