@@ -31,7 +31,7 @@ void addLeg(Animal& a, const char* name, int parent, Vector3 hip, float upper, f
     AddTube(m, up, {0, -upper * 0.3f, 0}, {0, -upper, 0}, thick, thick * 0.7f, coatPaint(c));
     AddTube(m, low, {0, 0, 0}, {0, -lower, 0}, thick * 0.7f, thick * 0.5f, {c.back, c.belly});
     const float fr = a.rig.footRadius;
-    if (p.hooves) AddTube(m, foot, {0, 0, 0}, {0, -fr * 0.8f, fr * 0.3f}, thick * 0.55f, thick * 0.6f, solid(c.dark), 6);
+    if (p.hooves) AddTube(m, foot, {0, fr * 0.3f, 0}, {0, -fr * 0.3f, fr * 0.3f}, thick * 0.55f, thick * 0.6f, solid(c.dark), 6);
     else AddEllipsoid(m, foot, {0, -fr * 0.2f, fr * 0.6f}, {thick * 0.75f, fr * 0.8f, fr * 1.4f}, kNoTurn, solid(shade(c.back, 0.8f)), 7, 4);
     a.rig.legs.push_back({up, low, foot, upper, lower, front, left});
 }
@@ -45,7 +45,7 @@ void addEars(Model& m, int head, float hr, const QuadrupedPlan& p) {
                         coatPaint(c), 5);
                 break;
             case Ears::Long:
-                AddTube(m, head, {s * hr * 0.3f, hr * 0.6f, -hr * 0.1f}, {s * hr * 0.5f, hr * 2.6f, -hr * 0.6f}, hr * 0.22f, hr * 0.12f,
+                AddTube(m, head, {s * hr * 0.3f, hr * 0.6f, -hr * 0.1f}, {s * hr * 0.45f, hr * 2.0f, -hr * 0.5f}, hr * 0.24f, hr * 0.12f,
                         coatPaint(c), 6);
                 break;
             case Ears::Round:

@@ -97,7 +97,7 @@ std::vector<AnimalEntry> makeBank() {
                       .coat = {rgb(0.62f, 0.42f, 0.25f), rgb(0.9f, 0.82f, 0.7f), kDark, rgb(0.92f, 0.88f, 0.78f)}},
                      1.5f));
     b.push_back(land("Rabbit",
-                     {.radius = 0.2f, .length = 0.4f, .height = 0.4f, .legShare = 0.32f, .neckLength = 0.1f, .neckRise = 30,
+                     {.radius = 0.2f, .length = 0.4f, .height = 0.4f, .legShare = 0.42f, .neckLength = 0.1f, .neckRise = 30,
                       .headSize = 0.7f, .snout = 0.3f, .tail = 0.06f, .tailThickness = 0.5f, .tailLift = 30, .bulk = 1.15f,
                       .ears = Ears::Long, .coat = {rgb(0.72f, 0.64f, 0.56f), rgb(0.95f, 0.93f, 0.9f), kDark, rgb(0.97f, 0.97f, 0.97f)}},
                      1.5f));

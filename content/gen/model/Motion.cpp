@@ -7,7 +7,7 @@ namespace gen {
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kRad = 180.0f / kPi;
-constexpr int kKeysPerCycle = 16;
+constexpr int kKeysPerCycle = 24;
 
 float frac(float x) { return x - std::floor(x); }
 float ease(float t) {
@@ -162,8 +162,13 @@ Clip GaitClip(const Animal& a, const std::string& name, GaitKind gait, float len
             if (u < info.duty) {
                 foot.z += sweep * 0.5f - sweep * (u / info.duty);
             } else {
+                // Forward through the air on a curve that leaves and meets the ground at the planted
+                // foot's own speed under the body (-v), so neither lift-off nor touchdown slides.
                 const float w = (u - info.duty) / (1 - info.duty);
-                foot.z += -sweep * 0.5f + sweep * ease(w);
+                const float m = -speed * cycle * (1 - info.duty);
+                const float w2 = w * w, w3 = w2 * w;
+                foot.z += (2 * w3 - 3 * w2 + 1) * (-sweep * 0.5f) + (w3 - 2 * w2 + w) * m + (-2 * w3 + 3 * w2) * (sweep * 0.5f) +
+                          (w3 - w2) * m;
                 foot.y += lift * std::sin(kPi * w);
             }
             reach(a, leg, hip, foot, kneeForward(rig, leg), p);
