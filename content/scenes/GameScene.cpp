@@ -1,5 +1,6 @@
 #include "content/scenes/GameScene.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -15,7 +16,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
-#include "content/World/TerrainDetails.h"
+#include "content/World/MapLooks.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -171,11 +172,12 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     const int walkLayer = engine::LayerMask::NameToLayer("WalkLayer");
     const int waterLayer = engine::LayerMask::NameToLayer("Water");
 
-    AddTerrainDetailMeshes();
-    // Light fog for depth, in the sky's haze.
+    AddMapDetailMeshes();
+    // Fog for depth in the map's own air: a light haze, the plains' dust, the lakes' mist.
+    const MapLook& look = MapLookOf(world.mapId);
     engine::RenderSettings::setFog(true);
-    engine::RenderSettings::setFogColor({0.78f, 0.84f, 0.90f, 1});
-    engine::RenderSettings::setFogDistances(120, 1300);
+    engine::RenderSettings::setFogColor(look.fog);
+    engine::RenderSettings::setFogDistances(look.fogStart, look.fogEnd);
 
     auto& terrainObj = SceneObject::Create("Terrain");
     terrainObj.setLayer(walkLayer);
@@ -289,7 +291,11 @@ std::string GameSceneName(int mapId) {
 PreparedWorld PrepareWorld(const MapWorld& world, const engine::PrepareProgress& progress) {
     PreparedWorld out;
     out.terrain = engine::TerrainGenerator::Generate(world.terrain);
-    ScatterTerrainDetails(*out.terrain, world.terrain);
+    // Plants keep off the level areas (DressTerrain) and the creatures' spawn zones.
+    std::vector<KeepClear> keep;
+    for (const MapCreature& c : world.creatures)
+        keep.push_back({{c.zoneCenter.x, c.zoneCenter.z}, std::max(c.zoneSize.x, c.zoneSize.z) * 0.5f});
+    DressTerrain(*out.terrain, world.terrain, MapLookOf(world.mapId), keep);
     if (progress) progress(0.3f);
     out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, {}, [&](float p) {
         if (progress) progress(0.3f + 0.7f * p);

@@ -167,12 +167,13 @@ in vec4 vLight;
 in float vDiffuse;
 uniform sampler2DArray uLayers;
 uniform float uTile;  // world units per texture repeat
+uniform vec3 uTint[5];  // the terrain's paint per layer
 out vec4 frag;
 void main() {
     vec2 uv = vWorld.xz / uTile;
-    vec3 c = texture(uLayers, vec3(uv, 0.0)).rgb * vSplat0.x + texture(uLayers, vec3(uv, 1.0)).rgb * vSplat0.y +
-             texture(uLayers, vec3(uv, 2.0)).rgb * vSplat0.z + texture(uLayers, vec3(uv, 3.0)).rgb * vSplat0.w +
-             texture(uLayers, vec3(uv, 4.0)).rgb * vSnow;
+    vec3 c = texture(uLayers, vec3(uv, 0.0)).rgb * uTint[0] * vSplat0.x + texture(uLayers, vec3(uv, 1.0)).rgb * uTint[1] * vSplat0.y +
+             texture(uLayers, vec3(uv, 2.0)).rgb * uTint[2] * vSplat0.z + texture(uLayers, vec3(uv, 3.0)).rgb * uTint[3] * vSplat0.w +
+             texture(uLayers, vec3(uv, 4.0)).rgb * uTint[4] * vSnow;
     frag = shade(vec4(c, 1.0), normalize(vNormal), vWorld, vLight, vDiffuse);
 }
 )";

@@ -44,12 +44,13 @@ float noise(float x, float y, int cells, std::uint32_t seed) {
 
 // Splat weights at a sample: rock on steep ground, snow high up, sand near the lowest ground, dirt in
 // patches, grass elsewhere; they sum to 1.
-void splat(float height, float lowest, float size, Vector3 n, float patch, float out[5]) {
+void splat(float height, float lowest, float size, Vector3 n, float patch, float dirtPatches, float out[5]) {
     const float slope = 1 - n.y;
     const float rock = smooth(0.18f, 0.32f, slope);
     const float snow = smooth(0.72f, 0.8f, height / size) * (1 - rock);
     const float sand = (1 - smooth(lowest + 1.5f, lowest + 4.0f, height)) * (1 - rock);
-    const float dirt = smooth(0.55f, 0.75f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.8f +
+    const float from = 0.9f - dirtPatches;  // the default 0.35 keeps patches above 0.55
+    const float dirt = smooth(from, from + 0.2f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.8f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
     const float sum = grass + dirt + rock + sand + snow;
@@ -121,7 +122,7 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const float h = data->GetHeight(x, z);
             const Vector3 n = data->GetInterpolatedNormal(u, v);
             float w[5];
-            splat(h, lowest, size.y, n, noise(u * 0.999f, v * 0.999f, 24, 7), w);
+            splat(h, lowest, size.y, n, noise(u * 0.999f, v * 0.999f, 24, 7), data->paint().dirtPatches, w);
             vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, w[0], w[1], w[2], w[3], w[4], 0});
         }
     // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
@@ -188,6 +189,12 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
         GpuTerrain* gpu = terrainFor(data);
         const Mat4 model = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.m);
+        float tints[15];
+        for (int l = 0; l < 5; ++l) {
+            const Color c = data->paint().tint[l];
+            tints[l * 3] = c.r, tints[l * 3 + 1] = c.g, tints[l * 3 + 2] = c.b;
+        }
+        glUniform3fv(glGetUniformLocation(terrain_, "uTint"), 5, tints);
         glBindVertexArray(gpu->vao);
         // Visible chunks next to each other in the index list are drawn as one run.
         int runStart = 0, runCount = 0;
