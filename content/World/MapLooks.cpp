@@ -62,6 +62,13 @@ struct Shape {
         mesh.setColors(c);
         mesh.RecalculateNormals(crease);
     }
+    // Blades of grass are lit as the ground under them is: every normal points up.
+    void intoLitFromAbove(engine::Mesh& mesh) {
+        mesh.setVertices(v);
+        mesh.setTriangles(t);
+        mesh.setColors(c);
+        mesh.setNormals(std::vector<Vector3>(v.size(), Vector3{0, 1, 0}));
+    }
 };
 
 // The savanna's tree: a leaning trunk and a wide, flat crown.
@@ -84,15 +91,13 @@ void makeReeds(engine::Mesh& m) {
         s.band(5, 0.05f, 1.8f, 0.05f, 2.3f, {0.42f, 0.28f, 0.15f, 1}, {0.42f, 0.28f, 0.15f, 1}, true,
                {std::cos(a) * 0.3f, 0, std::sin(a) * 0.3f});
     }
-    s.into(m, 60);
-    m.setNormals(std::vector<Vector3>(s.v.size(), Vector3{0, 1, 0}));
+    s.intoLitFromAbove(m);
 }
 
 void makeDryTuft(engine::Mesh& m) {
     Shape s;
     s.blades(8, 0.5f, 0.05f, {0.55f, 0.46f, 0.24f, 1}, {0.86f, 0.76f, 0.44f, 1}, 5);
-    s.into(m, 60);
-    m.setNormals(std::vector<Vector3>(s.v.size(), Vector3{0, 1, 0}));
+    s.intoLitFromAbove(m);
 }
 
 float unit(std::uint32_t& state) {
