@@ -82,7 +82,7 @@ std::vector<AnimalEntry> makeBank() {
                      1.5f));
     b.push_back(land("Crocodile",
                      {.radius = 0.35f, .length = 2.0f, .height = 0.6f, .legShare = 0.35f, .neckLength = 0.05f, .neckRise = 0,
-                      .headSize = 0.75f, .snout = 1.3f, .tail = 0.42f, .tailThickness = 0.6f, .tailLift = -4, .sprawl = 1, .bulk = 0.75f,
+                      .headSize = 0.75f, .snout = 1.3f, .tail = 0.42f, .tailThickness = 0.6f, .tailLift = -4, .sprawl = 0.35f, .bulk = 0.75f,
                       .ears = Ears::None, .coat = {rgb(0.24f, 0.36f, 0.18f), rgb(0.72f, 0.7f, 0.42f), kDark, rgb(0.9f, 0.9f, 0.8f)}},
                      1.2f));
     b.push_back(land("GreyWolf",
