@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/PlayerScreens.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "packages/animal/Stats.h"
 #include "packages/hudnav/HUDNavigation.h"
@@ -34,6 +37,9 @@ struct CreatureKind {
     // Attack alignment radii (metres), before the spawner scales them by the copy's size.
     float lookRadius;
     float distanceRadius;
+    // How far an aggressive one sees the player's animal, and how far it chases it (metres).
+    float sightRange = 12;
+    float chaseRange = 20;
     // Its calls: now and then while it lives, when it attacks, and when it dies.
     VoiceClips voice;
 };
@@ -53,17 +59,17 @@ const std::vector<CreatureKind>& Kinds() {
         {.name = "Wolf", .material = "Animals/Materials/GreyWolf", .healthMax = 120, .defaultAttack = 12,
          .skillExperience = 100, .levelExperience = 100, .coins = 5, .aggressive = true,
          .size = {.radius = 0.35f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 3},
-         .lookRadius = 3, .distanceRadius = 1.3f,
+         .lookRadius = 3, .distanceRadius = 1.3f, .sightRange = 35, .chaseRange = 50,
          .voice = {.attack = std::string(kVoice) + "WolfGrowl", .attackSound = std::string(kVoice) + "Bite", .death = std::string(kVoice) + "Fall", .idle = {std::string(kVoice) + "WolfHowl"}, .idleMin = 15, .idleMax = 40}},
         {.name = "Boar", .material = "Animals/Materials/Boar", .healthMax = 150, .defaultAttack = 15,
          .skillExperience = 120, .levelExperience = 130, .coins = 7, .aggressive = true,
          .size = {.radius = 0.4f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 2.6f},
-         .lookRadius = 3, .distanceRadius = 1.4f,
+         .lookRadius = 3, .distanceRadius = 1.4f, .sightRange = 35, .chaseRange = 50,
          .voice = {.attack = std::string(kVoice) + "BoarGrunt", .attackSound = std::string(kVoice) + "Bite", .death = std::string(kVoice) + "Fall", .idle = {std::string(kVoice) + "BoarGrunt"}, .idleMin = 8, .idleMax = 20}},
         {.name = "Bear", .material = "Animals/Materials/Bear", .healthMax = 260, .defaultAttack = 25,
          .skillExperience = 200, .levelExperience = 220, .coins = 9, .aggressive = true,
          .size = {.radius = 0.6f, .length = 1.8f, .height = 1.5f}, .gears = {0.8f, 1.6f, 2.4f},
-         .lookRadius = 3.5f, .distanceRadius = 1.8f,
+         .lookRadius = 3.5f, .distanceRadius = 1.8f, .sightRange = 35, .chaseRange = 50,
          .voice = {.attack = std::string(kVoice) + "BearGrowl", .attackSound = std::string(kVoice) + "Bite", .death = std::string(kVoice) + "Fall", .idle = {std::string(kVoice) + "BearGrowl"}, .idleMin = 15, .idleMax = 35}},
     };
     return kinds;
@@ -83,10 +89,15 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
 
     const animal::CreatureAI ai = AddCreatureAI(root, controller, kind.size, kind.aggressive, 1 << PlayerLayer(),
                                                 kind.lookRadius, kind.distanceRadius);
+    ai.brain.lookRange = kind.sightRange;
+    ai.brain.giveUpRange = kind.chaseRange;
 
     AddVoice(root, &controller, kind.voice);
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
-    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
+    // Above the model's ears and antlers as well as its body.
+    const auto* mesh = static_cast<engine::SkinnedMeshRenderer&>(look).sharedMesh();
+    const float top = std::max(kind.size.height, mesh ? mesh->bounds().max().y : 0.0f);
+    FloatingDisplay display = AddFloatingDisplay(root, top + 0.5f, std::max(kind.size.length, 2 * kind.size.radius));
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
     AddMiniMapMarker(root, kind.name);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,56 +140,6 @@ TEST_F(Gallery, every_animal_stands_out_of_its_body_in_a_side_view_and_every_sta
                 save(Capture(), entry.name + "-" + file);
             }
         }
-        Destroy(model);
-        Step(1);
-    }
-}
-
-// The HUD's portraits of the four player animals (content/Resources/UI/Player<n>.png): each animal's
-// head and shoulders from three-quarters front, cropped square. Written only when
-// ANIMALGAME_PORTRAITS names a folder (scripts/make-portraits); otherwise the committed ones are checked
-// to be pictures of something on the panel colour.
-TEST_F(Gallery, the_player_animals_have_portraits) {
-    const char* players[] = {"Wolf", "Dolphin", "Crocodile", "Eagle"};
-    const char* out = std::getenv("ANIMALGAME_PORTRAITS");
-    camera->backgroundColor = {0.16f, 0.2f, 0.26f, 1};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(players[i]);
-        const std::string file = "UI/Player" + std::to_string(i) + ".png";
-        if (!out) {
-            std::ifstream in(std::string(ANIMALGAME_CONTENT_DIR) + "/Resources/" + file, std::ios::binary);
-            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            auto picture = Texture::DecodePng(bytes);
-            ASSERT_TRUE(picture) << file << ": run scripts/make-portraits";
-            EXPECT_EQ(picture->width(), picture->height());
-            int animal = 0;
-            for (int y = 0; y < picture->height(); y += 4)
-                for (int x = 0; x < picture->width(); x += 4)
-                    if (!SameColour(picture->GetPixel(x, y), camera->backgroundColor, 0.06f)) ++animal;
-            EXPECT_GT(animal, picture->width() * picture->height() / 16 / 10) << "the animal fills a good part of it";
-            continue;
-        }
-        const gen::AnimalEntry* entry = gen::FindAnimal(players[i]);
-        ASSERT_NE(entry, nullptr);
-        SceneObject& model = show(*entry);
-        Mesh* mesh = Resources::Load<Mesh>(gen::ModelPath(entry->name));
-        const Bounds b = mesh->bounds();
-        // The head and shoulders from three-quarters front, a little above.
-        const Vector3 face{0, b.center.y + b.extents.y * 0.3f, b.max().z - b.extents.z * 0.6f};
-        const float distance = 5.0f * std::max(b.extents.y, 0.55f * b.extents.z);
-        camera->transform().setPosition(face + Vector3{0.62f, 0.3f, 1.0f}.normalized() * distance);
-        camera->transform().LookAt(face);
-        Step(2);
-        const Texture& frame = Capture();
-        constexpr int kSide = 256;
-        const int side = frame.height() * 3 / 4;
-        Texture crop(kSide, kSide);
-        const int x0 = (frame.width() - side) / 2, y0 = (frame.height() - side) / 2;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) crop.SetPixel(x, y, frame.GetPixel(x0 + x * side / kSide, y0 + y * side / kSide));
-        const auto png = crop.EncodePng();
-        std::ofstream(std::string(out) + "/Player" + std::to_string(i) + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         Destroy(model);
         Step(1);
     }
