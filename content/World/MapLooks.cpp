@@ -144,6 +144,17 @@ const MapLook& MapLookOf(int mapId) {
     }
 }
 
+const MapLook& HerdValleyLook() {
+    static const MapLook look = [] {
+        MapLook l{.name = "Herd Valley", .paint = {}, .fog = rgb(0.86f, 0.84f, 0.76f), .fogStart = 700, .fogEnd = 2600, .flora = {}};
+        l.paint.tint[0] = rgb(1.08f, 1.06f, 0.8f);  // tall, ripening summer grass
+        l.paint.tint[1] = rgb(1.05f, 0.95f, 0.85f);
+        l.paint.dirtPatches = 0.25f;
+        return l;
+    }();
+    return look;
+}
+
 void AddMapDetailMeshes() {
     AddTerrainDetailMeshes();
     struct Kind {

@@ -31,6 +31,8 @@ struct MapLook {
 
 // Green Valley (maps 0 and 1), Dry Plains (2), Misty Lakes (3).
 const MapLook& MapLookOf(int mapId);
+// The herd valley: deep summer grass, warm haze (its plants are the meadow's own).
+const MapLook& HerdValleyLook();
 
 // A place plants keep away from (a level area where play starts, a spawn zone, a path) and how far.
 struct KeepClear {

@@ -13,6 +13,8 @@
 #include "content/UI/MenuBuild.h"
 #include "content/Animals/Spinosaurus.h"
 #include "content/FirstSceneServices.h"
+#include "content/World/MapLooks.h"
+#include "engine/render/Settings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -148,6 +150,11 @@ void buildHerd(engine::Scene& scene) {
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
     if (!data) data = engine::TerrainGenerator::Generate(HerdTerrainSettings());
     paintMeadow(*data);
+    const MapLook& look = HerdValleyLook();
+    data->setPaint(look.paint);
+    engine::RenderSettings::setFog(true);
+    engine::RenderSettings::setFogColor(look.fog);
+    engine::RenderSettings::setFogDistances(look.fogStart, look.fogEnd);
 
     auto& ground = SceneObject::Create("Terrain");
     ground.setLayer(engine::LayerMask::NameToLayer("WalkLayer"));

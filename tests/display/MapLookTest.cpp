@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Script/PlayerPrefsKey.h"
+#include "content/scenes/HerdScene.h"
 #include "display/WindowFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -20,8 +21,9 @@ using namespace engine;
 class MapLook : public WindowTest {
 protected:
     // The mean colour of the frame's lower third (the ground before the camera).
-    Color groundColour(int mapId) {
-        game::PlayerPrefsKey::_sceneToLoad = "Scenes/Scene_" + std::to_string(mapId) + "/GameScene";
+    Color groundColour(int mapId) { return groundColour("Scenes/Scene_" + std::to_string(mapId) + "/GameScene", "map" + std::to_string(mapId)); }
+    Color groundColour(const std::string& scene, const std::string& picture) {
+        game::PlayerPrefsKey::_sceneToLoad = scene;
         Scenes::Load("LoadScreen");
         EXPECT_TRUE(PlayUntilScene(game::PlayerPrefsKey::_sceneToLoad));
         Step(90);  // the camera settles behind the animal
@@ -29,7 +31,7 @@ protected:
         const Texture& frame = Capture();
         if (const char* dir = std::getenv("ANIMALGAME_TEST_PICTURES")) {
             const auto png = frame.EncodePng();
-            std::ofstream(std::string(dir) + "/map" + std::to_string(mapId) + ".png", std::ios::binary)
+            std::ofstream(std::string(dir) + "/" + picture + ".png", std::ios::binary)
                 .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         }
         double r = 0, g = 0, b = 0;
@@ -56,6 +58,9 @@ TEST_F(MapLook, the_three_maps_differ_in_their_ground_colour) {
     // And each in its own way: the plains the reddest-yellow, the valley the greenest.
     EXPECT_GT(dry.r - dry.b, green.r - green.b);
     EXPECT_GT(green.g - green.r, dry.g - dry.r);
+    // The herd valley, seen from high above, is its own summer yellow-green.
+    const Color herd = groundColour(std::string(content::kHerdSceneName), "herd");
+    EXPECT_GT(distance(herd, green), kMargin);
 }
 
 }  // namespace
