@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "packages/animal/Animal.h"
 #include "packages/animal/Footsteps.h"
 
@@ -51,8 +52,15 @@ void AnimalVoice::Update() {
 
 void AnimalVoice::Call(const engine::Ref<engine::AudioClip>& clip) {
     if (!clip || !source) return;
+    float level = volume;
+    if (const engine::Camera* listener = engine::Camera::main(); listener && hearingDistance > 0) {
+        const float d = engine::Vector3::Distance(listener->transform().position(), transform().position());
+        if (d >= hearingDistance) return;
+        const float closeness = 1 - d / hearingDistance;
+        level *= closeness * closeness;
+    }
     source->pitch = draw(minPitch, maxPitch);
-    source->PlayOneShot(clip, volume);
+    source->PlayOneShot(clip, level);
 }
 
 }  // namespace animal

@@ -26,12 +26,16 @@ public:
     // Seconds between idle calls: a random time in this range after each one (0, 0: never).
     float idleIntervalMin = 8, idleIntervalMax = 20;
     float volume = 0.8f;
+    // Calls fade with the distance to the main camera (the listener) and go unheard beyond this many
+    // metres; without a camera they play at `volume`.
+    float hearingDistance = 45;
     float minPitch = 0.92f, maxPitch = 1.08f;
 
     void Awake() override;
     void Update() override;
 
-    // Plays a call now (nothing when the clip or the source is missing).
+    // Plays a call now (nothing when the clip or the source is missing, or the listener is out of
+    // hearing).
     void Call(const engine::Ref<engine::AudioClip>& clip);
 
 private:

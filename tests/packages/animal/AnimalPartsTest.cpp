@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/util/JsonFields.h"
 #include "packages/animal/Animal.h"
 #include "packages/animal/AnimalWorld.h"
@@ -101,6 +103,30 @@ TEST_F(AnimalParts, the_voice_calls_with_an_attack_with_the_action_and_at_death_
     const std::size_t atDeath = names().size();
     Advance(2);
     EXPECT_EQ(names().size(), atDeath) << "the dead keep quiet";
+}
+
+TEST_F(AnimalParts, a_call_fades_with_the_listeners_distance_and_goes_unheard_beyond_hearing) {
+    SceneObject& wolf = Wolf();
+    auto& mouth = SceneObject::Create("Voice", &wolf);
+    mouth.AddComponent<AudioSource>();
+    auto& voice = mouth.AddComponent<animal::AnimalVoice>();
+    static AudioClip growl("Growl", 0.9f);
+    auto& ear = SceneObject::Create("Listener");
+    ear.setTag("MainCamera");
+    ear.AddComponent<Camera>();
+    for (auto* other : FindObjectsOfType<Camera>())
+        if (other != ear.GetComponent<Camera>()) other->setEnabled(false);
+    struct Case {
+        float metres;
+        bool heard;
+    };
+    for (Case c : {Case{0, true}, Case{voice.hearingDistance * 0.5f, true}, Case{voice.hearingDistance + 1, false}}) {
+        ear.transform().setPosition(wolf.transform().position() + Vector3{c.metres, 0, 0});
+        const std::size_t before = voice.source->plays().size();
+        voice.Call(Ref<AudioClip>(&growl));
+        ASSERT_EQ(voice.source->plays().size() > before, c.heard) << c.metres << " m";
+        if (c.heard) EXPECT_NEAR(voice.source->plays().back().volume, voice.volume * std::pow(1 - c.metres / voice.hearingDistance, 2.0f), 1e-3f);
+    }
 }
 
 TEST_F(AnimalParts, walking_into_an_item_picks_it_up_and_dropping_leaves_it_in_the_world) {
