@@ -53,47 +53,6 @@ engine::Sprite* RoundedSprite() {
     return static_cast<engine::Sprite*>(&engine::Resources::Add(path, std::move(sprite)));
 }
 
-namespace {
-float hills(float x, float base, float a, float b, float c) {
-    return base + a * std::sin(x * 6.3f + 0.4f) + b * std::sin(x * 13.1f + 1.7f) + c * std::sin(x * 29.0f + 0.2f);
-}
-engine::Color mix(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-}  // namespace
-
-engine::Image& Backdrop(engine::SceneObject& parent) {
-    const std::string path = "UI/Style/Backdrop";
-    auto* sprite = engine::Resources::Load<engine::Sprite>(path);
-    if (!sprite) {
-        constexpr int kW = 480, kH = 270;
-        auto texture = std::make_shared<engine::Texture>(kW, kH);
-        const engine::Color skyTop{0.22f, 0.45f, 0.75f, 1}, skyLow{0.95f, 0.78f, 0.55f, 1};
-        const engine::Color far{0.35f, 0.5f, 0.55f, 1}, nearTop{0.33f, 0.62f, 0.3f, 1}, nearLow{0.16f, 0.36f, 0.18f, 1};
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                // Rows run top to bottom; u across, v up from the bottom.
-                const float u = static_cast<float>(x) / kW, v = 1.0f - static_cast<float>(y) / kH;
-                engine::Color c = mix(skyLow, skyTop, (v - 0.35f) / 0.65f);
-                const float sun = std::hypot((u - 0.72f) * 1.78f, v - 0.62f);
-                if (sun < 0.09f) c = mix({1, 0.97f, 0.85f, 1}, c, std::max(0.0f, (sun - 0.075f) / 0.015f));
-                const float farLine = hills(u, 0.42f, 0.05f, 0.025f, 0.008f);
-                if (v < farLine) c = mix(far, skyLow, (v - farLine + 0.25f) * 0.4f);
-                const float nearLine = hills(u + 0.37f, 0.26f, 0.06f, 0.02f, 0.01f);
-                if (v < nearLine) c = mix(nearLow, nearTop, v / nearLine);
-                texture->SetPixel(x, y, c);
-            }
-        sprite = static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
-    }
-    auto& obj = engine::SceneObject::Create("Backdrop", &parent);
-    Stretch(obj);
-    auto& image = Fill(obj, engine::Color::white());
-    image.setSprite(sprite);
-    image.raycastTarget = false;
-    return image;
-}
-
 engine::Image& Rounded(engine::SceneObject& obj, engine::Color color) {
     auto& image = Fill(obj, color);
     image.setSprite(RoundedSprite());

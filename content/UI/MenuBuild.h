@@ -37,9 +37,6 @@ engine::Sprite* RoundedSprite();
 // Anchors the object's rectangle between two fractions of its parent's, its corners offset from them.
 void Place(engine::SceneObject& obj, engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 offsetMin,
            engine::Vector2 offsetMax);
-// The menus' background picture over the whole of `parent` (a sky, a sun and rolling hills, drawn here
-// in code), under what comes after it.
-engine::Image& Backdrop(engine::SceneObject& parent);
 // Stretches the object's rectangle over its parent's, `inset` in from each edge.
 void Stretch(engine::SceneObject& obj, float inset = 0);
 // A dialog: a full-screen dimmer `name` (closed until opened) holding a centred window of `size` with a

@@ -1,4 +1,5 @@
 #include "content/UI/StartMenu.h"
+#include "content/scenes/Backdrop.h"
 
 #include <memory>
 #include <string>
@@ -145,7 +146,8 @@ void buildMain(Built& b) {
     // Below the item menu's row in the top right corner, above the bottom bar.
     auto& center = SceneObject::Create("MainCenterPanel", &main);
     m::Place(center, {0, 0}, {1, 1}, {40, 130}, {-40, -115});
-    m::Rounded(center, {0.09f, 0.12f, 0.17f, 0.85f}).raycastTarget = false;
+    // A veil that keeps the texts readable and lets the 3D backdrop and the animal show through.
+    m::Rounded(center, {0.09f, 0.12f, 0.17f, 0.45f}).raycastTarget = false;
     ui.m_MainCenterPanel = center;
     auto& bar = SceneObject::Create("Tabs", &center);
     m::Place(bar, {0, 1}, {1, 1}, {0, -86}, {0, 0});
@@ -350,11 +352,11 @@ StartSceneUI& AddStartMenu() {
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
 
-    // The picture behind the title, the menu and its dialogs.
-    m::Backdrop(canvasObj);
-
-    // The 3D character display's root; the character screens put the animal under it.
+    // The 3D character display's root, on the backdrop's stand; the character screens put the animal
+    // under it, turned three-quarters to the camera.
+    AddBackdrop({0, 1.45f, -4.6f}, {0, 0.55f, 0});
     auto& character = SceneObject::Create("CharacterParent");
+    character.transform().setRotation(engine::Quaternion::Euler(0, 215, 0));
 
     auto& ui = SceneObject::Create("StartSceneUI", &canvasObj).AddComponent<StartSceneUI>();
     ui.m_characterParent = character;
