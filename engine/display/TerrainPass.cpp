@@ -42,13 +42,14 @@ float noise(float x, float y, int cells, std::uint32_t seed) {
     return a + (b - a) * sv;
 }
 
-// Splat weights at a sample: rock on steep ground, snow high up, sand near the lowest ground, dirt in
-// patches, grass elsewhere; they sum to 1.
-void splat(float height, float lowest, float size, Vector3 n, float patch, float out[5]) {
+// Splat weights at a sample: rock on steep ground, snow high up, sand in hollows well below the
+// terrain's usual height (a lake's bed and shore), dirt in patches, grass elsewhere; they sum to 1.
+void splat(float height, float lowest, float usual, float size, Vector3 n, float patch, float out[5]) {
     const float slope = 1 - n.y;
     const float rock = smooth(0.18f, 0.32f, slope);
     const float snow = smooth(0.72f, 0.8f, height / size) * (1 - rock);
-    const float sand = (1 - smooth(lowest + 1.5f, lowest + 4.0f, height)) * (1 - rock);
+    const float depth = usual - lowest;
+    const float sand = depth > 1 ? (1 - smooth(lowest + 0.8f * depth, lowest + 0.95f * depth, height)) * (1 - rock) : 0.0f;
     const float dirt = smooth(0.55f, 0.75f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.8f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
@@ -110,8 +111,13 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     t.trees = data->treeInstances().size();
     const int res = data->heightmapResolution();
     const Vector3 size = data->size();
-    float lowest = size.y;
-    for (float h : data->heights()) lowest = std::min(lowest, h * size.y);
+    // The lowest ground and the usual (median) height, for the sand of hollows.
+    std::vector<float> sorted = data->heights();
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const float usual = sorted[sorted.size() / 2] * size.y;
+    const float lowest = *std::min_element(data->heights().begin(), data->heights().end()) * size.y;
+    // Dirt patches some 40 m across, whatever the terrain's size.
+    const int patchCells = std::max(1, static_cast<int>(size.x / 40));
     std::vector<float> vertices;
     vertices.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res) * kTerrainFloats);
     for (int z = 0; z < res; ++z)
@@ -121,7 +127,7 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const float h = data->GetHeight(x, z);
             const Vector3 n = data->GetInterpolatedNormal(u, v);
             float w[5];
-            splat(h, lowest, size.y, n, noise(u * 0.999f, v * 0.999f, 24, 7), w);
+            splat(h, lowest, usual, size.y, n, noise(u, v, patchCells, 7), w);
             vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, w[0], w[1], w[2], w[3], w[4], 0});
         }
     // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
