@@ -50,7 +50,7 @@ void splat(float height, float lowest, float usual, float size, Vector3 n, float
     const float snow = smooth(0.72f, 0.8f, height / size) * (1 - rock);
     const float depth = usual - lowest;
     const float sand = depth > 1 ? (1 - smooth(lowest + 0.8f * depth, lowest + 0.95f * depth, height)) * (1 - rock) : 0.0f;
-    const float dirt = smooth(0.55f, 0.75f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.8f +
+    const float dirt = smooth(0.68f, 0.82f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.7f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
     const float sum = grass + dirt + rock + sand + snow;
