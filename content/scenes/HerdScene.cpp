@@ -9,6 +9,7 @@
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/ManagerAI.h"
 #include "content/Animals/Spinosaurus.h"
+#include "content/World/TerrainDetails.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -127,6 +128,7 @@ void paintMeadow(engine::TerrainData& data) {
         for (int x = -r; x <= r; ++x)
             if (x * x + z * z <= r * r) patch[static_cast<std::size_t>((z + r) * (2 * r + 1) + x + r)] = 8;
     data.SetDetailLayer(cx - r, cz - r, 0, 2 * r + 1, 2 * r + 1, patch);
+    data.setDetailPrototypes({{.mesh = "World/Details/GrassTuft", .materials = {}, .drawDistance = 90}});
 }
 
 float groundAt(const engine::Terrain& terrain, Vector2 at) {
@@ -138,6 +140,7 @@ void buildHerd(engine::Scene& scene) {
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
     if (!data) data = engine::TerrainGenerator::Generate(terrainSettings());
     paintMeadow(*data);
+    AddTerrainDetailMeshes();
 
     auto& ground = SceneObject::Create("Terrain");
     ground.setLayer(engine::LayerMask::NameToLayer("WalkLayer"));
