@@ -26,9 +26,9 @@ const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 void setVec3(GLuint p, const char* n, Vector3 v) { glUniform3f(loc(p, n), v.x, v.y, v.z); }
 void setMat(GLuint p, const char* n, const Mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, m.m); }
-// sRGB colour to linear light.
+// sRGB colour to linear light (a gamma of 2, as the shaders take it).
 void setLinear(GLuint p, const char* n, Color c, float scale = 1) {
-    auto lin = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    auto lin = [](float v) { return v * v; };
     glUniform3f(loc(p, n), lin(c.r) * scale, lin(c.g) * scale, lin(c.b) * scale);
 }
 void setColor3(GLuint p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }

@@ -39,7 +39,8 @@ mat4 vertexModel() {
 
 // Light: the sun's diffuse (per pixel, or per vertex at the lowest quality) dimmed in shadow, an
 // ambient term between the ground and the sky colour by the normal's height, linear fog, and the
-// result encoded as sRGB. Colours come in as sRGB and are lit in linear light.
+// result encoded as sRGB. Colours come in as sRGB and are lit in linear light (sRGB taken as a
+// gamma of 2, which the software rasteriser does far faster than the exact curve).
 const char* kLight = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -51,7 +52,7 @@ uniform int uShadows;
 uniform int uPerVertex;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end; end <= start: no fog
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toLinear(vec3 c) { return c * c; }
 float sunLight(vec4 lightPos) {
     if (uShadows != 1) return 1.0;
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
@@ -68,7 +69,7 @@ vec4 shade(vec4 base, vec3 n, vec3 world, vec4 lightPos, float vertexDiffuse) {
         float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         c = mix(c, toLinear(uFogColor), fog);
     }
-    return vec4(pow(c, vec3(1.0 / 2.2)), base.a);
+    return vec4(sqrt(max(c, vec3(0.0))), base.a);
 }
 )";
 }  // namespace
@@ -170,9 +171,13 @@ uniform float uTile;  // world units per texture repeat
 out vec4 frag;
 void main() {
     vec2 uv = vWorld.xz / uTile;
-    vec3 c = texture(uLayers, vec3(uv, 0.0)).rgb * vSplat0.x + texture(uLayers, vec3(uv, 1.0)).rgb * vSplat0.y +
-             texture(uLayers, vec3(uv, 2.0)).rgb * vSplat0.z + texture(uLayers, vec3(uv, 3.0)).rgb * vSplat0.w +
-             texture(uLayers, vec3(uv, 4.0)).rgb * vSnow;
+    // Layers that weigh nothing here are not fetched (most ground is one layer).
+    vec3 c = vec3(0.0);
+    if (vSplat0.x > 0.004) c += texture(uLayers, vec3(uv, 0.0)).rgb * vSplat0.x;
+    if (vSplat0.y > 0.004) c += texture(uLayers, vec3(uv, 1.0)).rgb * vSplat0.y;
+    if (vSplat0.z > 0.004) c += texture(uLayers, vec3(uv, 2.0)).rgb * vSplat0.z;
+    if (vSplat0.w > 0.004) c += texture(uLayers, vec3(uv, 3.0)).rgb * vSplat0.w;
+    if (vSnow > 0.004) c += texture(uLayers, vec3(uv, 4.0)).rgb * vSnow;
     frag = shade(vec4(c, 1.0), normalize(vNormal), vWorld, vLight, vDiffuse);
 }
 )";
