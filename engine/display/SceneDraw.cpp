@@ -237,7 +237,7 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, splatLayers_);
+    glBindTexture(GL_TEXTURE_2D, splatLayers_);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -130,28 +130,39 @@ void main() { gl_Position = uViewProj * vertexModel() * vec4(aPos, 1.0); }
 const char* DepthFragment() { return "#version 330 core\nvoid main() {}\n"; }
 
 std::string TerrainVertex() {
+    // The terrain's light is worked out per vertex (its normals are smooth over cells of a few
+    // metres); only the pattern and the shadow are per pixel.
     return R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 12) in vec4 aSplat0;
-layout(location = 13) in vec4 aSplat1;
+layout(location = 2) in vec3 aColor;
+layout(location = 12) in vec4 aPattern;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vSplat0;
-out float vSnow;
+out vec3 vColor;
+out vec4 vPattern;
 out vec4 vLight;
-out float vDiffuse;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = aNormal;
-    vDiffuse = max(dot(aNormal, -uLightDir), 0.0);
-    vSplat0 = aSplat0;
-    vSnow = aSplat1.x;
+    float distance = length(uEye - w.xyz);
+    vColor = aColor;
+    // The pattern fades out far off, where it would only shimmer.
+    vPattern = aPattern * (1.0 - smoothstep(90.0, 140.0, distance));
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, aNormal.y * 0.5 + 0.5);
+    vSun = uLightColor * max(dot(aNormal, -uLightDir), 0.0);
+    vFog = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -161,24 +172,20 @@ void main() {
 std::string TerrainFragment() {
     return std::string("#version 330 core\n") + kLight + R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vSplat0;
-in float vSnow;
+in vec3 vColor;
+in vec4 vPattern;
 in vec4 vLight;
-in float vDiffuse;
-uniform sampler2DArray uLayers;
-uniform float uTile;  // world units per texture repeat
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+uniform sampler2D uLayers;  // the layers' patterns: grass, rock, dirt and sand, snow
+uniform float uTile;        // world units per texture repeat
 out vec4 frag;
 void main() {
-    vec2 uv = vWorld.xz / uTile;
-    // Layers that weigh nothing here are not fetched (most ground is one layer).
-    vec3 c = vec3(0.0);
-    if (vSplat0.x > 0.004) c += texture(uLayers, vec3(uv, 0.0)).rgb * vSplat0.x;
-    if (vSplat0.y > 0.004) c += texture(uLayers, vec3(uv, 1.0)).rgb * vSplat0.y;
-    if (vSplat0.z > 0.004) c += texture(uLayers, vec3(uv, 2.0)).rgb * vSplat0.z;
-    if (vSplat0.w > 0.004) c += texture(uLayers, vec3(uv, 3.0)).rgb * vSplat0.w;
-    if (vSnow > 0.004) c += texture(uLayers, vec3(uv, 4.0)).rgb * vSnow;
-    frag = shade(vec4(c, 1.0), normalize(vNormal), vWorld, vLight, vDiffuse);
+    // Each layer's pattern lightens or darkens its colour by up to a fifth.
+    float p = dot(texture(uLayers, vWorld.xz / uTile) - vec4(0.5), vPattern);
+    vec3 lit = toLinear(vColor * (1.0 + 0.4 * p)) * (vAmbient + vSun * sunLight(vLight));
+    frag = vec4(sqrt(mix(lit, toLinear(uFogColor), vFog)), 1.0);
 }
 )";
 }

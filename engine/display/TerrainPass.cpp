@@ -13,10 +13,26 @@
 namespace engine {
 namespace {
 constexpr int kTerrainChunkCells = 32;  // cells along a side of a terrain chunk
-constexpr int kTerrainFloats = 12;      // position, normal, five splat weights, padding
+constexpr int kTerrainFloats = 13;      // position, normal, colour, pattern weights
 constexpr int kLayerSize = 128;         // texels along a side of a splat layer
 constexpr int kLayers = 5;
 constexpr float kTile = 6.0f;  // world units per repeat of a layer
+
+// The layers: grass, dirt, rock, sand, snow. Each a colour pair (its colour varies between them by
+// its pattern: coarse patches and fine grain); the patterns share one texture, a channel each (dirt
+// and sand share blue), so a pixel of any mix of layers takes one texture fetch.
+struct Layer {
+    Color a, b;
+    int channel, coarse, fine;
+    float grain;
+};
+constexpr Layer kLayerLook[kLayers] = {
+    {{0.33f, 0.52f, 0.22f, 1}, {0.46f, 0.60f, 0.26f, 1}, 0, 4, 16, 0.10f},  // grass
+    {{0.45f, 0.36f, 0.25f, 1}, {0.55f, 0.45f, 0.32f, 1}, 2, 4, 16, 0.10f},  // dirt
+    {{0.47f, 0.45f, 0.42f, 1}, {0.60f, 0.58f, 0.54f, 1}, 1, 8, 16, 0.12f},  // rock
+    {{0.80f, 0.73f, 0.55f, 1}, {0.86f, 0.80f, 0.62f, 1}, 2, 4, 16, 0.10f},  // sand
+    {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 3, 4, 16, 0.04f},  // snow
+};
 
 float smooth(float a, float b, float x) {
     const float t = Mathf::Clamp01((x - a) / (b - a));
@@ -53,48 +69,36 @@ void splat(float height, float lowest, float usual, float size, Vector3 n, float
     const float dirt = smooth(0.68f, 0.82f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.7f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
-    const float sum = grass + dirt + rock + sand + snow;
-    out[0] = grass / sum, out[1] = dirt / sum, out[2] = rock / sum, out[3] = sand / sum, out[4] = snow / sum;
+    // Slight traces are dropped, so most ground draws from one or two layers.
+    float w[5] = {grass, dirt, rock, sand, snow};
+    float sum = 0;
+    for (float& x : w) sum += (x = x < 0.08f ? 0.0f : x);
+    if (sum <= 0) w[0] = sum = 1;
+    for (int i = 0; i < 5; ++i) out[i] = w[i] / sum;
 }
 }  // namespace
 
 void SceneDraw::makeSplatLayers() {
-    // Each layer: a base colour, a second colour mixed in by coarse noise, and fine grain.
-    struct Layer {
-        Color a, b;
-        int coarse, fine;
-        float grain;
-    };
-    const Layer layers[kLayers] = {
-        {{0.33f, 0.52f, 0.22f, 1}, {0.46f, 0.60f, 0.26f, 1}, 4, 16, 0.10f},  // grass
-        {{0.45f, 0.36f, 0.25f, 1}, {0.55f, 0.45f, 0.32f, 1}, 4, 16, 0.10f},  // dirt
-        {{0.47f, 0.45f, 0.42f, 1}, {0.60f, 0.58f, 0.54f, 1}, 8, 16, 0.12f},  // rock
-        {{0.80f, 0.73f, 0.55f, 1}, {0.86f, 0.80f, 0.62f, 1}, 4, 32, 0.06f},  // sand
-        {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 4, 16, 0.04f},  // snow
-    };
-    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kLayerSize * kLayerSize * 4 * kLayers));
-    for (int l = 0; l < kLayers; ++l)
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kLayerSize * kLayerSize * 4), 0);
+    for (int l = 0; l < kLayers; ++l) {
+        if (l == 3) continue;  // sand uses dirt's channel
         for (int y = 0; y < kLayerSize; ++y)
             for (int x = 0; x < kLayerSize; ++x) {
                 const float u = static_cast<float>(x) / kLayerSize, v = static_cast<float>(y) / kLayerSize;
-                const float m = noise(u, v, layers[l].coarse, static_cast<std::uint32_t>(l + 1));
-                const float g = 1 + (noise(u, v, layers[l].fine, static_cast<std::uint32_t>(l + 11)) - 0.5f) * 2 * layers[l].grain;
-                const Color c = Color::Lerp(layers[l].a, layers[l].b, m);
-                std::uint8_t* t = &texels[static_cast<std::size_t>(((l * kLayerSize + y) * kLayerSize + x) * 4)];
-                t[0] = static_cast<std::uint8_t>(Mathf::Clamp01(c.r * g) * 255);
-                t[1] = static_cast<std::uint8_t>(Mathf::Clamp01(c.g * g) * 255);
-                t[2] = static_cast<std::uint8_t>(Mathf::Clamp01(c.b * g) * 255);
-                t[3] = 255;
+                const float m = noise(u, v, kLayerLook[l].coarse, static_cast<std::uint32_t>(l + 1));
+                const float g = (noise(u, v, kLayerLook[l].fine, static_cast<std::uint32_t>(l + 11)) - 0.5f) * 2 * kLayerLook[l].grain;
+                texels[static_cast<std::size_t>((y * kLayerSize + x) * 4 + kLayerLook[l].channel)] =
+                    static_cast<std::uint8_t>(Mathf::Clamp01(m * 0.8f + 0.1f + g * 2.5f) * 255);
             }
+    }
     glGenTextures(1, &splatLayers_);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, splatLayers_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kLayerSize, kLayerSize, kLayers, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindTexture(GL_TEXTURE_2D, splatLayers_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kLayerSize, kLayerSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>& data) {
@@ -128,7 +132,15 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const Vector3 n = data->GetInterpolatedNormal(u, v);
             float w[5];
             splat(h, lowest, usual, size.y, n, noise(u, v, patchCells, 7), w);
-            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, w[0], w[1], w[2], w[3], w[4], 0});
+            // The layers' middle colours mixed by weight; the pattern channels by the same weights.
+            float colour[3] = {0, 0, 0}, pattern[4] = {0, 0, 0, 0};
+            for (int l = 0; l < kLayers; ++l) {
+                const Color mid = Color::Lerp(kLayerLook[l].a, kLayerLook[l].b, 0.5f);
+                colour[0] += mid.r * w[l], colour[1] += mid.g * w[l], colour[2] += mid.b * w[l];
+                pattern[kLayerLook[l].channel] += w[l];
+            }
+            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2],
+                                             pattern[0], pattern[1], pattern[2], pattern[3]});
         }
     // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
     // Cells go chunk by chunk, so each chunk's indices are one run.
@@ -169,8 +181,8 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     };
     attribute(shaders::kPosition, 3, 0);
     attribute(shaders::kNormal, 3, 3);
-    attribute(shaders::kSplat0, 4, 6);
-    attribute(shaders::kSplat1, 1, 10);
+    attribute(shaders::kColor, 3, 6);
+    attribute(shaders::kPattern, 4, 9);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
