@@ -1,17 +1,21 @@
 #include "content/scenes/GameScene.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/Skill/UISkillList.h"
+#include "Script/TeleportMiniMapClickEvent.h"
+#include "content/Animals/AnimalParts.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/MapPictures.h"
 #include "content/World/TerrainDetails.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
@@ -22,10 +26,12 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Settings.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/Log.h"
 #include "packages/animal/FreeLookCamera.h"
@@ -57,25 +63,33 @@ std::vector<MapCreature> mapCreatures(Vector3 s) {
          .zoneCenter = s + Vector3{0, 0, 12}},
         {.state = {.EnemyName = "Deer", .MinNumber = 6, .MaxNumber = 8, .IsRandomPoint = true, .SpawnSize = 200},
          .zoneCenter = s + Vector3{-60, 0, 0}},
+        // The hunters' zones lie 20 m south of their dens: entering one brings the pack out within
+        // 10 m of the den ahead, within sight of the animal and of the camera's first view north (a
+        // creature out of view sleeps until seen; their sight range is in content/Animals/Creatures.cpp).
         {.state = {.EnemyName = "Wolf",
                    .MinNumber = 4,
                    .MaxNumber = 6,
                    .IsRandomPoint = false,
-                   .SpawnSize = 40,
+                   .SpawnSize = 10,
                    .IsAutoHide = true},
-         .zoneCenter = s + Vector3{320, 0, 200},
+         .zoneCenter = s + Vector3{320, 0, 240},
+         .zoneSize = {60, 120, 30},
          .spawnPoints = {s + Vector3{320, 0, 260}}},
-        {.state = {.EnemyName = "Boar", .MinNumber = 3, .MaxNumber = 5, .IsRandomPoint = true, .SpawnSize = 200},
-         .zoneCenter = s + Vector3{60, 0, 0}},
+        // Boars roam the hill east of the start, their den 20 m north of their zone.
+        {.state = {.EnemyName = "Boar", .MinNumber = 3, .MaxNumber = 5, .IsRandomPoint = false, .SpawnSize = 10},
+         .zoneCenter = s + Vector3{60, 0, 0},
+         .zoneSize = {40, 120, 30},
+         .spawnPoints = {s + Vector3{60, 0, 20}}},
         {.state = {.EnemyName = "Bear",
                    .MinNumber = 2,
                    .MaxNumber = 4,
                    .IsRandomPoint = false,
-                   .SpawnSize = 30,
+                   .SpawnSize = 10,
                    .rndSize = true,
                    .MinSize = 1,
                    .MaxSize = 1.3f},
-         .zoneCenter = s + Vector3{-300, 0, 290},
+         .zoneCenter = s + Vector3{-300, 0, 320},
+         .zoneSize = {60, 120, 30},
          .spawnPoints = {s + Vector3{-300, 0, 340}}},
     };
 }
@@ -134,6 +148,22 @@ sky::WeatherPreset* addPreset(const Weather& weather) {
     return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + weather.name, std::move(p)));
 }
 
+// The mini-map shows this map's own terrain from above (made once per map).
+void showTerrainOnMiniMap(SceneObject& canvas, const MapWorld& world, const engine::TerrainData& terrain) {
+    auto* map = canvas.GetComponentInChildren<game::TeleportMiniMapClickEvent>(true);
+    SceneObject* imageObj = map ? map->sceneObject().FindChild("MapImage") : nullptr;
+    auto* image = imageObj ? imageObj->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    const std::string path = "UI/MiniMap/Terrain" + std::to_string(world.mapId);
+    auto* sprite = engine::Resources::Load<engine::Sprite>(path);
+    if (!sprite) {
+        const float water = world.terrain.lake.enabled ? world.terrain.lake.waterLevel : -1e9f;
+        sprite = static_cast<engine::Sprite*>(
+            &engine::Resources::Add(path, engine::Sprite::Create(TerrainTopView(terrain, water, 256))));
+    }
+    image->setSprite(sprite);
+}
+
 void buildWorld(engine::Scene& scene, const MapWorld& world) {
     PreparedWorld prepared;
     if (auto* p = std::any_cast<PreparedWorld>(&scene.prepared())) prepared = *p;
@@ -172,7 +202,11 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     camObj.setTag("MainCamera");
     auto& camera = camObj.AddComponent<engine::Camera>();
     camera.farClipPlane = 1500;
-    rig.AddComponent<animal::FreeLookCamera>().cam = camera;
+    auto& look = rig.AddComponent<animal::FreeLookCamera>();
+    look.cam = camera;
+    // Animals move and get out of the way: only the ground and the props hold the camera back.
+    look.obstacleLayers =
+        engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) & ~(1 << content::animals::CreatureLayer());
 
     auto& canvasObj = SceneObject::Create("CanvasMain");
     canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
@@ -238,6 +272,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
     AddGameHud(canvasObj);
+    showTerrainOnMiniMap(canvasObj, world, *prepared.terrain);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();

@@ -8,6 +8,8 @@
 
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/ManagerAI.h"
+#include "Script/UI/UiShortcuts.h"
+#include "content/UI/MenuBuild.h"
 #include "content/Animals/Spinosaurus.h"
 #include "content/World/TerrainDetails.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainGenerator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 
 namespace content {
@@ -44,7 +47,9 @@ constexpr float kWallHeight = 200, kWallThickness = 4;
 // Rivals go for their enemies within this many units.
 constexpr int kRivalRange = 150;
 
-engine::TerrainGenSettings terrainSettings() {
+}  // namespace
+
+engine::TerrainGenSettings HerdTerrainSettings() {
     engine::TerrainGenSettings t;
     t.seed = 424242;
     t.resolution = 257;
@@ -55,6 +60,8 @@ engine::TerrainGenSettings terrainSettings() {
     t.flatAreas = {{kMeadow, kMeadowRadius}, {{400, 420}, 60}, {{560, 640}, 50}};
     return t;
 }
+
+namespace {
 
 // A waypoint of a path, by place.
 struct Waypoint {
@@ -138,7 +145,7 @@ float groundAt(const engine::Terrain& terrain, Vector2 at) {
 void buildHerd(engine::Scene& scene) {
     std::shared_ptr<engine::TerrainData> data;
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
-    if (!data) data = engine::TerrainGenerator::Generate(terrainSettings());
+    if (!data) data = engine::TerrainGenerator::Generate(HerdTerrainSettings());
     paintMeadow(*data);
     AddTerrainDetailMeshes();
 
@@ -186,6 +193,17 @@ void buildHerd(engine::Scene& scene) {
     camera.fieldOfView = kCameraFieldOfView;
     camera.farClipPlane = 1500;
     cameraObject.AddComponent<game::ManagerAI>();
+
+    // The way back to the start menu: the map panel's herd tile leads here.
+    auto& canvasObj = SceneObject::Create("HerdCanvas");
+    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
+    canvasObj.AddComponent<engine::Canvas>();
+    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+    menu::MakeButton(canvasObj, "BackButton", {240, 90}, {150, -75}, "Start_Back", [] { game::ChangeScene("StartScene"); },
+                  {0, 1});
 
     auto& pointsRoot = SceneObject::Create("Waypoints");
     std::vector<SceneObject*> points;
@@ -240,7 +258,7 @@ void buildHerd(engine::Scene& scene) {
 
 engine::SceneDefinition HerdSceneScene() {
     return {std::string(kHerdSceneName), &buildHerd,
-            [](const engine::PrepareProgress&) -> std::any { return engine::TerrainGenerator::Generate(terrainSettings()); }};
+            [](const engine::PrepareProgress&) -> std::any { return engine::TerrainGenerator::Generate(HerdTerrainSettings()); }};
 }
 
 }  // namespace content

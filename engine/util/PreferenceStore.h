@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -40,10 +42,14 @@ public:
     void SetString(std::string_view key, std::string value);
     // Returns true when the key holds a value of any type (an unreadable entry on disk counts).
     bool HasKey(std::string_view key) const;
+    // The bytes on disk of an entry the store could not read as its type (a blob or number under a
+    // string, text under a number): what a caller keeps before it writes the key. nullopt when the
+    // key holds a readable value, is absent, or was changed since it was read.
+    std::optional<std::string> UnreadableBytes(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // True when values changed since the last successful Save.
-    bool dirty() const { return clearAll_ || !dirty_.empty(); }
+    bool dirty() const { return clearAll_ || changed_ > 0 || !deleted_.empty(); }
     // Writes every change since the last successful Save in one transaction (opening or creating the
     // file first). Returns false (logged) when the file could not be opened or written, and always while
     // the store is unusable; the changes stay pending so the next Save retries them.
@@ -63,6 +69,8 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // The stored type codes; part of the file format.
+    enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
     struct DbClose {
         void operator()(sqlite3* db) const;
     };
@@ -90,10 +98,22 @@ private:
     std::unique_ptr<sqlite3, DbClose> db_;
     // Prepared once per open file: begin, commit, rollback, update, delete one key, delete all.
     StatementPtr begin_, commit_, rollback_, upsert_, remove_, removeAll_;
-    std::map<std::string, Value, std::less<>> values_;
+    // A value in memory; `changed` until a save writes it. A set is a hash lookup and a flag, so that a
+    // set plus a save costs about the raw statement's bind and step per key.
+    struct Entry {
+        Value value;
+        bool changed = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+    std::size_t changed_ = 0;  // entries of values_ marked changed
     // Keys whose entry on disk could not be read as its type, with what is wrong with it.
     std::map<std::string, std::string, std::less<>> unreadable_;
-    std::set<std::string, std::less<>> dirty_;
+    // Keys deleted since the last save (their rows go at the next one).
+    std::set<std::string, std::less<>> deleted_;
     bool clearAll_ = false;
     bool locked_ = false;
     std::string problem_;

@@ -151,6 +151,7 @@ TEST_F(GameRun, bad_options_and_script_files_are_refused_naming_them) {
         {{"--speed", "nan"}, "--speed must be 0"},
         {{"--frames", "0"}, "--frames must be a whole number of at least 1, not 0"},
         {{"--frames", "-5"}, "--frames must be a whole number of at least 1, not -5"},
+        {{"--fullscreen", "--headless"}, "--fullscreen needs a window, not --headless"},
         {{"--frames", "10", "--script", folder.string()}, "Input script " + folder.string() + ": it is not a regular file"},
         {{"--frames", "10", "--script", "/dev/zero"}, "Input script /dev/zero: it is not a regular file"},
         {{"--frames", "10", "--script", (dir_.path / "none").string()}, "the file does not exist"},
