@@ -60,13 +60,14 @@ float noise(float x, float y, int cells, std::uint32_t seed) {
 
 // Splat weights at a sample: rock on steep ground, snow high up, sand in hollows well below the
 // terrain's usual height (a lake's bed and shore), dirt in patches, grass elsewhere; they sum to 1.
-void splat(float height, float lowest, float usual, float size, Vector3 n, float patch, float out[5]) {
+void splat(float height, float lowest, float usual, float size, Vector3 n, float patch, float dirtPatches, float out[5]) {
     const float slope = 1 - n.y;
     const float rock = smooth(0.18f, 0.32f, slope);
     const float snow = smooth(0.72f, 0.8f, height / size) * (1 - rock);
     const float depth = usual - lowest;
     const float sand = depth > 1 ? (1 - smooth(lowest + 0.8f * depth, lowest + 0.95f * depth, height)) * (1 - rock) : 0.0f;
-    const float dirt = smooth(0.68f, 0.82f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.7f +
+    const float from = 1.03f - dirtPatches;  // the paint's default 0.35 keeps patches above 0.68
+    const float dirt = smooth(from, from + 0.14f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.7f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
     // Slight traces are dropped, so most ground draws from one or two layers.
@@ -131,12 +132,13 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const float h = data->GetHeight(x, z);
             const Vector3 n = data->GetInterpolatedNormal(u, v);
             float w[5];
-            splat(h, lowest, usual, size.y, n, noise(u, v, patchCells, 7), w);
+            splat(h, lowest, usual, size.y, n, noise(u, v, patchCells, 7), data->paint().dirtPatches, w);
             // The layers' middle colours mixed by weight; the pattern channels by the same weights.
             float colour[3] = {0, 0, 0}, pattern[4] = {0, 0, 0, 0};
             for (int l = 0; l < kLayers; ++l) {
-                const Color mid = Color::Lerp(kLayerLook[l].a, kLayerLook[l].b, 0.5f);
-                colour[0] += mid.r * w[l], colour[1] += mid.g * w[l], colour[2] += mid.b * w[l];
+                // The terrain's paint tints each layer (a map's own look).
+                const Color mid = Color::Lerp(kLayerLook[l].a, kLayerLook[l].b, 0.5f), tint = data->paint().tint[l];
+                colour[0] += mid.r * tint.r * w[l], colour[1] += mid.g * tint.g * w[l], colour[2] += mid.b * tint.b * w[l];
                 pattern[kLayerLook[l].channel] += w[l];
             }
             vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2],

@@ -79,8 +79,21 @@ public:
     const std::vector<TerrainPrototype>& detailPrototypes() const { return detailPrototypes_; }
     void setDetailPrototypes(std::vector<TerrainPrototype> prototypes) { detailPrototypes_ = std::move(prototypes); }
 
-    // Increases whenever the heights or the size change.
+    // Increases whenever the heights, the size or the paint change.
     std::uint64_t version() const { return version_; }
+
+    // How the window paints the ground: a tint per splat layer (grass, dirt, rock, sand, snow)
+    // multiplied with the layer's colours, and how much level ground shows bare dirt in patches
+    // (0: none, 1: nearly all). A map's look (green meadows, dry plains, wet shores) is set here.
+    struct Paint {
+        Color tint[5] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+        float dirtPatches = 0.35f;
+    };
+    const Paint& paint() const { return paint_; }
+    void setPaint(const Paint& paint) {
+        paint_ = paint;
+        ++version_;
+    }
 
 private:
     // Calls fn(index in the width x height block, index in the detail grid) for every cell of the block
@@ -112,6 +125,7 @@ private:
     std::vector<TerrainPrototype> treePrototypes_, detailPrototypes_;
     std::vector<TreeInstance> treeInstances_;
     std::uint64_t version_ = 1;
+    Paint paint_;
 };
 
 }  // namespace engine
