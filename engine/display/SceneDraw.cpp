@@ -223,8 +223,8 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
         glUseProgram(p);
         setVec3(p, "uLightDir", lightDirection.normalized());
         setLinear(p, "uLightColor", lightColor, 1.1f);
-        setLinear(p, "uSkyAmbient", skyColour, 0.9f);
-        setLinear(p, "uGroundAmbient", skyColour, 0.45f);
+        setLinear(p, "uSkyAmbient", skyColour, 0.7f);
+        setLinear(p, "uGroundAmbient", skyColour, 0.35f);
         setVec3(p, "uEye", camera.transform().position());
         setColor3(p, "uFogColor", RenderSettings::fogColor());
         glUniform2f(loc(p, "uFogRange"), fog ? RenderSettings::fogStartDistance() : 0.0f, fog ? RenderSettings::fogEndDistance() : 0.0f);
