@@ -5,9 +5,12 @@
 // script; 3 another copy of the game is using the data folder.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,6 +36,19 @@ constexpr int kExitFailed = 1, kExitUsage = 2, kExitFolderInUse = 3;
 constexpr double kMaxSeconds = 1e7;
 constexpr double kMinSpeed = 0.01, kMaxSpeed = 1e4;
 constexpr double kMaxPacingWait = 1e9;  // s
+// A frame count beyond this would never end in any sensible time.
+constexpr long long kMaxFrames = 1'000'000'000;
+
+// A whole decimal number (digits only, an optional leading minus) within [lo, hi]; hexadecimal,
+// octal, exponents, blanks and numbers beyond the range are refused.
+std::optional<long long> WholeNumber(const std::string& text, long long lo, long long hi) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || (text.size() > 1 && text[0] == '0') || (text.size() > 2 && text.starts_with("-0"))) return std::nullopt;
+    auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || at != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "animalgame: %s\n", message.c_str());
@@ -65,13 +81,13 @@ struct Options {
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"animalgame: roam the world as an animal"};
     bool headless = false;
-    std::string logLevel = "info";
+    std::string logLevel = "info", seedText, framesText;
     cli.add_flag("--headless", headless, "Run without a window (the default where there is no display)");
     cli.add_flag("--window", o.window, "Run in a window");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: the user's data folder)");
     cli.add_option("--content-dir", o.contentDir, "The content folder (default: the build's own)");
-    cli.add_option("--seed", o.seed, "Seed of the random generator");
-    auto* framesOption = cli.add_option("--frames", o.frames, "Stop after this many frames");
+    auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
+    auto* framesOption = cli.add_option("--frames", framesText, "Stop after this many frames (1 to 1000000000)");
     auto* secondsOption = cli.add_option("--seconds", o.seconds, "Stop after this much simulated time");
     cli.add_option("--speed", o.speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", o.script, "An input script to play (waits, key holds, moves, taps)");
@@ -82,14 +98,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help answers 0; every other parse error (an unknown option, a missing or repeated value,
+        // an extra argument, a value of the wrong form) is a bad command line.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : kExitUsage;
     }
 
     if (!engine::Log::ParseLevel(logLevel, o.logLevel))
         return Refuse("--log-level must be debug, info, warning or error, not '" + logLevel + "'");
     const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
-    if (framesGiven && o.frames < 1)
-        return Refuse("--frames must be a whole number of at least 1, not " + std::to_string(o.frames));
+    if (seedOption->count() > 0) {
+        const auto seed = WholeNumber(seedText, 0, std::numeric_limits<std::uint32_t>::max());
+        if (!seed) return Refuse("--seed must be a whole decimal number from 0 to 4294967295, not '" + seedText + "'");
+        o.seed = static_cast<std::uint32_t>(*seed);
+    }
+    if (framesGiven) {
+        const auto frames = WholeNumber(framesText, 1, kMaxFrames);
+        if (!frames)
+            return Refuse("--frames must be a whole decimal number of at least 1 and at most " + std::to_string(kMaxFrames) +
+                          ", not '" + framesText + "'");
+        o.frames = *frames;
+    }
     if (secondsGiven && !(std::isfinite(o.seconds) && o.seconds > 0 && o.seconds <= kMaxSeconds))
         return Refuse("--seconds must be a number above 0 and at most " + Number(kMaxSeconds) + ", not " +
                       Number(o.seconds));
@@ -174,7 +203,8 @@ long long RunFrames(engine::Runtime& runtime, const Options& o) {
 void PrintSummary(engine::Runtime& runtime, long long ran, const Progress& before, bool saved,
                   const std::vector<std::string>& failures) {
     std::string progress = saved ? "saved" : "NOT saved";
-    if (!saved && !runtime.prefs().problem().empty()) progress += " (the preference store " + runtime.prefs().problem() + ")";
+    if (!saved && !runtime.prefs().saveError().empty())
+        progress += " (the preference store " + runtime.prefs().saveError() + ")";
     std::string problems;
     for (const std::string& f : failures) problems += (problems.empty() ? "; FAILED: " : "; ") + f;
     const Progress after = Progress::Now();
@@ -199,7 +229,15 @@ int main(int argc, char** argv) {
 
     // One game per data folder: a second copy would save over the first one's progress.
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
-    if (!engine::DataFolder::Lock()) return kExitFolderInUse;
+    bool inUse = false;
+    if (!engine::DataFolder::Lock(&inUse)) {
+        if (inUse) return kExitFolderInUse;
+        // A folder that is read-only or cannot be made: nothing of this run could be saved.
+        std::printf("animalgame: 0 frames, progress NOT saved; FAILED: the data folder \"%s\" cannot be used "
+                    "(it cannot be created or written)\n",
+                    engine::DataFolder::Path().string().c_str());
+        return kExitFailed;
+    }
 
     std::vector<std::string> failures;
     engine::RuntimeOptions options;

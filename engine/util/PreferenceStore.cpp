@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "engine/util/Log.h"
@@ -118,6 +119,50 @@ const char* StorageName(int storage) {
 }
 
 bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+// The file is not a sound store (as opposed to one that is sound but cannot be written).
+bool Damage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// The library's name of a primary result code, for the lines that say why a write failed.
+std::string CodeName(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL: return "SQLITE_FULL";
+        case SQLITE_READONLY: return "SQLITE_READONLY";
+        case SQLITE_IOERR: return "SQLITE_IOERR";
+        case SQLITE_CANTOPEN: return "SQLITE_CANTOPEN";
+        case SQLITE_PERM: return "SQLITE_PERM";
+        case SQLITE_NOMEM: return "SQLITE_NOMEM";
+        case SQLITE_BUSY: return "SQLITE_BUSY";
+        case SQLITE_LOCKED: return "SQLITE_LOCKED";
+        default: return "SQLite code " + std::to_string(code & 0xff);
+    }
+}
+
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+// The side files of a store that are there now.
+std::set<std::string> SideFilesPresent(const fs::path& file) {
+    std::set<std::string> present;
+    std::error_code ec;
+    for (const char* side : kSideFiles)
+        if (fs::exists(WithSuffix(file, side), ec)) present.insert(side);
+    return present;
+}
+
+// Removes the empty side files (and, with main, the empty file itself) an attempt to open a store left
+// behind that were not there before it, so that a failed start leaves nothing beside the store.
+void RemoveEmptyLeftovers(const fs::path& file, const std::set<std::string>& before, bool main) {
+    std::error_code ec;
+    auto removeIfEmpty = [&](const fs::path& p) {
+        if (fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec) fs::remove(p, ec);
+    };
+    for (const char* side : kSideFiles) {
+        if (before.count(side)) continue;
+        // The shared-memory index only mirrors the log; one this attempt made serves no one.
+        if (std::string_view(side) == "-shm") fs::remove(WithSuffix(file, side), ec);
+        else removeIfEmpty(WithSuffix(file, side));
+    }
+    if (main) removeIfEmpty(file);
+}
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -210,6 +255,7 @@ bool PreferenceStore::Save() {
     if (!dirty()) return true;
     if (beforeWrite_) beforeWrite_();
     if (!Write()) return false;
+    saveError_.clear();
     dirty_.clear();
     clearAll_ = false;
     return true;
@@ -228,28 +274,48 @@ void PreferenceStore::MarkUnusable(std::string problem, bool locked) {
 
 bool PreferenceStore::OpenFile(bool create) {
     std::error_code ec;
+    const std::set<std::string> sidesBefore = SideFilesPresent(file_);
     if (fs::exists(file_, ec)) {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         db_.reset(raw);
         std::string problem;
-        if (rc != SQLITE_OK)
+        int code = rc;
+        bool damaged = false, sound = false;
+        if (rc != SQLITE_OK) {
             problem = raw ? sqlite3_errmsg(raw) : "out of memory";
-        else
+        } else {
             sqlite3_busy_timeout(raw, busyTimeoutMs_);
-        // The checks run before the file is switched to its journal mode, so that a file moved aside
-        // keeps every byte it had.
-        if (problem.empty() && Check(problem) && Configure(problem) && Prepare()) {
-            LoadRows();
-            return true;
+            // The checks run before the file is switched to its journal mode, so that a file moved aside
+            // keeps every byte it had.
+            sound = Check(problem, damaged);
+            if (sound && sqlite3_db_readonly(raw, "main") == 1) {
+                problem = "the file is read-only";
+                code = SQLITE_READONLY;
+            } else if (sound && Configure(problem) && Prepare()) {
+                LoadRows();
+                return true;
+            } else {
+                code = sqlite3_extended_errcode(raw);
+            }
         }
-        const int code = raw ? sqlite3_extended_errcode(raw) & 0xff : SQLITE_NOMEM;
+        if (problem.empty()) problem = raw ? sqlite3_errmsg(raw) : "out of memory";
+        code &= 0xff;
+        damaged = damaged || Damage(code);
+        // A sound file that cannot be written (a full disk, a read-only file) is not damaged: the game
+        // plays from what it holds, saves nothing to it, and the next start reads it again.
+        if (sound && !Busy(code)) LoadRows();
         FinalizeStatements();
         db_.reset();
         // Another process holding the file is no sign of damage; it stays in place and, as it could
         // not be read, it is never written over.
-        if (Busy(code)) {
+        if (Busy(code) && !damaged) {
             MarkUnusable("is locked by another process (" + problem + ")", true);
+            return false;
+        }
+        if (!damaged) {
+            RemoveEmptyLeftovers(file_, sidesBefore, false);
+            MarkUnusable("cannot be written (" + problem + ", " + CodeName(code) + ") and stays where it is", false);
             return false;
         }
         MoveAside(problem);
@@ -264,9 +330,11 @@ bool PreferenceStore::OpenFile(bool create) {
         fs::create_directories(file_.parent_path(), ec);
         if (ec) {
             Log::Error("Failed to create folder " + QuotedPath(file_.parent_path()) + ": " + ec.message());
+            saveError_ = "its folder cannot be created (" + ec.message() + ")";
             return false;
         }
     }
+    const bool existed = fs::exists(file_, ec);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
@@ -284,8 +352,13 @@ bool PreferenceStore::OpenFile(bool create) {
                 problem = sqlite3_errmsg(raw);
         }
     }
+    const int code = raw ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM;
+    problem += ", " + CodeName(code);
     Log::Error("Failed to open preference store " + QuotedPath(file_) + ": " + problem);
+    saveError_ = "cannot be created (" + problem + ")";
+    FinalizeStatements();
     db_.reset();
+    RemoveEmptyLeftovers(file_, sidesBefore, !existed);
     return false;
 }
 
@@ -321,13 +394,16 @@ bool PreferenceStore::Prepare() {
            prepare("DELETE FROM prefs WHERE key = ?1", remove_) && prepare("DELETE FROM prefs", removeAll_);
 }
 
-// Fills problem and returns false when the file is damaged or is some other database.
-bool PreferenceStore::Check(std::string& problem) {
+// Fills problem and returns false when the file is damaged or is some other database (damaged set), or
+// could not be checked or given its table.
+bool PreferenceStore::Check(std::string& problem, bool& damaged) {
     sqlite3* db = db_.get();
+    damaged = false;
     {
         const std::optional<std::string> result = PragmaText(db, "PRAGMA integrity_check", problem);
         if (!result) return false;
         if (*result != "ok") {
+            damaged = true;
             // The report can run to a hundred lines under a "*** in database main ***" heading; the
             // first line after it names the damage.
             std::string_view report = *result;
@@ -361,6 +437,7 @@ bool PreferenceStore::Check(std::string& problem) {
         }
     }
     problem = "unexpected schema";
+    damaged = true;
     return false;
 }
 
@@ -475,11 +552,18 @@ void PreferenceStore::MoveAside(const std::string& problem) {
 
 bool PreferenceStore::Write() {
     sqlite3* db = db_.get();
+    // What a failed write says in the summary: the library's message and code (a full disk, a file made
+    // read-only meanwhile).
+    auto failed = [&] {
+        saveError_ = std::string("cannot be written (") + sqlite3_errmsg(db) + ", " +
+                     CodeName(sqlite3_extended_errcode(db)) + ")";
+        return false;
+    };
     Transaction tx(db, begin_.get(), commit_.get(), rollback_.get());
-    if (!tx.active()) return false;
+    if (!tx.active()) return failed();
     if (clearAll_ && !Run(removeAll_.get())) {
         Log::Error(std::string("Failed to delete all keys: ") + sqlite3_errmsg(db));
-        return false;
+        return failed();
     }
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
@@ -504,10 +588,10 @@ bool PreferenceStore::Write() {
         sqlite3_clear_bindings(s);
         if (rc != SQLITE_DONE) {
             Log::Error("Failed to write key \"" + key + "\": " + sqlite3_errmsg(db));
-            return false;
+            return failed();
         }
     }
-    return tx.Commit();
+    return tx.Commit() || failed();
 }
 
 }  // namespace engine
