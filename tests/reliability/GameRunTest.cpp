@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -149,8 +153,18 @@ TEST_F(GameRun, bad_options_and_script_files_are_refused_naming_them) {
         {{"--seconds", "-3"}, "--seconds must be a number above 0"},
         {{"--speed", "1e-300"}, "--speed must be 0 (as fast as possible) or a number from 0.01"},
         {{"--speed", "nan"}, "--speed must be 0"},
-        {{"--frames", "0"}, "--frames must be a whole number of at least 1, not 0"},
-        {{"--frames", "-5"}, "--frames must be a whole number of at least 1, not -5"},
+        {{"--frames", "0"}, "--frames must be a whole decimal number of at least 1 and at most 1000000000, not '0'"},
+        {{"--frames", "-5"}, "--frames must be a whole decimal number of at least 1"},
+        {{"--frames", "abc"}, "--frames must be a whole decimal number of at least 1"},
+        {{"--frames", "99999999999999999999"}, "not '99999999999999999999'"},
+        {{"--frames", "1000000001"}, "--frames must be a whole decimal number of at least 1"},
+        {{"--frames", "0x10"}, "not '0x10'"},
+        {{"--frames", "1", "--frames", "2"}, "--frames: At Most 1 required but received 2"},
+        {{"--seed", "-1"}, "--seed must be a whole decimal number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "4294967296"}, "--seed must be a whole decimal number"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--foo", "1"}, "--foo"},
+        {{"--frames", "10", "extra"}, "The following argument was not expected: extra"},
         {{"--frames", "10", "--script", folder.string()}, "Input script " + folder.string() + ": it is not a regular file"},
         {{"--frames", "10", "--script", "/dev/zero"}, "Input script /dev/zero: it is not a regular file"},
         {{"--frames", "10", "--script", (dir_.path / "none").string()}, "the file does not exist"},
@@ -159,7 +173,7 @@ TEST_F(GameRun, bad_options_and_script_files_are_refused_naming_them) {
         auto args = c.args;
         args.insert(args.end(), {"--data-dir", data().string()});
         const RunResult r = RunGame(args, dir_.path, 20s);
-        EXPECT_EQ(r.code, 2) << c.args[0] << " " << c.args[1] << ": " << r.out << r.err;
+        EXPECT_EQ(r.code, 2) << testing::PrintToString(c.args) << ": " << r.out << r.err;
         EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
     }
     EXPECT_FALSE(fs::exists(store()));
@@ -169,6 +183,63 @@ TEST_F(GameRun, bad_options_and_script_files_are_refused_naming_them) {
     const RunResult bom = Run({"--frames", "120", "--script", (dir_.path / "bom.script").string(), "--data-dir",
                                data().string()});
     EXPECT_EQ(bom.code, 0) << bom.err;
+}
+
+// Exit 3 is for another copy only: a data folder that cannot be made (a file stands in its way) or
+// written ends the run with 1 and a summary line naming the folder.
+TEST_F(GameRun, a_data_folder_that_cannot_be_used_exits_1_naming_it) {
+    std::ofstream(dir_.path / "a-file") << "x";
+    const fs::path blocked = dir_.path / "a-file" / "data";
+    const RunResult r = Run({"--frames", "10", "--data-dir", blocked.string()});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.summary(), "progress NOT saved; FAILED: the data folder \"" + blocked.string() + "\""))
+        << r.summary();
+    if (::geteuid() != 0) {
+        const fs::path readOnly = dir_.path / "read-only";
+        fs::create_directories(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        const RunResult ro = Run({"--frames", "10", "--data-dir", readOnly.string()});
+        fs::permissions(readOnly, fs::perms::owner_all);
+        EXPECT_EQ(ro.code, 1) << ro.out << ro.err;
+        EXPECT_TRUE(Contains(ro.summary(), "FAILED: the data folder \"" + readOnly.string() + "\"")) << ro.summary();
+    }
+}
+
+// A store the game may read but not write (made immutable, as root may write any file) is no damaged
+// store: the run plays from it, says why it could not save, exits 1, leaves nothing beside it, and
+// the next start plays from it.
+TEST_F(GameRun, a_store_that_cannot_be_written_is_kept_and_the_next_start_plays_from_it) {
+    SaveProgress(202, 1);
+    const auto rows = StoreRows(store());
+    const bool root = ::geteuid() == 0;
+    const std::string lock = "chattr +i '" + store().string() + "' 2>/dev/null", unlock = "chattr -i '" + store().string() + "'";
+    if (root && std::system(lock.c_str()) != 0) GTEST_SKIP() << "this file system cannot make a file immutable";
+    if (!root) fs::permissions(store(), fs::perms::owner_read);
+    std::vector<std::string> before;
+    for (const auto& e : fs::directory_iterator(data())) before.push_back(e.path().filename().string());
+    const RunResult r = Run(Demo("20", data()));
+    if (root) std::system(unlock.c_str());
+    else fs::permissions(store(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.summary(), "progress NOT saved (the preference store cannot be written (the file is read-only, SQLITE_READONLY)"))
+        << r.summary();
+    EXPECT_EQ(StoreRows(store()), rows);
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(data())) {
+        const std::string name = e.path().filename().string();
+        if (name != "analytics.jsonl" && name != "animalgame.lock") after.push_back(name);
+    }
+    std::erase_if(before, [](const std::string& n) { return n == "analytics.jsonl" || n == "animalgame.lock"; });
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+
+    const RunResult next = Run(Demo("5", data()));
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_TRUE(Contains(next.summary(), "progress saved")) << next.summary();
+    engine::PreferenceStore reread(store());
+    EXPECT_GE(reread.GetInt("GameCoins"), 202);
+    EXPECT_GE(reread.GetInt("Game_Kill_All"), 1);
 }
 
 // A content folder whose configuration is a directory, a store that cannot be opened, or a data asset
