@@ -142,6 +142,8 @@ TEST_F(InventoryTest, the_bag_read_back_after_a_restart_equals_what_was_saved) {
         bag.RemoveItem(1001, 10);
     }
     const Stacks expected = {{1001, 99}, {1001, 41}, {3001, 1}, {3001, 1}, {4011, 7}};
+    // The bag goes to disk with the store's next commit (the autosave's, or the quit's).
+    ASSERT_TRUE(prefs().Save());
     Restart();
     EnhancedInventory& again = Bag("");
     EXPECT_EQ(StacksOf(again), expected);
