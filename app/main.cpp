@@ -4,12 +4,15 @@
 // not saved, the configuration unreadable, a scene that failed to build); 2 a bad command line or input
 // script; 3 another copy of the game is using the data folder.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -199,6 +202,17 @@ long long RunFrames(engine::Runtime& runtime, const Options& o) {
     return ran;
 }
 
+// Appends the store's state as one block ("state" line, its rows, "end" line) in a single write.
+void AppendSnapshot(const std::string& file, const engine::PreferenceStore& prefs) {
+    std::string block = "state\n";
+    for (const std::string& row : prefs.Rows()) block += row + "\n";
+    block += "end\n";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+        engine::Log::Error("Failed to append the store's state to \"" + file + "\"");
+    if (fd >= 0) ::close(fd);
+}
+
 // The one summary line of a finished run: what it gained, whether its progress is saved, what failed.
 void PrintSummary(engine::Runtime& runtime, long long ran, const Progress& before, bool saved,
                   const std::vector<std::string>& failures) {
@@ -266,11 +280,18 @@ int main(int argc, char** argv) {
 
     // The line before each write, whoever asks for it (the autosave, the quit, the inventory's own
     // saves), lets a watcher (the kill loop) know what the store holds after it.
-    prefs.SetBeforeWrite([] {
+    // With ANIMALGAME_STORE_SNAPSHOTS set (the kill loop), every state the store is about to commit, and
+    // the one it started from, is appended to that file first, whole, so that a store killed at any
+    // moment can be compared with the states the run committed.
+    const char* snapshots = std::getenv("ANIMALGAME_STORE_SNAPSHOTS");
+    const std::string snapshotFile = snapshots ? snapshots : "";
+    if (!snapshotFile.empty()) AppendSnapshot(snapshotFile, prefs);
+    prefs.SetBeforeWrite([&prefs, snapshotFile] {
         const Progress p = Progress::Now();
         engine::Log::Info("Saving progress: coins " + std::to_string(p.coins) + ", level " +
                           std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
                           engine::FloatToString(p.exp));
+        if (!snapshotFile.empty()) AppendSnapshot(snapshotFile, prefs);
     });
     engine::AppAutosave autosave(runtime, {}, [](bool saved) {
         if (!saved) engine::Log::Error("Progress NOT saved");

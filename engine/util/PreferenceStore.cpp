@@ -158,6 +158,20 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     dirty_.emplace(key);
 }
 
+std::vector<std::string> PreferenceStore::Rows() const {
+    std::map<std::string, std::string, std::less<>> rows;
+    for (const auto& [key, value] : values_) {
+        if (auto* i = std::get_if<int>(&value)) rows[key] = key + "|i|" + std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&value)) rows[key] = key + "|f|" + FloatToString(*f);
+        else rows[key] = key + "|s|" + std::get<std::string>(value);
+    }
+    for (const auto& [key, why] : unreadable_) rows.emplace(key, key + "|?");
+    std::vector<std::string> out;
+    out.reserve(rows.size());
+    for (auto& [key, row] : rows) out.push_back(std::move(row));
+    return out;
+}
+
 bool PreferenceStore::Save() {
     if (!usable()) return false;
     // Even with nothing changed, a store that cannot be opened has not saved anything.

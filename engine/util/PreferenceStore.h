@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,6 +44,10 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every entry as "key|i|value", "key|f|value" or "key|s|value" (an entry the store cannot read:
+    // "key|?"), sorted by key: the values as the game sees them, which a successful Save makes the
+    // file's. The kill loop compares a killed store with the states a run announced this way.
+    std::vector<std::string> Rows() const;
     // True when values changed since the last successful Save.
     bool dirty() const { return clearAll_ || !dirty_.empty(); }
     // Writes every change since the last successful Save in one transaction (opening or creating the
