@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/display/Window.h"
 #include "engine/input/InputScript.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
@@ -260,6 +262,19 @@ int main(int argc, char** argv) {
     options.seed = o.seed;
     engine::Runtime runtime(options);
     if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
+    // Without its data assets no scene can be built: the run could only idle in an empty world.
+    {
+        std::error_code ec;
+        const std::filesystem::path resources = engine::Resources::Root();
+        if (!std::filesystem::is_directory(resources, ec)) {
+            const std::string why = "the content folder \"" + runtime.options().contentDir.string() + "\" has no folder \"" +
+                                    resources.string() + "\"" +
+                                    (std::filesystem::exists(resources, ec) ? " (it is a file)" : "");
+            engine::Log::Error("Cannot play: " + why);
+            std::printf("animalgame: 0 frames, progress NOT saved; FAILED: %s\n", why.c_str());
+            return kExitFailed;
+        }
+    }
     content::RegisterAll();
 
     // Known at once rather than at quit: a store that cannot be saved to means playing without saving.

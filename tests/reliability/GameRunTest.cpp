@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "GameProcess.h"
@@ -240,6 +241,67 @@ TEST_F(GameRun, a_store_that_cannot_be_written_is_kept_and_the_next_start_plays_
     engine::PreferenceStore reread(store());
     EXPECT_GE(reread.GetInt("GameCoins"), 202);
     EXPECT_GE(reread.GetInt("Game_Kill_All"), 1);
+}
+
+// Content the run cannot use: without its Resources folder (missing, or a file) nothing can be played,
+// which is exit 1 naming the folder; bad values in app.json are each an error naming the file and the
+// value, and the run goes on with the defaults.
+TEST_F(GameRun, bad_content_is_named_and_a_folder_without_resources_exits_1) {
+    const fs::path content = dir_.path / "content";
+    fs::copy(ContentDir(), content, fs::copy_options::recursive);
+    const fs::path resources = content / "Resources", config = content / "config" / "app.json";
+    std::string original;
+    {
+        std::ifstream in(config);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = original;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        std::ofstream(config) << text;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        int code;
+        std::vector<std::string> errors;
+    };
+    const std::string file = "Configuration file '" + config.string() + "': ";
+    const Case cases[] = {
+        {"no Resources folder", [&] { fs::rename(resources, content / "Resources.away"); }, 1,
+         {"Cannot play: the content folder \"" + content.string() + "\" has no folder \"" + resources.string() + "\""}},
+        {"Resources is a file",
+         [&] {
+             fs::rename(resources, content / "Resources.away");
+             std::ofstream(resources) << "x";
+         },
+         1, {"(it is a file)"}},
+        {"ads written as a list", [&] { replaced("\"ads\": {", "\"ads\": [], \"unused\": {"); }, 0,
+         {file + "/ads/prime/tag cannot be read: /ads is a list, not an object; using \"\""}},
+        {"watchSeconds as text", [&] { replaced("\"watchSeconds\": 2.0", "\"watchSeconds\": \"2\""); }, 0,
+         {file + "/ads/prime/simulation/watchSeconds is \"2\", not a finite number; using 2"}},
+        {"serverUrl as a number", [&] { replaced("\"serverUrl\": \"\"", "\"serverUrl\": 5"); }, 0,
+         {file + "/ads/house/serverUrl is 5, not text; using \"\""}},
+        {"negative timeout", [&] { replaced("\"requestTimeoutSeconds\": 10", "\"requestTimeoutSeconds\": -1"); }, 0,
+         {file + "/ads/house/requestTimeoutSeconds is -1, not above 0 and at most 600; using 10"}},
+        {"timeout beyond a float", [&] { replaced("\"requestTimeoutSeconds\": 10", "\"requestTimeoutSeconds\": 1e300"); }, 0,
+         {file + "/ads/house/requestTimeoutSeconds is 1e+300, not a finite number; using 10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const RunResult r = Run({"--frames", "60", "--content-dir", content.string(), "--data-dir", data().string()});
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        for (const std::string& e : c.errors) EXPECT_TRUE(Contains(r.err, e)) << e << "\n" << r.err;
+        EXPECT_FALSE(Contains(r.err, "terminate")) << r.err;
+        if (c.code == 1) EXPECT_TRUE(Contains(r.summary(), "FAILED: the content folder")) << r.summary();
+        // Put back for the next case.
+        if (fs::is_regular_file(resources)) fs::remove(resources);
+        if (fs::exists(content / "Resources.away")) fs::rename(content / "Resources.away", resources);
+        std::ofstream(config) << original;
+    }
 }
 
 // A content folder whose configuration is a directory, a store that cannot be opened, or a data asset
