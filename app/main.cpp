@@ -260,6 +260,8 @@ int main(int argc, char** argv) {
     options.dataDir = engine::DataFolder::Path();
     options.contentDir = o.contentDir;
     options.seed = o.seed;
+    // Unpaced headless runs repeat exactly: nothing of a scene's preparation overlaps a frame.
+    options.waitForScenePreparation = !o.window && o.speed == 0;
     engine::Runtime runtime(options);
     if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
     // Without its data assets no scene can be built: the run could only idle in an empty world.

@@ -108,9 +108,29 @@ TEST_F(GameRun, a_second_copy_on_one_data_folder_refuses_to_start_naming_the_fol
     EXPECT_EQ(third.code, 0) << third.err;
 }
 
-// Unpaced runs with one seed and one script give the same summary and the same store, even
-// with the machine busy (they run side by side with busy threads).
-TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly) {
+// Unpaced runs with one seed and one script give the same summary and the same store, even with the
+// machine busy (they run side by side with busy threads), from several starting stores: a fresh one,
+// one a rich road left, and one a killed run left.
+TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly_from_any_starting_store) {
+    const fs::path rich = dir_.path / "start-rich", killed = dir_.path / "start-killed";
+    {
+        engine::PreferenceStore seed(rich / "prefs.sqlite");
+        seed.SetInt("GameCoins", 5000);
+        ASSERT_TRUE(seed.Save());
+    }
+    const RunResult richRun = Run({"--seconds", "60", "--seed", "3", "--script",
+                                   (fs::path(ANIMALGAME_SOURCE_DIR) / "scripts" / "rich.script").string(), "--data-dir",
+                                   rich.string()});
+    ASSERT_EQ(richRun.code, 0) << richRun.err;
+    {
+        GameProcess game({"--seconds", "100000", "--seed", "5", "--script", DemoScript().string(), "--data-dir",
+                          killed.string()},
+                         dir_.path);
+        for (int i = 0; i < 400 && !fs::exists(killed / "prefs.sqlite"); ++i) std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(300ms);
+        game.Kill();
+        game.Wait();
+    }
     std::atomic<bool> busy{true};
     std::vector<std::thread> load;
     for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
@@ -118,26 +138,39 @@ TEST_F(GameRun, a_seeded_scripted_run_repeats_exactly) {
             volatile unsigned long x = 0;
             while (busy) x = x + 1;
         });
-    std::vector<std::unique_ptr<GameProcess>> runs;
-    for (int i = 0; i < 3; ++i)
-        runs.push_back(std::make_unique<GameProcess>(Demo("40", dir_.path / ("data" + std::to_string(i))), dir_.path));
-    std::vector<RunResult> results;
-    for (auto& r : runs) {
-        const int code = r->Wait();
-        results.push_back({code, r->out(), r->err()});
+    const fs::path starts[] = {fs::path(), rich, killed};
+    for (const fs::path& start : starts) {
+        SCOPED_TRACE(start.empty() ? std::string("fresh store") : start.filename().string());
+        std::vector<fs::path> dirs;
+        std::vector<std::unique_ptr<GameProcess>> runs;
+        for (int i = 0; i < 3; ++i) {
+            dirs.push_back(dir_.path / ("data-" + (start.empty() ? std::string("fresh") : start.filename().string()) +
+                                        std::to_string(i)));
+            if (!start.empty()) {
+                fs::create_directories(dirs.back());
+                for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal"})
+                    if (fs::exists(start / f)) fs::copy_file(start / f, dirs.back() / f);
+            }
+            runs.push_back(std::make_unique<GameProcess>(Demo("40", dirs.back()), dir_.path));
+        }
+        std::vector<RunResult> results;
+        for (auto& r : runs) {
+            const int code = r->Wait();
+            results.push_back({code, r->out(), r->err()});
+        }
+        for (const auto& r : results) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_TRUE(Contains(r.summary(), "progress saved")) << r.summary();
+        }
+        const auto rows = StoreRows(dirs[0] / "prefs.sqlite");
+        EXPECT_FALSE(rows.empty());
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(results[0].summary(), results[i].summary());
+            EXPECT_EQ(rows, StoreRows(dirs[static_cast<std::size_t>(i)] / "prefs.sqlite"));
+        }
     }
     busy = false;
     for (auto& t : load) t.join();
-    for (const auto& r : results) {
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_TRUE(Contains(r.summary(), "progress saved")) << r.summary();
-    }
-    const auto rows = StoreRows(dir_.path / "data0" / "prefs.sqlite");
-    EXPECT_FALSE(rows.empty());
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(results[0].summary(), results[i].summary());
-        EXPECT_EQ(rows, StoreRows(dir_.path / ("data" + std::to_string(i)) / "prefs.sqlite"));
-    }
 }
 
 // Each bad option is refused before anything runs, naming the option; each bad script file names
