@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Script/Items/SavedValue.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
@@ -39,9 +40,30 @@ int PlayerPrefsQuest::CurrentQuestIndex() {
 
 void PlayerPrefsQuest::SetCurrentQuestIndex(int value) { Prefs().SetInt(std::string(CurrentQuestIndexKey), value); }
 
+namespace {
+// Keeps a damaged slot list under the backup key; an earlier kept one is never written over.
+std::string KeepSlotListBackup(const std::string& raw) {
+    const std::string backup(PlayerPrefsQuest::ActiveQuestListBackupKey);
+    if (!Prefs().HasKey(backup)) Prefs().SetString(backup, raw);
+    else if (Prefs().GetString(backup, "") != raw) return "; an earlier damaged list stays kept under \"" + backup + "\"";
+    return "; the saved value is kept under \"" + backup + "\"";
+}
+}  // namespace
+
 const std::array<int, 3>& PlayerPrefsQuest::ActiveQuestList() {
     const std::string key(ActiveQuestListKey);
-    const std::string saved = Prefs().GetString(key, std::string(DefaultActiveQuestList));
+    const std::string def(DefaultActiveQuestList);
+    std::array<int, 3> slots{0, 1, 2};
+    if (Prefs().HasKey(key) && Prefs().GetString(key, "?") != Prefs().GetString(key, "!")) {
+        // Stored as a number or as bytes the store cannot read as text: it reads as the default.
+        const auto raw = StoredNumberText(key);
+        const auto bytes = raw ? raw : Prefs().UnreadableBytes(key);
+        engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is " + (raw ? "the number " + *raw : "not text") +
+                           ", not a slot list; the slots show " + def + (bytes ? KeepSlotListBackup(*bytes) : ""));
+        currentQuestListIndex = slots;
+        return currentQuestListIndex;
+    }
+    const std::string saved = Prefs().GetString(key, def);
     std::vector<std::string_view> parts;
     std::string_view rest(saved);
     while (true) {
@@ -50,13 +72,14 @@ const std::array<int, 3>& PlayerPrefsQuest::ActiveQuestList() {
         if (at == std::string_view::npos) break;
         rest.remove_prefix(at + 1);
     }
-    std::array<int, 3> slots{};
     bool good = parts.size() == slots.size();
-    for (std::size_t s = 0; good && s < slots.size(); ++s) good = ParseInt(parts[s], slots[s]) && slots[s] >= 0;
+    for (std::size_t s = 0; good && s < slots.size(); ++s) good = ParseInt(parts[s], slots[s]);
     if (!good) {
         engine::Log::Error("PlayerPrefsQuest: saved \"" + key + "\" is \"" + saved + "\", not three quest indices; the slots show " +
-                           std::string(DefaultActiveQuestList));
+                           def + KeepSlotListBackup(saved));
         slots = {0, 1, 2};
+    } else if (slots[0] == slots[1] || slots[1] == slots[2] || slots[0] == slots[2]) {
+        engine::Log::Info("PlayerPrefsQuest: saved \"" + key + "\" is \"" + saved + "\": more than one slot shows the same quest");
     }
     currentQuestListIndex = slots;
     return currentQuestListIndex;

@@ -9,11 +9,14 @@ namespace game {
 
 // The three quest slots in memory and the saved quest keys. A quest is named by its index in the quest
 // database; a slot is 0, 1 or 2. Saved values that cannot be right (not a number, negative, out of
-// range) read as their defaults with an error naming the key; the saved text itself is left alone.
+// range) read as their defaults with an error naming the key; a damaged slot list is also kept under
+// ActiveQuestListBackupKey, since the next change of the slots writes over it.
 class PlayerPrefsQuest {
 public:
     static constexpr std::string_view CurrentQuestIndexKey = "CurrentQuestIndex";
     static constexpr std::string_view ActiveQuestListKey = "Game_Quest_Active";
+    // Where a damaged slot list is kept before the game writes the slots again (the first one kept).
+    static constexpr std::string_view ActiveQuestListBackupKey = "Game_Quest_Active_Backup";
     static constexpr std::string_view QuestStateKeyPrefix = "Game_Quest_";
     static constexpr std::string_view QuestProgressKeyPrefix = "Game_Quest_Progress_";
     static constexpr std::string_view QuestNewKeyPrefix = "QuestNew_";
@@ -30,8 +33,9 @@ public:
     // The quest index handed out last (the next new quest is this + 1).
     static int CurrentQuestIndex();
     static void SetCurrentQuestIndex(int value);
-    // Reads the saved slot list into currentQuestListIndex and returns it; a list that is not three
-    // numbers of 0 or more reads as the default.
+    // Reads the saved slot list into currentQuestListIndex and returns it. A list that is not three
+    // whole numbers (or is not text) reads as the default; a number outside the quests is left for the
+    // restore to replace. Slots sharing a quest are read as they are, with a line saying so.
     static const std::array<int, 3>& ActiveQuestList();
     // Stores the slots as "a;b;c".
     static void SetActiveQuestList(const std::array<int, 3>& slots);

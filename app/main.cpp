@@ -74,6 +74,7 @@ struct Progress {
 // The command line, checked.
 struct Options {
     bool window = false;
+    bool fullscreen = false;
     std::string dataDir, contentDir, script;
     std::string screenshot, screenshotScene;  // window runs: a PNG of the view, taken once that scene shows
     std::uint32_t seed = 0;
@@ -89,6 +90,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string logLevel = "info", seedText, framesText;
     cli.add_flag("--headless", headless, "Run without a window (the default where there is no display)");
     cli.add_flag("--window", o.window, "Run in a window");
+    cli.add_flag("--fullscreen", o.fullscreen, "Run in a borderless fullscreen window (F11 switches back)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: the user's data folder)");
     cli.add_option("--content-dir", o.contentDir, "The content folder (default: the build's own)");
     auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
@@ -131,6 +133,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return Refuse("--speed must be 0 (as fast as possible) or a number from " + Number(kMinSpeed) + " to " +
                       Number(kMaxSpeed) + ", not " + Number(o.speed));
     engine::Log::SetConsoleLevel(o.logLevel);
+    if (o.fullscreen && headless) return Refuse("--fullscreen needs a window, not --headless");
+    if (o.fullscreen) o.window = true;
     if (!o.screenshot.empty() && !o.window) return Refuse("--screenshot needs --window");
     if (!o.screenshotScene.empty() && o.screenshot.empty()) return Refuse("--screenshot-scene needs --screenshot");
     // A window plays until it is closed; headless runs need an end.
@@ -319,7 +323,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (o.window) {
         std::string problem;
-        window = engine::Window::Open(runtime, {}, problem);
+        engine::WindowOptions look;
+        look.fullscreen = o.fullscreen;
+        // A screenshot is always of the default window; a player's window keeps its size and place.
+        if (o.screenshot.empty()) look.placeFile = engine::DataFolder::Path() / "window.json";
+        window = engine::Window::Open(runtime, look, problem);
         if (!window) {
             engine::Log::Warning("--window: " + problem + "; running headless");
             if (!o.screenshot.empty()) failures.push_back("no screenshot without a display");

@@ -18,7 +18,7 @@ constexpr float kAirFall = -256;
 // Locomotion forces per unit of size.
 constexpr float kWalkForce = 48, kRunForce = 128, kBackForce = -48, kStrafeForce = 25;
 // Normalized times that split the stepping, attacking and sleeping states.
-constexpr float kStepHalf = 0.5f, kStepAttackEnd = 0.6f, kToSleepBackEnd = 0.8f;
+constexpr float kStepHalf = 0.5f, kStepAttackEnd = 0.6f, kStepBackEnd = 0.8f;
 
 // Hashes of the states the controller reads, worked out once.
 struct StateId {
@@ -156,7 +156,7 @@ bool SpinosaurusAI::applyLocomotion(const engine::AnimatorStateInfo& c) {
                 PlaySound(kStep, 13);
             }
         }
-    } else if (isAny(c, kStep1M, kStep2M) || (is(c, kToSleep2) && t < kToSleepBackEnd)) {
+    } else if (isAny(c, kStep1M, kStep2M, kToSleep2) && t < kStepBackEnd) {
         turnToHeading();
         push(transform().forward(), kBackForce);
         PlaySound(kStep, 12);

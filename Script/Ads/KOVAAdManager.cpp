@@ -158,6 +158,8 @@ engine::Routine KOVAAdManager::FetchAd(std::string url, AdType kind) {
         engine::HttpRequest request = engine::HttpRequest::Get(url);
         request.limits().timeoutSeconds = requestTimeout;
         request.limits().maxBodyBytes = AdLimits::kMaxRecordBytes;
+        // A redirect may not hand the ad (or its pictures) to another server.
+        request.limits().redirects = engine::HttpRequest::RedirectPolicy::SameHost;
         co_await request.Send();
         if (request.result() != engine::HttpRequest::Result::Success) {
             const std::string message = std::string("Failed to load ") + AdTypeName(kind) + " ad: " + request.error();
@@ -199,6 +201,7 @@ engine::Routine KOVAAdManager::DownloadPicture(std::string path, std::shared_ptr
     engine::HttpRequest request = engine::HttpRequest::Get(url);
     request.limits().timeoutSeconds = requestTimeout;
     request.limits().maxBodyBytes = AdLimits::kMaxPictureBytes;
+    request.limits().redirects = engine::HttpRequest::RedirectPolicy::SameHost;
     co_await request.Send();
     std::string error;
     if (request.result() != engine::HttpRequest::Result::Success) {

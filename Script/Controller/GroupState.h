@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -39,6 +40,8 @@ public:
     // The school's box (the one on its own object unless set).
     engine::Ref<flock::FlockBox> box;
     engine::Ref<pool::SpawnPool> FishPool;
+    // Fish grouped by population, for tools and the editor; the school's own work reads the box.
+    std::vector<std::vector<engine::Ref<engine::SceneObject>>> Fishs;
     // Set by the spawner (a random size of the type).
     bool isScale = false;
     engine::Vector3 fishScale = engine::Vector3::one();

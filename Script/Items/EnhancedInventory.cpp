@@ -31,7 +31,7 @@ int RequiredInt(const engine::JsonFields& fields, std::string_view key, int min,
     return fields.Int(key, 0, min, max);
 }
 
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quote(std::string_view key) { return "\"" + std::string(key) + "\""; }
 }  // namespace
 
 std::string EnhancedInventory::Serialize(const InventorySaveData& data) {
@@ -280,19 +280,36 @@ void EnhancedInventory::SaveInventory() {
 }
 
 void EnhancedInventory::KeepBackup(const std::string& raw, std::string_view why) {
-    Prefs().SetString(kBackupKey, raw);
-    engine::Log::Error("加载背包数据失败: " + quoted(kInventoryKey) + " " + std::string(why) +
-                       "; the saved text is kept under " + quoted(kBackupKey));
+    // A backup is never written over: each distinct damaged text gets the first free key of
+    // kBackupKey, kBackupKey2 .. kBackupKey5; the same text again is already kept.
+    std::string kept;
+    for (int n = 1; n <= kBackupSlots && kept.empty(); ++n) {
+        const std::string key = std::string(kBackupKey) + (n == 1 ? "" : std::to_string(n));
+        if (!Prefs().HasKey(key)) {
+            Prefs().SetString(key, raw);
+            kept = key;
+        } else if (!Prefs().UnreadableBytes(key) && Prefs().GetString(key, "") == raw) {
+            kept = key;
+        }
+    }
+    engine::Log::Error("加载背包数据失败: " + Quote(kInventoryKey) + " " + std::string(why) +
+                       (kept.empty() ? "; the saved text is not kept: " + std::to_string(kBackupSlots) +
+                                           " earlier damaged bags are kept under " + Quote(kBackupKey) + " and on"
+                                     : "; the saved text is kept under " + Quote(kept)));
 }
 
-// Reading a saved bag. The game itself only writes whole stacks of known ids within their maxStack
-// and never more stacks than slots, so anything else is damage: each unsound stack is dropped (or cut
-// to maxStack) with an error naming it, the sound ones are kept in order, and the raw text goes under
-// kBackupKey before the next save can replace it. Text that is not a bag at all gives the starter items.
+// Reading a saved bag. Every stack is kept with its saved quantity, even above its maxStack or beyond
+// the slot count (slots only limit new stacks). An entry that cannot be an item (not an object, an
+// unknown id, a quantity that is no whole number of 1 or more) is dropped with an error naming it, and
+// the raw text goes under the backup key before the next save can replace it. Text that is not a bag at
+// all, and a value of another type, are kept the same way and give the starter items.
 void EnhancedInventory::LoadInventory() {
     const std::string raw = Prefs().GetString(kInventoryKey, "");
     if (raw.empty()) {
-        if (auto number = StoredNumberText(kInventoryKey)) KeepBackup(*number, "holds a number, not a bag");
+        if (auto number = StoredNumberText(kInventoryKey))
+            KeepBackup(*number, "holds a number, not a bag");
+        else if (auto bytes = Prefs().UnreadableBytes(kInventoryKey))
+            KeepBackup(*bytes, "cannot be read as text");
         GiveStarterItems();
         return;
     }
@@ -315,7 +332,6 @@ void EnhancedInventory::LoadInventory() {
         return;
     }
     bool damaged = false;
-    const int slots = CurrentSlots();
     const auto& list = doc["items"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = "items[" + std::to_string(i) + "]";
@@ -326,21 +342,12 @@ void EnhancedInventory::LoadInventory() {
             const GameItem* item = db->GetItemTemplate(id);
             if (!item) fields.Fail("id", std::to_string(id) + " is no item");
             const int quantity = RequiredInt(fields, "quantity", 1, INT_MAX);
-            if (StackCount() >= slots)
-                throw SavedFieldError(where + " is more stacks than the " + std::to_string(slots) + " slots");
             auto stack = item->Clone();
             stack->quantity = quantity;
-            if (quantity > item->maxStack) {
-                stack->quantity = std::max(1, item->maxStack);
-                damaged = true;
-                engine::Log::Error("加载背包数据失败: " + quoted(kInventoryKey) + " " + where + ": \"quantity\" " +
-                                   std::to_string(quantity) + " is more than the stack limit " +
-                                   std::to_string(item->maxStack) + "; kept " + std::to_string(stack->quantity));
-            }
             items.push_back(std::move(stack));
         } catch (const std::exception& e) {
             damaged = true;
-            engine::Log::Error("加载背包数据失败: " + quoted(kInventoryKey) + " " + e.what() + "; the stack is dropped");
+            engine::Log::Error("加载背包数据失败: " + Quote(kInventoryKey) + " " + e.what() + "; the stack is dropped");
         }
     }
     if (damaged) KeepBackup(raw, "was read in part");

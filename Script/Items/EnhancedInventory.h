@@ -31,6 +31,8 @@ public:
     static constexpr std::string_view kInventoryKey = "EnhancedInventory";
     static constexpr std::string_view kSlotsKey = "InventorySlots";
     static constexpr std::string_view kBackupKey = "EnhancedInventory_Backup";
+    // Distinct damaged bags kept at most (kBackupKey, then kBackupKey2 and on).
+    static constexpr int kBackupSlots = 5;
 
     // The live inventory, or absent.
     static inline engine::Ref<EnhancedInventory> Instance;

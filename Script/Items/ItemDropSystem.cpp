@@ -142,6 +142,21 @@ void ItemDropSystem::ProcessAdReward(engine::Vector3 position) {
     storeDrop(*item, position, false);
 }
 
+void ItemDropSystem::ProcessDailyReward(int day, engine::Vector3 position) {
+    if (!ItemManager::Instance || !EnhancedInventory::Instance) return;
+    struct Reward {
+        int id, quantity;
+    };
+    static constexpr Reward kWeek[] = {{2001, 1}, {1001, 3}, {1011, 2}, {1021, 5}, {1002, 2}, {2003, 1}, {1012, 3}};
+    // A negative day leaves a negative remainder: the plain potion.
+    const int slot = day % 7;
+    const Reward reward = slot < 0 ? Reward{1001, 1} : kWeek[slot];
+    auto item = ItemManager::Instance->CreateItemInstance(reward.id, reward.quantity);
+    if (!item) return;
+    // As for a video's item: a bag without room says so instead of claiming the reward.
+    storeDrop(*item, position, false);
+}
+
 void ItemDropSystem::ShowDropNotification(const GameItem& item, int quantity) {
     (void)item;
     (void)quantity;

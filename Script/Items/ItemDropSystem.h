@@ -56,6 +56,9 @@ public:
     void ProcessQuestReward(engine::Vector3 position);
     // One item of kAdRewardItems; when the bag has no room the player is told, and nothing is claimed.
     void ProcessAdReward(engine::Vector3 position);
+    // The day's item of a seven-day round (day % 7: 2001, 1001 x3, 1011 x2, 1021 x5, 1002 x2, 2003,
+    // 1012 x3; a negative day 1001), stored as a video's item is. Nothing in the game calls it yet.
+    void ProcessDailyReward(int day, engine::Vector3 position);
     // The luck rule above (without a player's animal, its level part is 0).
     float CalculateLuckModifier() const;
     // Picks an entry by weight and rolls its quantity; nullptr for an empty table or without the database.

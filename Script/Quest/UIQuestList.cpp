@@ -126,6 +126,32 @@ engine::SceneObject* copyText(const engine::Ref<engine::Text>& templ, const std:
 }
 }  // namespace
 
+namespace {
+// Local position zero and scale one under the parent it was put under.
+void placeAtParentOrigin(engine::SceneObject& obj) {
+    if (auto* rect = obj.GetComponent<engine::UiRect>()) rect->setAnchoredPosition({0, 0});
+    obj.transform().setLocalPosition(engine::Vector3::zero());
+    obj.transform().setLocalScale(engine::Vector3::one());
+}
+}  // namespace
+
+void UIQuestList::PrepareIconList() {
+    if (currentIconList_ || !currentIconListTemplate) return;
+    engine::SceneObject& original = *currentIconListTemplate;
+    engine::SceneObject* copy = engine::Instantiate(original, original.parent());
+    if (!copy) return;
+    placeAtParentOrigin(*copy);
+    currentIconList_ = copy;
+}
+
+void UIQuestList::AddInstanceToContainer(engine::SceneObject& view) {
+    PrepareIconList();
+    view.SetActive(true);
+    if (!currentIconList_) return;
+    view.SetParent(currentIconList_.get(), false);
+    placeAtParentOrigin(view);
+}
+
 void UIQuestList::AddHeadingContent(const quest::QuestContent& content) {
     if (auto* copy = copyText(m_headingTemplate, content.text)) textCopies_.emplace_back(copy);
 }

@@ -34,6 +34,10 @@ public:
     int iconIndex = 0;
     int abandonIndex = 0;
     engine::Ref<quest::QuestGiver> GiverSet;
+    // The quest dialogue view the panel shows in (its own object in the game); nothing reads it.
+    engine::Ref<engine::SceneObject> QuestUISet;
+    // An icon list view: copied once by PrepareIconList next to itself; views are added to the copy.
+    engine::Ref<engine::SceneObject> currentIconListTemplate;
     // The new-quest markers, by slot.
     std::array<engine::Ref<engine::SceneObject>, 3> NewIcon;
 
@@ -63,6 +67,14 @@ public:
     virtual void DeleteQuest(quest::Quest* quest);
     void ReceiveQuest();
 
+    // The icon list made from currentIconListTemplate, or nullptr before PrepareIconList.
+    engine::SceneObject* currentIconList() const { return currentIconList_.get(); }
+    // Makes currentIconList from its template when there is none: a copy under the template's parent,
+    // at local position zero and scale one.
+    void PrepareIconList();
+    // Switches a view on and puts it under currentIconList (prepared first when missing) the same way.
+    void AddInstanceToContainer(engine::SceneObject& view);
+
     // The caption of an icon content's text (translated where the terms have it).
     static std::string Caption(const std::string& text);
 
@@ -73,6 +85,7 @@ public:
 private:
     void clearTextCopies();
     std::vector<engine::Ref<engine::SceneObject>> textCopies_;
+    engine::Ref<engine::SceneObject> currentIconList_;
 };
 
 }  // namespace game

@@ -34,10 +34,21 @@ bool BuffSkill::AddBuff(engine::SceneObject& caster, int level) const {
     return true;
 }
 
+BuffSkillEffect* BuffSkill::OwnAura(engine::SceneObject& caster) const {
+    for (BuffSkillEffect* aura : caster.GetComponentsInChildren<BuffSkillEffect>())
+        if (aura->buffName == name()) return aura;
+    return nullptr;
+}
+
 void BuffSkill::RefreshAura(engine::SceneObject& caster, int level) const {
-    if (!caster.GetComponentInChildren<BuffSkillEffect>()) SpawnEffect(caster, caster);
+    // Each skill refreshes its own aura: another skill's (a battle cry's, say) is left as it is.
+    BuffSkillEffect* aura = OwnAura(caster);
+    if (!aura) {
+        engine::SceneObject* spawned = SpawnEffect(caster, caster);
+        aura = spawned ? spawned->GetComponent<BuffSkillEffect>() : nullptr;
+    }
     // Without a template there may be no aura at all: the buff still counts.
-    if (auto* aura = caster.GetComponentInChildren<BuffSkillEffect>()) {
+    if (aura) {
         aura->destroyAfter = buffTime.Get(level);
         aura->RefreshBuff();
     }

@@ -6,6 +6,7 @@ class SceneObject;
 }
 
 namespace game {
+class BuffSkillEffect;
 
 // A bonus skill that lasts: a cast adds or refreshes a timed buff and shows an aura effect.
 class BuffSkill : public BonusSkill {
@@ -26,9 +27,12 @@ protected:
     // Adds or refreshes this skill's buff on the caster's skill component; returns false (nothing done)
     // when the caster is dead.
     bool AddBuff(engine::SceneObject& caster, int level) const;
-    // The shield and sprint rule: reuse the first aura on the caster (of any buff kind) or spawn one,
-    // and let it last this skill's buff time from now.
+    // The shield and sprint rule: reuse this skill's own aura on the caster (the one carrying its name)
+    // or spawn one, and let it last this skill's buff time from now.
     void RefreshAura(engine::SceneObject& caster, int level) const;
+
+private:
+    BuffSkillEffect* OwnAura(engine::SceneObject& caster) const;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ class QuestGiver;
 }
 
 namespace game {
+class UIQuestList;
 
 // The game scene's HUD: the player card (icon, gender, level, health and experience bars), the action
 // buttons, the panels buttons open and close by name, the quest badge, the revive and game-over panels,
@@ -68,6 +69,8 @@ public:
     engine::Ref<engine::SceneObject> CanvasMain;
     engine::Ref<engine::SceneObject> teleportMiniMmap;
     engine::Ref<quest::QuestGiver> GiverSet;
+    // The quest panel (MissionPanel's own list component).
+    engine::Ref<UIQuestList> UIQuestSet;
     // The coin counter's scale tween: enabling it restarts its animation.
     engine::Ref<engine::Behaviour> GoldTween;
     // Raised by UpdateScripts("UISkillList"): the HUD's skill list refreshes itself on it.

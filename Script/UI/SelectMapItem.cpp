@@ -51,7 +51,7 @@ void SelectMapItem::UnlockedUpdateUI() {
 void SelectMapItem::PlayGame() {
     PlayerPrefsKey::SelectedSceneID = MapId;
     PlayButtonSound();
-    ChangeScene("Scenes/Scene_" + std::to_string(MapId) + "/GameScene");
+    ChangeScene(SceneName.empty() ? "Scenes/Scene_" + std::to_string(MapId) + "/GameScene" : SceneName);
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -30,6 +32,8 @@ public:
     engine::Ref<engine::Text> UnlockConditionText;  // shows the price
     engine::Ref<engine::Sprite> MapSprite;          // shown by the confirmation panel
     int Price = 0;                                  // coins
+    // The scene the play button starts; empty: the map's own "Scenes/Scene_<MapId>/GameScene".
+    std::string SceneName;
 
     // Shows the price and the locked or unlocked state.
     void InitMapState();
@@ -40,7 +44,7 @@ public:
     void UnlockedMap();
     // The map was bought: white picture, play button.
     void UnlockedUpdateUI();
-    // Starts the map's game scene through the loading scene.
+    // Starts the map's scene (SceneName or its own game scene) through the loading scene.
     void PlayGame();
 };
 

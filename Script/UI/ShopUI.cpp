@@ -4,6 +4,7 @@
 #include "Script/Items/ItemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/UI/StartSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
@@ -69,11 +70,19 @@ void ShopUI::OnDestroy() {
 }
 
 void ShopUI::ShowStorePanel() {
+    // The start menu's character display comes back as it was when the store closes (whoever hides
+    // it meanwhile, like the skin manager when a skin is too dear).
+    if (StartSceneUI* menu = StartSceneUI::main.get())
+        isShowCharacter = menu->m_characterParent && menu->m_characterParent->activeSelf();
     sceneObject().SetActive(true);
     if (Panel_Store) Panel_Store->SetActive(true);
 }
 
-void ShopUI::HideStorePanel() { sceneObject().SetActive(false); }
+void ShopUI::HideStorePanel() {
+    if (StartSceneUI* menu = StartSceneUI::main.get())
+        if (menu->m_characterParent) menu->m_characterParent->SetActive(isShowCharacter);
+    sceneObject().SetActive(false);
+}
 
 void ShopUI::ShowItemShop() {
     if (Panel_ItemShop) Panel_ItemShop->SetActive(true);

@@ -64,6 +64,8 @@ public:
     engine::Ref<engine::SceneObject> itemShopContent;
     engine::Ref<engine::SceneObject> itemShopItemPrefab;
     std::vector<ItemShopCategory> itemCategories;
+    // Whether the start menu's character display was showing when the store panel opened.
+    bool isShowCharacter = false;
 
     void ShowStorePanel();
     void HideStorePanel();

@@ -1,5 +1,6 @@
 #include "content/Animals/AnimalParts.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Script/AI/AnimalStats.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
@@ -70,39 +72,58 @@ engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const
     return renderer;
 }
 
-FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height) {
+FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, float barWidth) {
+    // Canvas units: the board is kBoard wide (the name may be wider than the bar), its bar kBar of that;
+    // barWidth metres across the bar.
+    constexpr float kBoard = 300, kBar = 120;
     FloatingDisplay d;
-    // The holder carries the height: a canvas's own rectangle owns its object's x and y.
     auto& holder = engine::SceneObject::Create("AnimalUI", &root);
     holder.transform().setLocalPosition({0, height, 0});
-    d.root = &holder;
     auto& canvasObject = engine::SceneObject::Create("Canvas", &holder);
-    canvasObject.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    d.root = &canvasObject;
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
-    canvas.rect().setSizeDelta({200, 70});
+    canvas.rect().setSizeDelta({kBoard, 110});
+    auto& floating = canvasObject.AddComponent<engine::FloatingCanvas>();
+    floating.width = std::max(kMinBoardWidth, barWidth * kBoard / kBar);
+    floating.fadeDistance = kFadeDistance;
+    floating.fadeLength = kFadeLength;
 
-    auto& nameObject = engine::SceneObject::Create("Name", &canvasObject);
-    d.name = &nameObject.AddComponent<engine::Text>();
-    d.name->alignment = engine::TextAnchor::MiddleCenter;
-    d.name->rectTransform().setAnchoredPosition({0, 22});
-    d.name->rectTransform().setSizeDelta({200, 24});
+    auto label = [&](const char* name, int size, engine::Vector2 at, engine::Vector2 box) -> engine::Text& {
+        auto& object = engine::SceneObject::Create(name, &canvasObject);
+        auto& text = object.AddComponent<engine::Text>();
+        text.fontSize = size;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.color = engine::Color::white();
+        text.rectTransform().setAnchoredPosition(at);
+        text.rectTransform().setSizeDelta(box);
+        // Dark edges keep white text readable over sky and grass alike.
+        object.AddComponent<engine::Outline>().effectDistance = {1.5f, -1.5f};
+        return text;
+    };
+    d.name = &label("Name", 40, {0, 26}, {kBoard, 48});
 
     auto& barObject = engine::SceneObject::Create("HealthBar", &canvasObject);
+    auto& back = barObject.AddComponent<engine::Image>();
+    back.color = engine::Color{0.08f, 0.08f, 0.08f, 0.8f};
+    back.raycastTarget = false;
+    back.rectTransform().setSizeDelta({kBar, 32});
+    back.rectTransform().setAnchoredPosition({0, -20});
     d.bar = &barObject.AddComponent<engine::Slider>();
-    auto& barRect = barObject.GetOrAddComponent<engine::UiRect>();
-    barRect.setSizeDelta({160, 14});
+    d.bar->setInteractable(false);
     auto& fill = engine::SceneObject::Create("Fill", &barObject);
     auto& fillImage = fill.AddComponent<engine::Image>();
-    fillImage.color = engine::Color{0.8f, 0.1f, 0.1f, 1};
-    d.bar->fillRect = &fillImage.rectTransform();
+    fillImage.color = kBarColour;
+    fillImage.raycastTarget = false;
+    // Spans the bar's height; the slider sets how far along it runs.
+    auto& fillRect = fillImage.rectTransform();
+    fillRect.setAnchorMin({0, 0});
+    fillRect.setAnchorMax({1, 1});
+    fillRect.setSizeDelta({-4, -4});
+    d.bar->fillRect = &fillRect;
     d.bar->SetValueWithoutNotify(1);
 
-    auto& healthObject = engine::SceneObject::Create("Health", &canvasObject);
-    d.health = &healthObject.AddComponent<engine::Text>();
-    d.health->alignment = engine::TextAnchor::MiddleCenter;
-    d.health->rectTransform().setAnchoredPosition({0, -20});
-    d.health->rectTransform().setSizeDelta({200, 20});
+    d.health = &label("Health", 26, {0, -20}, {kBar, 32});
     return d;
 }
 

@@ -56,13 +56,20 @@ game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& b
 // The package's look (animal::AddLook) in the material at `material`; a missing material is logged.
 engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material);
 
-// The floating name and health display above a creature.
+// The floating name and health display above a creature: a board facing the camera, `height` metres
+// above the creature's root, whose health bar is `barWidth` metres wide (about the creature's own
+// width; the board is never narrower than kMinBoardWidth, so the name stays readable). It fades out
+// between kFadeDistance - kFadeLength and kFadeDistance metres from the camera. `root` is the board's
+// canvas, which also holds the creature's damage numbers.
+inline constexpr float kMinBoardWidth = 1.8f;
+inline constexpr float kFadeDistance = 40, kFadeLength = 10;
+inline constexpr engine::Color kBarColour{0.85f, 0.16f, 0.12f, 1};
 struct FloatingDisplay {
     engine::SceneObject* root = nullptr;
     engine::Text* name = nullptr;
     engine::Text* health = nullptr;
     engine::Slider* bar = nullptr;
 };
-FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height);
+FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, float barWidth);
 
 }  // namespace content::animals

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct CreatureKind {
     // Attack alignment radii (metres), before the spawner scales them by the copy's size.
     float lookRadius;
     float distanceRadius;
+    // How far an aggressive one sees the player's animal, and how far it chases it (metres).
+    float sightRange = 12;
+    float chaseRange = 20;
 };
 
 const std::vector<CreatureKind>& Kinds() {
@@ -49,15 +53,15 @@ const std::vector<CreatureKind>& Kinds() {
         {.name = "Wolf", .material = "Animals/Materials/GreyWolf", .healthMax = 120, .defaultAttack = 12,
          .skillExperience = 100, .levelExperience = 100, .coins = 5, .aggressive = true,
          .size = {.radius = 0.35f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 3},
-         .lookRadius = 3, .distanceRadius = 1.3f},
+         .lookRadius = 3, .distanceRadius = 1.3f, .sightRange = 35, .chaseRange = 50},
         {.name = "Boar", .material = "Animals/Materials/Boar", .healthMax = 150, .defaultAttack = 15,
          .skillExperience = 120, .levelExperience = 130, .coins = 7, .aggressive = true,
          .size = {.radius = 0.4f, .length = 1.2f, .height = 0.9f}, .gears = {1, 2, 2.6f},
-         .lookRadius = 3, .distanceRadius = 1.4f},
+         .lookRadius = 3, .distanceRadius = 1.4f, .sightRange = 35, .chaseRange = 50},
         {.name = "Bear", .material = "Animals/Materials/Bear", .healthMax = 260, .defaultAttack = 25,
          .skillExperience = 200, .levelExperience = 220, .coins = 9, .aggressive = true,
          .size = {.radius = 0.6f, .length = 1.8f, .height = 1.5f}, .gears = {0.8f, 1.6f, 2.4f},
-         .lookRadius = 3.5f, .distanceRadius = 1.8f},
+         .lookRadius = 3.5f, .distanceRadius = 1.8f, .sightRange = 35, .chaseRange = 50},
     };
     return kinds;
 }
@@ -76,9 +80,11 @@ void BuildCreature(engine::SceneObject& root, const CreatureKind& kind) {
 
     const animal::CreatureAI ai = AddCreatureAI(root, controller, kind.size, kind.aggressive, 1 << PlayerLayer(),
                                                 kind.lookRadius, kind.distanceRadius);
+    ai.brain.lookRange = kind.sightRange;
+    ai.brain.giveUpRange = kind.chaseRange;
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
-    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f);
+    FloatingDisplay display = AddFloatingDisplay(root, kind.size.height + 0.5f, std::max(kind.size.length, 2 * kind.size.radius));
     auto& marker = engine::SceneObject::Create("Marker", &root);
     marker.AddComponent<hudnav::HUDNavigationElement>();
     AddMiniMapMarker(root, kind.name);

@@ -116,7 +116,9 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     auto* doubleAttackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack");
     if (!attackVar || !doubleAttackVar)
         engine::Log::Error("Animal template " + root.name() + ": missing Animals/PlayerAttack or PlayerDoubleAttack");
-    animal::AddPlayerControls(root, controller, base.stats, kind.size, 1 << CreatureLayer(), attackVar, doubleAttackVar);
+    // Its bites reach the creatures and the scene animals (which share its layer, see WorldExtras).
+    animal::AddPlayerControls(root, controller, base.stats, kind.size, (1 << CreatureLayer()) | (1 << PlayerLayer()),
+                              attackVar, doubleAttackVar);
     root.AddComponent<quest::QuestJournal>();
 
     auto& effects = root.AddComponent<animal::EffectManager>();

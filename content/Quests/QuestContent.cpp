@@ -88,6 +88,7 @@ void buildPanel(SceneObject& root) {
     rect.setSizeDelta({0, 0});
     root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.75f};
     auto& list = root.AddComponent<game::UIQuestList>();
+    list.QuestUISet = root;
     list.database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
 

@@ -5,6 +5,7 @@
 
 #include "Script/Skill/XTweenScale.h"
 #include "Script/UI/CoinsBarUI.h"
+#include "Script/Quest/UIQuestList.h"
 #include "Script/UI/GameSceneUI.h"
 #include "Script/Skill/Player.h"
 #include "packages/animal/Animal.h"
@@ -191,7 +192,10 @@ void adoptScenePanels(GameSceneUI& hud) {
         hud.CraftingPanel = bag;  // the recipes are part of the bag
     }
     if (auto* shop = find("ShopPanel")) hud.ItemShopPanel = shop;
-    if (auto* quests = find("QuestPanel")) hud.MissionPanel = quests;
+    if (auto* quests = find("QuestPanel")) {
+        hud.MissionPanel = quests;
+        hud.UIQuestSet = quests->GetComponent<game::UIQuestList>();
+    }
     hud.GiverSet = engine::FindObjectOfType<quest::QuestGiver>();
 }
 

@@ -192,11 +192,20 @@ void AddItemPanels() {
         return [panels, shopRef, target] {
             if (!target) return;
             const bool show = !target->activeSelf();
-            for (auto& p : *panels)
-                if (p && p != target) p->SetActive(false);
-            if (target == &shopRef->sceneObject() && show) {
-                shopRef->ShowStorePanel();
-                shopRef->ShowItemShop();
+            // Closing the store goes through the shop, which puts back the start menu's character display.
+            SceneObject* shop = shopRef ? &shopRef->sceneObject() : nullptr;
+            for (auto& p : *panels) {
+                if (!p || p == target) continue;
+                if (p.get() == shop && shop->activeSelf()) shopRef->HideStorePanel();
+                else p->SetActive(false);
+            }
+            if (target.get() == shop) {
+                if (show) {
+                    shopRef->ShowStorePanel();
+                    shopRef->ShowItemShop();
+                } else {
+                    shopRef->HideStorePanel();
+                }
                 return;
             }
             target->SetActive(show);

@@ -22,6 +22,7 @@
 #include "Script/Skill/UISkills.h"
 #include "Script/TeleportMiniMapClickEvent.h"
 #include "Script/UI/AttributesContentUI.h"
+#include "packages/quest/QuestMessageEvents.h"
 #include "Script/UI/GenderController.h"
 #include "Script/UI/MiniMapElement.h"
 #include "Script/UI/PlayerInfoUI.h"
@@ -292,6 +293,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     auto& stats = m::Box(page, "Statistics", {560, 360}, {-420, 160});
     passive(m::Fill(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
+    // An upgrade counts for the quests that ask for upgrades.
+    auto& message = page.AddComponent<quest::QuestMessageEvents>();
+    message.messages = {{"Upgrade", "Attributes", {}}};
+    attributes.message = message;
     addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
     addStatistic(stats, "Experience", "Screens_Experience", 90, attributes.experienceText);
     addStatistic(stats, "Hunted", "Screens_Hunted", 30, attributes.huntedAnimalsText);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Script/UI/SelectMapItem.h"
 #include "Script/UI/ShopUI.h"
@@ -9,6 +10,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/MenuBuild.h"
+#include "content/scenes/HerdScene.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/LanguageSource.h"
+#include "packages/quest/QuestMessageEvents.h"
 #include "packages/uiwidgets/ExtendedSlider.h"
 
 namespace content {
@@ -188,6 +191,10 @@ void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
 
     auto& unlock = m::Panel(canvas, "UnlockMapPanel", {800, 620});
     ui.m_UnlockMapPanel = unlock;
+    // A bought map counts for the quests that ask for a new map.
+    auto& message = unlock.AddComponent<quest::QuestMessageEvents>();
+    message.messages = {{"Unlock", "Scene", {}}};
+    ui.message = message;
     ui.unlockPanelImage = m::Fill(m::Box(unlock, "MapPicture", {480, 300}, {0, 110}), {1, 1, 1, 1});
     m::Label(unlock, "PriceCaption", {300, 60}, {-120, -90}, 30, "Start_Price");
     ui.PriceText = m::Label(unlock, "PriceText", {200, 60}, {110, -90}, 34);
@@ -199,27 +206,28 @@ void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
 }
 
 // A map tile: picture, price and unlock offer, or play button.
-void buildMapTile(SceneObject& root, int mapId, int price) {
-    root.AddComponent<engine::UiRect>().setSizeDelta({420, 460});
+void buildMapTile(SceneObject& root, int mapId, int price, std::string_view scene) {
+    root.AddComponent<engine::UiRect>().setSizeDelta({340, 460});
     auto& item = root.AddComponent<game::SelectMapItem>();
     item.MapId = mapId;
     item.Price = price;
+    item.SceneName = std::string(scene);
     const std::string picture = "UI/Maps/Map" + std::to_string(mapId);
     const float shade = 0.3f + 0.2f * static_cast<float>(mapId);
     item.MapSprite = sprite(picture, {0.2f, shade, 0.3f, 1});
     item.MapImage = m::Fill(root, {1, 1, 1, 1});
     item.MapImage->setSprite(item.MapSprite.get());
-    m::Label(root, "Name", {400, 60}, {0, 190}, 32, ("Map_Name" + std::to_string(mapId)).c_str());
-    auto& selected = m::Box(root, "Selected", {420, 460});
+    m::Label(root, "Name", {330, 60}, {0, 190}, 32, ("Map_Name" + std::to_string(mapId)).c_str());
+    auto& selected = m::Box(root, "Selected", {340, 460});
     m::Fill(selected, {1, 1, 0.4f, 0.3f}).raycastTarget = false;
     item.SelectedObj = selected;
     engine::Ref<game::SelectMapItem> ref(item);
-    auto& offer = m::MakeButton(root, "UnlockButton", {300, 90}, {0, -150}, "Start_Unlock", [ref] {
+    auto& offer = m::MakeButton(root, "UnlockButton", {280, 90}, {0, -150}, "Start_Unlock", [ref] {
         if (ref) ref->UnlockedMap();
     });
     item.UnlockedObj = offer.sceneObject();
     item.UnlockConditionText = m::Label(offer.sceneObject(), "Price", {120, 50}, {0, 70}, 28);
-    item.PlayObj = m::MakeButton(root, "PlayButton", {300, 90}, {0, -150}, "Start_Play", [ref] {
+    item.PlayObj = m::MakeButton(root, "PlayButton", {280, 90}, {0, -150}, "Start_Play", [ref] {
                        if (ref) ref->PlayGame();
                    }).sceneObject();
 }
@@ -336,11 +344,13 @@ void RegisterStartMenuTemplates() {
     struct Tile {
         int mapId;
         int price;
+        std::string_view scene;  // empty: the map's own game scene
     };
-    // The first in path order is the free one.
-    for (const Tile& tile : {Tile{1, 0}, Tile{2, 800}, Tile{3, 1500}})
-        engine::Templates::Register("Map/Map" + std::to_string(tile.mapId),
-                                    [tile](SceneObject& root) { buildMapTile(root, tile.mapId, tile.price); });
+    // The first in path order is the free one; the herd valley of the large creatures comes last.
+    for (const Tile& tile : {Tile{1, 0, {}}, Tile{2, 800, {}}, Tile{3, 1500, {}}, Tile{4, 2500, kHerdSceneName}})
+        engine::Templates::Register("Map/Map" + std::to_string(tile.mapId), [tile](SceneObject& root) {
+            buildMapTile(root, tile.mapId, tile.price, tile.scene);
+        });
     engine::Templates::Register("Loc", [](SceneObject& root) { root.AddComponent<loc::LanguageSource>(); });
 }
 

@@ -7,6 +7,7 @@
 #include "Script/Controller/BirdsAreaTrigger.h"
 #include "Script/Controller/GlobalFlock.h"
 #include "Script/Controller/GroupState.h"
+#include "Script/Controller/SceneAnimalHit.h"
 #include "Script/Controller/SceneWildAnimalAction.h"
 #include "Script/Controller/SpawnAnimals.h"
 #include "Script/QualitySet.h"
@@ -48,6 +49,8 @@ using engine::Vector3;
 using State = game::SceneWildAnimalAction::State;
 
 constexpr char kSceneAnimalGraph[] = "Animals/Graphs/SceneAnimal";
+// The length of the graph's "Dead" state: a killed scene animal is removed when it has played.
+constexpr float kDeathSeconds = 1.0f;
 constexpr char kSwimmerGraph[] = "Animals/Graphs/Swimmer";
 
 // One kind of fish of the lake's schools ("EnemyFish/<name>"): what it is worth, and how big it is.
@@ -127,6 +130,10 @@ void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
     AddMiniMapMarker(root, kind.name);
     auto& action = root.AddComponent<game::SceneWildAnimalAction>();
     action.life = kind.life;
+    // The player's bites and claws reach it as they reach creatures; a dead one goes after its fall.
+    auto& hit = root.AddComponent<game::SceneAnimalHit>();
+    hit.action = action;
+    hit.removeAfter = kDeathSeconds;
     // At the default 0.4 an evade step within six units is shorter than what an agent takes as a move.
     action.evadeSpeed = 2;
     auto& sense = SceneObject::Create("Sense", &root);

@@ -7,6 +7,7 @@
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/Skill/UISkillList.h"
+#include "content/Animals/AnimalParts.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
@@ -55,25 +56,33 @@ std::vector<MapCreature> mapCreatures(Vector3 s) {
          .zoneCenter = s + Vector3{0, 0, 12}},
         {.state = {.EnemyName = "Deer", .MinNumber = 6, .MaxNumber = 8, .IsRandomPoint = true, .SpawnSize = 200},
          .zoneCenter = s + Vector3{-60, 0, 0}},
+        // The hunters' zones lie 20 m south of their dens: entering one brings the pack out within
+        // 10 m of the den ahead, within sight of the animal and of the camera's first view north (a
+        // creature out of view sleeps until seen; their sight range is in content/Animals/Creatures.cpp).
         {.state = {.EnemyName = "Wolf",
                    .MinNumber = 4,
                    .MaxNumber = 6,
                    .IsRandomPoint = false,
-                   .SpawnSize = 40,
+                   .SpawnSize = 10,
                    .IsAutoHide = true},
-         .zoneCenter = s + Vector3{320, 0, 200},
+         .zoneCenter = s + Vector3{320, 0, 240},
+         .zoneSize = {60, 120, 30},
          .spawnPoints = {s + Vector3{320, 0, 260}}},
-        {.state = {.EnemyName = "Boar", .MinNumber = 3, .MaxNumber = 5, .IsRandomPoint = true, .SpawnSize = 200},
-         .zoneCenter = s + Vector3{60, 0, 0}},
+        // Boars roam the hill east of the start, their den 20 m north of their zone.
+        {.state = {.EnemyName = "Boar", .MinNumber = 3, .MaxNumber = 5, .IsRandomPoint = false, .SpawnSize = 10},
+         .zoneCenter = s + Vector3{60, 0, 0},
+         .zoneSize = {40, 120, 30},
+         .spawnPoints = {s + Vector3{60, 0, 20}}},
         {.state = {.EnemyName = "Bear",
                    .MinNumber = 2,
                    .MaxNumber = 4,
                    .IsRandomPoint = false,
-                   .SpawnSize = 30,
+                   .SpawnSize = 10,
                    .rndSize = true,
                    .MinSize = 1,
                    .MaxSize = 1.3f},
-         .zoneCenter = s + Vector3{-300, 0, 290},
+         .zoneCenter = s + Vector3{-300, 0, 320},
+         .zoneSize = {60, 120, 30},
          .spawnPoints = {s + Vector3{-300, 0, 340}}},
     };
 }
@@ -164,7 +173,11 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     camObj.setTag("MainCamera");
     auto& camera = camObj.AddComponent<engine::Camera>();
     camera.farClipPlane = 1500;
-    rig.AddComponent<animal::FreeLookCamera>().cam = camera;
+    auto& look = rig.AddComponent<animal::FreeLookCamera>();
+    look.cam = camera;
+    // Animals move and get out of the way: only the ground and the props hold the camera back.
+    look.obstacleLayers =
+        engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) & ~(1 << content::animals::CreatureLayer());
 
     auto& canvasObj = SceneObject::Create("CanvasMain");
     canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));

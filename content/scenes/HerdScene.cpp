@@ -8,6 +8,8 @@
 
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/ManagerAI.h"
+#include "Script/UI/UiShortcuts.h"
+#include "content/UI/MenuBuild.h"
 #include "content/Animals/Spinosaurus.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainGenerator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 
 namespace content {
@@ -183,6 +186,17 @@ void buildHerd(engine::Scene& scene) {
     camera.fieldOfView = kCameraFieldOfView;
     camera.farClipPlane = 1500;
     cameraObject.AddComponent<game::ManagerAI>();
+
+    // The way back to the start menu: the map panel's herd tile leads here.
+    auto& canvasObj = SceneObject::Create("HerdCanvas");
+    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
+    canvasObj.AddComponent<engine::Canvas>();
+    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+    menu::MakeButton(canvasObj, "BackButton", {240, 90}, {150, -75}, "Start_Back", [] { game::ChangeScene("StartScene"); },
+                  {0, 1});
 
     auto& pointsRoot = SceneObject::Create("Waypoints");
     std::vector<SceneObject*> points;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
@@ -31,92 +32,6 @@ Color bilinear(const std::array<Color, 4>& c, float s, float t) {
     return Color::Lerp(Color::Lerp(c[0], c[3], s), Color::Lerp(c[1], c[2], s), t);
 }
 
-bool parseHex(const std::string& hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float ch[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        char* end = nullptr;
-        const std::string byte = hex.substr(i * 2, 2);
-        const long v = std::strtol(byte.c_str(), &end, 16);
-        if (*end) return false;
-        ch[i] = static_cast<float>(v) / 255.0f;
-    }
-    out = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
-}
-
-bool namedColor(const std::string& name, Color& out) {
-    static const std::pair<const char*, Color> kNames[] = {
-        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},  {"white", {1, 1, 1, 1}},
-        {"black", {0, 0, 0, 1}},     {"yellow", {1, 1, 0, 1}},   {"orange", {1, 0.65f, 0, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}}, {"lime", {0, 1, 0, 1}}};
-    for (auto& [n, c] : kNames)
-        if (name == n) {
-            out = c;
-            return true;
-        }
-    return false;
-}
-
-// One character of a text after its rich-text tags were read.
-struct Char {
-    std::uint32_t cp;
-    bool hasColor;
-    Color color;
-    float size;  // in the text's own units
-    bool bold;
-};
-
-// Reads the tags the text model keeps as written: <color=#rrggbb[aa]> or a colour name, <size=N>, <b>,
-// <i> and their closing tags. Anything else is shown as it stands.
-std::vector<Char> parseRichText(const std::string& s, float baseSize, bool rich) {
-    std::vector<Char> out;
-    std::vector<Color> colors;
-    std::vector<float> sizes;
-    int bold = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (rich && s[i] == '<') {
-            const std::size_t close = s.find('>', i);
-            if (close != std::string::npos) {
-                const std::string tag = s.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag.rfind("color=", 0) == 0) {
-                    std::string v = tag.substr(6);
-                    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
-                    Color c;
-                    if ((v.size() > 1 && v[0] == '#' && parseHex(v.substr(1), c)) || namedColor(v, c)) colors.push_back(c);
-                    else known = false;
-                } else if (tag == "/color") {
-                    if (!colors.empty()) colors.pop_back();
-                } else if (tag.rfind("size=", 0) == 0) {
-                    char* end = nullptr;
-                    const float v = std::strtof(tag.c_str() + 5, &end);
-                    if (*end == 0 && v > 0 && v < 1000) sizes.push_back(v);
-                    else known = false;
-                } else if (tag == "/size") {
-                    if (!sizes.empty()) sizes.pop_back();
-                } else if (tag == "b") {
-                    ++bold;
-                } else if (tag == "/b") {
-                    bold = std::max(0, bold - 1);
-                } else if (tag != "i" && tag != "/i") {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        const std::uint32_t cp = NextCodepoint(s, i);
-        out.push_back({cp, !colors.empty(), colors.empty() ? Color::white() : colors.back(),
-                       sizes.empty() ? baseSize : sizes.back(), bold > 0});
-    }
-    return out;
-}
-
-bool isWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK and beyond: a line may break anywhere
 }  // namespace
 
 UiDraw::UiDraw(TextureCache& textures, Font* font) : textures_(textures), font_(font) {
@@ -172,59 +87,86 @@ void UiDraw::flush() {
     batch_.clear();
 }
 
-void UiDraw::DrawCanvases(int width, int height) {
+std::vector<Canvas*> UiDraw::liveRoots(bool world) {
+    std::vector<Canvas*> roots;
     Runtime* rt = Runtime::TryCurrent();
     UiEvents* events = rt ? rt->FindService<UiEvents>() : nullptr;
-    if (!ok() || !events) return;
-    std::vector<Canvas*> roots;
+    if (!ok() || !events) return roots;
     for (Canvas* c : events->canvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
-    });
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && (c->renderMode == Canvas::RenderMode::WorldSpace) == world)
+            roots.push_back(c);
+    return roots;
+}
+
+void UiDraw::begin(int width, int height) {
     if (font_) font_->BeginFrame();
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    const GLint mvp = glGetUniformLocation(program_, "uMvp");
-    const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
     texture_ = textures_.white();
-    // Canvases seen through the same matrix (the screen's, or one camera's) share batches.
-    const void* matrixOf = &screen;
-    bool matrixSet = false;
-    for (Canvas* canvas : roots) {
-        float rasterScale = canvas->scaleFactor();
-        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
-            if (!cam) continue;
-            if (matrixSet && matrixOf == cam) {
-                drawTree(canvas->sceneObject(), 1);
-                continue;
-            }
-            flush();
-            matrixOf = cam;
-            matrixSet = true;
-            const Transform& eye = cam->transform();
-            const Mat4 vp = Mat4::Perspective(cam->fieldOfView, cam->aspect(), cam->nearClipPlane, cam->farClipPlane) *
-                            Mat4::View(eye.position(), eye.rotation());
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, vp.m);
-            rasterScale = 1;
-        } else if (!matrixSet || matrixOf != &screen) {
-            flush();
-            matrixOf = &screen;
-            matrixSet = true;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, screen.m);
-        }
-        drawTree(canvas->sceneObject(), rasterScale);
-    }
+    treeAlpha_ = 1;
+}
+
+void UiDraw::end() {
     flush();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void UiDraw::DrawWorldCanvases(const Camera& camera, int width, int height) {
+    std::vector<std::pair<float, Canvas*>> seen;
+    const Transform& eye = camera.transform();
+    const Vector3 forward = eye.forward();
+    for (Canvas* c : liveRoots(true)) {
+        const Camera* own = c->worldCamera ? c->worldCamera : Camera::main();
+        if (own != &camera) continue;
+        auto* floating = c->sceneObject().GetComponent<FloatingCanvas>();
+        if (floating && floating->isActiveAndEnabled() && floating->fade() <= 0) continue;
+        const float depth = Vector3::Dot(c->transform().position() - eye.position(), forward);
+        if (depth < camera.nearClipPlane) continue;
+        seen.emplace_back(depth, c);
+    }
+    if (seen.empty()) return;
+    // Far to near, so that nearer boards blend over farther ones; the world's depth hides them behind
+    // hills and bodies, and they write none themselves.
+    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    begin(width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    const Mat4 vp = Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
+                    Mat4::View(eye.position(), eye.rotation());
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, vp.m);
+    for (auto& [depth, canvas] : seen) {
+        auto* floating = canvas->sceneObject().GetComponent<FloatingCanvas>();
+        treeAlpha_ = floating && floating->isActiveAndEnabled() ? floating->fade() : 1;
+        // Glyphs are rasterised at the size they cover on screen, so small boards stay sharp.
+        const float pixelsPerMetre =
+            static_cast<float>(height) / (2 * depth * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
+        const float raster = std::clamp(pixelsPerMetre * canvas->transform().lossyScale().x, 0.05f, 4.0f);
+        drawTree(canvas->sceneObject(), raster);
+    }
+    end();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void UiDraw::DrawCanvases(int width, int height) {
+    std::vector<Canvas*> roots = liveRoots(false);
+    if (roots.empty()) return;
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder() < b->enableOrder();
+    });
+    begin(width, height);
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, screen.m);
+    for (Canvas* canvas : roots) drawTree(canvas->sceneObject(), canvas->scaleFactor());
+    end();
 }
 
 void UiDraw::drawTree(SceneObject& object, float rasterScale) {
@@ -235,7 +177,7 @@ void UiDraw::drawTree(SceneObject& object, float rasterScale) {
 }
 
 void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
-    const float alpha = CanvasGroup::EffectiveAlpha(graphic.sceneObject());
+    const float alpha = CanvasGroup::EffectiveAlpha(graphic.sceneObject()) * treeAlpha_;
     if (alpha <= 0) return;
     UiRect& rect = graphic.rectTransform();
     const auto c = rect.GetWorldCorners();
@@ -375,88 +317,6 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
         vertex(nx, ny);
         px = nx;
         py = ny;
-    }
-}
-
-void UiDraw::emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
-                      Vector2 offset, const Color* only) {
-    if (!font_ || text.text.empty()) return;
-    use(font_->texture());
-    const float base = static_cast<float>(std::max(1, text.fontSize));
-    const std::vector<Char> chars = parseRichText(text.text, base, text.supportRichText);
-    const float scale = rasterScale > 0 ? rasterScale : 1;
-    auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
-    auto advanceOf = [&](const Char& ch) { return font_->glyph(ch.cp, pixels(ch.size)).advance / scale; };
-
-    // Lines: breaks at '\n', wraps at the rectangle's width (at the last space, or anywhere in CJK text).
-    struct Line {
-        std::size_t begin, end;
-        float width;
-        float height;
-    };
-    std::vector<Line> lines;
-    std::size_t begin = 0, lastSpace = std::string::npos;
-    float width = 0, lineSize = 0;
-    auto closeLine = [&](std::size_t end, std::size_t next) {
-        float w = 0, h = base;
-        for (std::size_t k = begin; k < end; ++k) {
-            w += advanceOf(chars[k]);
-            h = std::max(h, chars[k].size);
-        }
-        lines.push_back({begin, end, w, font_->lineHeight(pixels(h)) / scale});
-        begin = next;
-        lastSpace = std::string::npos;
-        width = 0;
-        lineSize = 0;
-    };
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        const Char& ch = chars[k];
-        if (ch.cp == '\n') {
-            closeLine(k, k + 1);
-            continue;
-        }
-        const float a = advanceOf(ch);
-        if (width + a > frame.width + 0.5f && k > begin && ch.cp != ' ') {
-            if (lastSpace != std::string::npos && !isWide(ch.cp)) {
-                const std::size_t space = lastSpace;
-                closeLine(space, space + 1);
-                for (std::size_t j = begin; j < k; ++j) width += advanceOf(chars[j]);
-            } else {
-                closeLine(k, k);
-            }
-        }
-        if (ch.cp == ' ') lastSpace = k;
-        width += a;
-        lineSize = std::max(lineSize, ch.size);
-    }
-    closeLine(chars.size(), chars.size());
-
-    float total = 0;
-    for (const Line& l : lines) total += l.height;
-    const int anchor = static_cast<int>(text.alignment);
-    const int column = anchor % 3, row = anchor / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
-    float top = row == 0 ? frame.height : row == 1 ? (frame.height + total) * 0.5f : total;
-    for (const Line& l : lines) {
-        const float lineAscent = l.height * font_->ascent(100) / font_->lineHeight(100);
-        float x = column == 0 ? 0 : column == 1 ? (frame.width - l.width) * 0.5f : frame.width - l.width;
-        const float baseline = top - lineAscent;
-        for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Char& ch = chars[k];
-            const Font::Glyph& g = font_->glyph(ch.cp, pixels(ch.size));
-            if (g.drawable) {
-                const float gx0 = x + g.xOffset / scale, gy1 = baseline - g.yOffset / scale;
-                const float gx1 = gx0 + g.width / scale, gy0 = gy1 - g.height / scale;
-                std::array<Color, 4> colours = corners;
-                if (ch.hasColor && !only) {
-                    for (Color& c : colours) c = {ch.color.r, ch.color.g, ch.color.b, ch.color.a * c.a};
-                }
-                emitQuad(frame, gx0, gy0, gx1, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
-                // Bold: the same glyph again, a hair to the right.
-                if (ch.bold) emitQuad(frame, gx0 + 0.6f, gy0, gx1 + 0.6f, gy1, g.u0, g.v1, g.u1, g.v0, colours, offset);
-            }
-            x += g.advance / scale;
-        }
-        top -= l.height;
     }
 }
 

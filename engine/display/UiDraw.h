@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Font;
 class Graphic;
@@ -16,8 +17,10 @@ class SceneObject;
 class Text;
 class TextureCache;
 
-// Draws the UI toolkit's canvases over the scene: root canvases in sorting order (then the order they
-// were enabled), each tree depth first so children and later siblings draw on top. Images (with
+// Draws the UI toolkit's canvases. World canvases draw with their camera's view of the world, far to
+// near, tested against the world's depth (a hill hides them) and faded by their floating-display
+// distance; then the screen canvases draw over everything: root canvases in sorting order (then the
+// order they were enabled), each tree depth first so children and later siblings draw on top. Images (with
 // their fills and preserved aspect), raw images, plain fills, outlines, the mesh effects' corner
 // colours (gradients) and text with its rich-text colour, size and bold tags, in any script the
 // font covers. Canvas groups fade what is under them. Quads are batched until the texture changes.
@@ -29,7 +32,10 @@ public:
     UiDraw& operator=(const UiDraw&) = delete;
     bool ok() const { return program_ != 0; }
 
-    // Draws every live canvas onto a width x height framebuffer.
+    // Draws the world canvases seen through `camera` into its view just drawn (its depth still in
+    // the framebuffer), on a width x height framebuffer.
+    void DrawWorldCanvases(const Camera& camera, int width, int height);
+    // Draws every live screen canvas onto a width x height framebuffer.
     void DrawCanvases(int width, int height);
     int drawCalls() const { return drawCalls_; }
     void ResetDrawCalls() { drawCalls_ = 0; }
@@ -45,6 +51,9 @@ private:
         Vector3 at(float x, float y) const { return origin + ex * x + ey * y; }
     };
 
+    std::vector<Canvas*> liveRoots(bool world);
+    void begin(int width, int height);
+    void end();
     void drawTree(SceneObject& object, float rasterScale);
     void drawGraphic(Graphic& graphic, float rasterScale);
     void emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset);
@@ -63,6 +72,7 @@ private:
     GLuint texture_ = 0;
     std::vector<Vertex> batch_;
     int drawCalls_ = 0;
+    float treeAlpha_ = 1;  // the fade of the canvas being drawn
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,7 @@
 #include "engine/display/SceneDraw.h"
 #include "engine/display/SoundOut.h"
 #include "engine/display/UiDraw.h"
+#include "engine/display/WindowPlace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -43,6 +45,7 @@ KeyCode keyOf(SDL_Keycode k) {
         case SDLK_RSHIFT: return KeyCode::RightShift;
         case SDLK_LCTRL: return KeyCode::LeftControl;
         case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_F11: return KeyCode::F11;
         default: return KeyCode::None;
     }
 }
@@ -79,8 +82,32 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The kept place, when it still lies on a display (a monitor may have gone since).
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
+    if (const auto kept = options.placeFile.empty() ? std::nullopt : WindowPlace::Read(options.placeFile)) {
+        const SDL_Rect want{kept->x, kept->y, kept->width, kept->height};
+        bool onDisplay = false;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds, overlap;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&want, &bounds, &overlap) &&
+                overlap.w >= 64 && overlap.h >= 64)
+                onDisplay = true;
+        }
+        // Never larger than the display it opens on (a smaller monitor may have taken the big one's place).
+        SDL_Rect usable{0, 0, kept->width, kept->height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kept->width, kept->height};
+        width = std::min(kept->width, std::max(WindowPlace::kMinSize, usable.w));
+        height = std::min(kept->height, std::max(WindowPlace::kMinSize, usable.h));
+        if (onDisplay) {
+            x = kept->x;
+            y = kept->y;
+        } else {
+            Log::Warning("The window's kept place is on no display now; it opens in the middle");
+        }
+    }
+    w->placeFile_ = options.placeFile;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -95,6 +122,8 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
         return nullptr;
     }
     SDL_GL_SetSwapInterval(0);
+    w->rememberPlace();
+    if (options.fullscreen) w->SetFullscreen(true);
     w->textures_ = std::make_unique<TextureCache>();
     w->scene_ = std::make_unique<SceneDraw>(*w->textures_);
     std::string fontProblem;
@@ -133,6 +162,7 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
 }
 
 Window::~Window() {
+    if (window_) keepPlace();
     if (runtime_ && Runtime::TryCurrent() == runtime_) {
         if (drawHook_) RuntimeInternal::RemovePhaseHook(*runtime_, drawHook_);
         if (feeder_) InputSystem::Get().RemoveFeeder(feeder_);
@@ -166,24 +196,43 @@ void Window::pumpEvents() {
     lockedDx_ = lockedDy_ = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    if (appliedLock_ == static_cast<int>(CursorLockMode::Locked)) {
+    if (relative_) {
         InputFeed::SetAxis("Mouse X", lockedDx_ * InputSystem::kMouseAxisScale);
         InputFeed::SetAxis("Mouse Y", lockedDy_ * InputSystem::kMouseAxisScale);
     }
 }
 
 void Window::applyCursorLock() {
-    const int want = static_cast<int>(Input::cursorLockState());
-    if (want == appliedLock_) return;
-    const bool wasLocked = appliedLock_ == static_cast<int>(CursorLockMode::Locked);
-    appliedLock_ = want;
-    SDL_SetRelativeMouseMode(want == static_cast<int>(CursorLockMode::Locked) ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(window_, want == static_cast<int>(CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
-    if (wasLocked) {
-        // Back to the axes from the pointer's own movement.
-        InputFeed::ClearAxis("Mouse X");
-        InputFeed::ClearAxis("Mouse Y");
+    const bool show = Input::cursorVisible();
+    if (static_cast<int>(show) != appliedCursor_) {
+        appliedCursor_ = show ? 1 : 0;
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     }
+    const int want = static_cast<int>(Input::cursorLockState());
+    const bool locked = want == static_cast<int>(CursorLockMode::Locked);
+    // A hidden pointer is turning the view: it stays where it was and the mouse's motion still reaches
+    // the axes, however far it goes (relative mode); it comes back there when it shows again.
+    const bool holding = !show && !locked;
+    if (holding && !holding_) {
+        const Vector2 at = Input::mousePosition();
+        heldX_ = static_cast<int>(at.x);
+        heldY_ = height_ - static_cast<int>(at.y);
+    }
+    const bool relative = locked || holding;
+    if (relative != relative_) {
+        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+        if (!relative) {
+            // Back to the axes from the pointer's own movement.
+            InputFeed::ClearAxis("Mouse X");
+            InputFeed::ClearAxis("Mouse Y");
+        }
+    }
+    if (holding_ && !holding) SDL_WarpMouseInWindow(window_, heldX_, heldY_);
+    relative_ = relative;
+    holding_ = holding;
+    if (want == appliedLock_) return;
+    appliedLock_ = want;
+    SDL_SetWindowGrab(window_, want == static_cast<int>(CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::handle(const SDL_Event& e) {
@@ -193,6 +242,7 @@ void Window::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11 && e.type == SDL_KEYDOWN) SetFullscreen(!fullscreen_);
             const KeyCode k = keyOf(e.key.keysym.sym);
             if (k != KeyCode::None) InputFeed::SetKey(k, e.type == SDL_KEYDOWN);
             break;
@@ -201,14 +251,14 @@ void Window::handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             lockedDx_ += static_cast<float>(e.motion.xrel);
             lockedDy_ -= static_cast<float>(e.motion.yrel);
-            InputFeed::SetMousePosition({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+            if (!holding_) InputFeed::SetMousePosition({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = buttonOf(e.button.button);
             if (b < 0) break;
-            InputFeed::SetMousePosition({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            if (!holding_) InputFeed::SetMousePosition({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
             InputFeed::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
@@ -241,8 +291,10 @@ void Window::handle(const SDL_Event& e) {
                         height_ = dh;
                         Screen::SetResolution(dw, dh);
                     }
+                    rememberPlace();
                     break;
                 }
+                case SDL_WINDOWEVENT_MOVED: rememberPlace(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->onFocus.Invoke(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->onFocus.Invoke(false); break;
                 case SDL_WINDOWEVENT_MINIMIZED: runtime_->onPause.Invoke(true); break;
@@ -265,7 +317,10 @@ void Window::draw() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i) scene_->DrawCamera(*cameras[i], width_, height_, i == 0);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        scene_->DrawCamera(*cameras[i], width_, height_, i == 0);
+        ui_->DrawWorldCanvases(*cameras[i], width_, height_);
+    }
     ui_->DrawCanvases(width_, height_);
     drawCalls_ = scene_->drawCalls() + ui_->drawCalls();
     if (captureNext_) {
@@ -304,5 +359,35 @@ bool Window::SaveCaptured(const std::filesystem::path& file) const {
 }
 
 void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) rememberPlace();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("The window cannot switch ") + (on ? "to" : "from") + " fullscreen: " + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    if (!on && placeW_ > 0) {
+        SDL_SetWindowSize(window_, placeW_, placeH_);
+        SDL_SetWindowPosition(window_, placeX_, placeY_);
+    }
+}
+
+void Window::rememberPlace() {
+    // Fullscreen covers the display: what is kept is the window the player will come back to.
+    if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(window_, &placeX_, &placeY_);
+    SDL_GetWindowSize(window_, &placeW_, &placeH_);
+}
+
+void Window::keepPlace() const {
+    if (placeFile_.empty() || placeW_ <= 0 || placeH_ <= 0) return;
+    WindowPlace place{placeX_, placeY_, placeW_, placeH_};
+    place.width = std::clamp(place.width, WindowPlace::kMinSize, WindowPlace::kMaxSize);
+    place.height = std::clamp(place.height, WindowPlace::kMinSize, WindowPlace::kMaxSize);
+    place.Write(placeFile_);
+}
 
 }  // namespace engine

@@ -23,13 +23,19 @@ struct WindowOptions {
     int height = 720;
     std::string title = "Animal Game";
     bool sound = true;  // open an audio device (a failure only warns)
+    // Start as a borderless window covering the display at the desktop's resolution (F11 switches).
+    bool fullscreen = false;
+    // Where the window's size and place are kept between runs (empty: not kept). A kept place that
+    // is on no display any more is not used.
+    std::filesystem::path placeFile;
 };
 
 // The desktop backend: an SDL window with an OpenGL 3.3 core context that draws what the rendering
 // model and the UI toolkit hold at the end of every frame (Phase::Draw), feeds the input layer from
 // the window's keyboard, mouse, wheel and touch events at the start of every frame, keeps `Screen`
 // at the window's size, raises the runtime's focus and pause events, and plays the audio model's
-// sources through SoundOut. The game and content know none of this: they see only the engine's
+// sources through SoundOut. F11 switches between the window and borderless fullscreen; the pointer
+// follows the input layer's lock and visibility. The game and content know none of this: they see only the engine's
 // rendering, input and audio model.
 class Window {
 public:
@@ -50,6 +56,9 @@ public:
     bool SaveCaptured(const std::filesystem::path& file) const;
     // Asks the window system for a new size; Screen follows when the window reports it.
     void Resize(int width, int height);
+    // Borderless fullscreen at the desktop's resolution, or back to the window's own size and place.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
     SDL_Window* handle() const { return window_; }
     // The sound output, or nullptr when no audio device could be opened.
     SoundOut* sound() const { return sound_.get(); }
@@ -59,6 +68,8 @@ private:
     void pumpEvents();
     void handle(const SDL_Event& e);
     void applyCursorLock();
+    void rememberPlace();
+    void keepPlace() const;
     void draw();
     int fingerFor(long long sdlFinger, bool begin);
 
@@ -77,7 +88,14 @@ private:
     int width_ = 0, height_ = 0;
     long long frames_ = 0;
     int appliedLock_ = 0;  // the CursorLockMode applied to the window
-    float lockedDx_ = 0, lockedDy_ = 0;  // relative motion while the cursor is locked
+    int appliedCursor_ = -1;  // whether the pointer is shown (-1: not set yet)
+    bool relative_ = false;   // the mouse reports motion only (locked, or a hidden pointer turning the view)
+    bool holding_ = false;    // a hidden pointer held at (heldX_, heldY_) while it turns the view
+    int heldX_ = 0, heldY_ = 0;
+    bool fullscreen_ = false;
+    std::filesystem::path placeFile_;
+    int placeX_ = 0, placeY_ = 0, placeW_ = 0, placeH_ = 0;  // the last windowed size and place
+    float lockedDx_ = 0, lockedDy_ = 0;  // relative motion this frame
     std::map<long long, int> fingers_;  // SDL finger id -> the input layer's finger id
 };
 

@@ -136,6 +136,10 @@ void InputSystem::Poll() {
         }
     }
     pending_ = std::move(later);
+
+    if (cursorLockKey != KeyCode::None && keyDown(static_cast<int>(cursorLockKey)))
+        cursorLock = cursorLock == CursorLockMode::Locked ? CursorLockMode::None : CursorLockMode::Locked;
+    if (keyDown(static_cast<int>(KeyCode::Escape))) cursorLock = CursorLockMode::None;
 }
 
 bool InputSystem::key(int code) const { return validKey(code) && held_[static_cast<std::size_t>(code)]; }
@@ -222,6 +226,16 @@ CursorLockMode Input::cursorLockState() {
     return s ? s->cursorLock : CursorLockMode::None;
 }
 void Input::setCursorLockState(CursorLockMode mode) { InputSystem::Get().cursorLock = mode; }
+KeyCode Input::cursorLockKey() {
+    auto* s = sys();
+    return s ? s->cursorLockKey : KeyCode::L;
+}
+void Input::setCursorLockKey(KeyCode key) { InputSystem::Get().cursorLockKey = key; }
+bool Input::cursorVisible() {
+    auto* s = sys();
+    return s ? s->cursorVisible : true;
+}
+void Input::setCursorVisible(bool visible) { InputSystem::Get().cursorVisible = visible; }
 
 // ---------------------------------------------------------------------------------------------------
 // InputFeed

@@ -18,6 +18,7 @@ enum class KeyCode : int {
     Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     UpArrow = 273, DownArrow, RightArrow, LeftArrow,
+    F11 = 292,
     RightShift = 303, LeftShift = 304,
     RightControl = 305, LeftControl = 306,
     Mouse0 = 323, Mouse1, Mouse2,
@@ -35,7 +36,9 @@ struct Touch {
 enum class CursorLockMode { None, Locked, Confined };
 
 // The input of the current frame: keys held and pressed or released this frame, mouse buttons and
-// position, the named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"), touches and the cursor lock.
+// position, the named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"), touches, the cursor lock
+// and whether the pointer shows. The player's own lock: cursorLockKey toggles a locked cursor and
+// Escape frees it (at the poll, so the frame that reads the key already sees the new state).
 // Fed by a backend through InputFeed; polled once at the start of each frame (Phase::Input).
 // Mouse buttons are also the keys Mouse0..Mouse2. Positions are screen pixels from the bottom left.
 class Input {
@@ -62,6 +65,12 @@ public:
     static const std::vector<Touch>& touches();
     static CursorLockMode cursorLockState();
     static void setCursorLockState(CursorLockMode mode);
+    // The key that locks and frees the cursor (None: only code locks it). L by default.
+    static KeyCode cursorLockKey();
+    static void setCursorLockKey(KeyCode key);
+    // Whether the window shows the pointer (a locked cursor never shows). True by default.
+    static bool cursorVisible();
+    static void setCursorVisible(bool visible);
 };
 
 // What a backend (window, test, input script) tells the input layer. Every change takes effect at the

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -60,7 +61,8 @@ std::optional<KeyCode> keyNamed(std::string_view w) {
         {"escape", KeyCode::Escape},         {"tab", KeyCode::Tab},                {"backspace", KeyCode::Backspace},
         {"up", KeyCode::UpArrow},            {"down", KeyCode::DownArrow},         {"left", KeyCode::LeftArrow},
         {"right", KeyCode::RightArrow},      {"leftshift", KeyCode::LeftShift},    {"rightshift", KeyCode::RightShift},
-        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl}};
+        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl},
+        {"f11", KeyCode::F11}};
     for (auto& [name, code] : named)
         if (k == name) return code;
     return std::nullopt;
@@ -268,15 +270,20 @@ void InputScriptRun::begin(const Step& s) {
             InputFeed::SetAxis("Horizontal", s.point.x);
             InputFeed::SetAxis("Vertical", s.point.y);
             break;
-        case Step::Mouse: InputFeed::SetMousePosition(s.point); break;
+        case Step::Mouse: InputFeed::SetMousePosition(onScreen(s.point)); break;
         case Step::Click:
             // Fed together, the press and release land on consecutive frames.
-            InputFeed::SetMousePosition(s.point);
+            InputFeed::SetMousePosition(onScreen(s.point));
             InputFeed::SetMouseButton(0, true);
             InputFeed::SetMouseButton(0, false);
             break;
         case Step::Tap: tap(s); break;
     }
+}
+
+Vector2 InputScriptRun::onScreen(Vector2 reference) {
+    return {reference.x * static_cast<float>(Screen::width()) / InputScript::kReferenceWidth,
+            reference.y * static_cast<float>(Screen::height()) / InputScript::kReferenceHeight};
 }
 
 void InputScriptRun::end(const Step& s) {

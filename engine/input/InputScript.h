@@ -24,19 +24,23 @@ class InputScriptRun;
 //                          rightcontrol)
 //   hold w 2.0             press a key, release it 2 s later
 //   move 0 1 2.0           hold the axes Horizontal = 0 and Vertical = 1 for 2 s (values -1..1)
-//   mouse 100 200          move the mouse to a screen pixel
+//   mouse 100 200          move the mouse to a point of the 1920 x 1080 reference screen
 //   click 100 200          move there and click the left button (down one frame, up the next)
 //   tap Canvas/PlayButton  tap the middle of an active object found by name or path
-// hold, move and wait take their time before the next line runs; the others take none.
+// hold, move and wait take their time before the next line runs; the others take none. Mouse and
+// click points are scaled from the reference screen to the screen's size when they run, so a script
+// clicks the same place in any window.
 class InputScript {
 public:
+    static constexpr float kReferenceWidth = 1920, kReferenceHeight = 1080;
+
     struct Step {
         enum Kind { Wait, Key, Hold, Move, Mouse, Click, Tap } kind = Wait;
         int line = 0;
         KeyCode key = KeyCode::None;
         bool down = false;
         float seconds = 0;
-        Vector2 point;       // mouse and click pixels, or the move's (Horizontal, Vertical)
+        Vector2 point;       // mouse and click reference-screen points, or the move's (Horizontal, Vertical)
         std::string target;  // tap: object name or path
     };
     struct Error {
@@ -92,6 +96,8 @@ private:
     void begin(const InputScript::Step& s);
     void end(const InputScript::Step& s);
     void tap(const InputScript::Step& s);
+    // A reference-screen point on the screen as it is now.
+    static Vector2 onScreen(Vector2 reference);
 
     std::vector<InputScript::Step> steps_;
     std::size_t index_ = 0;

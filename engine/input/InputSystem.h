@@ -45,6 +45,8 @@ public:
     float axis(std::string_view name);
     const std::vector<Touch>& touches() const { return touches_; }
     CursorLockMode cursorLock = CursorLockMode::None;
+    KeyCode cursorLockKey = KeyCode::L;
+    bool cursorVisible = true;
 
     // Feed (see InputFeed).
     struct Change {

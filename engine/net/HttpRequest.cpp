@@ -55,6 +55,25 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
 }
 bool IsHttpUrl(const std::string& url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
 
+// The scheme, host and port of an http(s) URL ("http://a.example:80"), lower-cased; empty when it
+// does not parse.
+std::string Origin(const char* url) {
+    CURLU* u = curl_url();
+    std::string origin;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        origin = std::string(scheme) + "://" + host + ":" + port;
+        for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return origin;
+}
+
 // libcurl's global set-up is not thread-safe; done once for the process before the first worker starts.
 void GlobalInitOnce() {
     static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -112,6 +131,7 @@ private:
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};
+        int redirects = 0;  // followed on the host so far
     };
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -142,7 +162,9 @@ private:
         curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        // Redirects kept on the host are followed here, one transfer each (see Finish).
+        const bool sameHost = j.sentLimits.redirects == HttpRequest::RedirectPolicy::SameHost;
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, sameHost ? 0L : 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, j.sentLimits.maxRedirects)));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -169,12 +191,48 @@ private:
         running_.push_back(std::move(t));
     }
 
-    void Finish(Transfer& t, CURLcode code) {
+    // A redirect under RedirectPolicy::SameHost: true when the transfer went on to its target (same
+    // scheme, host and port as the request's URL, within maxRedirects); otherwise `refused` says why
+    // when it was a redirect.
+    bool FollowOnHost(Transfer& t, long status, std::string& refused) {
+        Job& j = *t.job;
+        char* location = nullptr;
+        if (status < 300 || status > 399 || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+            !location)
+            return false;
+        const std::string target(location);
+        if (Origin(target.c_str()).empty() || Origin(target.c_str()) != Origin(j.url.c_str())) {
+            refused = "Redirect to another host refused: " + target;
+            return false;
+        }
+        if (t.redirects >= std::max(0, j.sentLimits.maxRedirects)) {
+            refused = "Maximum (" + std::to_string(j.sentLimits.maxRedirects) + ") redirects followed";
+            return false;
+        }
+        ++t.redirects;
+        j.workerData.clear();
+        curl_multi_remove_handle(multi_, t.easy);
+        curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str());
+        if (status == 303 && j.method == "POST") curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        t.errorBuffer[0] = 0;
+        curl_multi_add_handle(multi_, t.easy);
+        return true;
+    }
+
+    // Returns false when the transfer goes on (a redirect followed on the host).
+    bool Finish(Transfer& t, CURLcode code) {
         Job& j = *t.job;
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         j.workerCode = status;
-        if (j.cancelled.load()) {
+        std::string refused;
+        if (code == CURLE_OK && !j.cancelled.load() && j.sentLimits.redirects == HttpRequest::RedirectPolicy::SameHost &&
+            FollowOnHost(t, status, refused))
+            return false;
+        if (!refused.empty()) {
+            j.workerResult = HttpRequest::Result::ConnectionError;
+            j.workerError = std::move(refused);
+        } else if (j.cancelled.load()) {
             j.workerResult = HttpRequest::Result::Aborted;
             j.workerError = "Request aborted";
         } else if (j.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
@@ -199,6 +257,7 @@ private:
         t.headers = nullptr;
         std::lock_guard lock(mutex_);
         completed_.push_back(std::move(t.job));
+        return true;
     }
 
     void Run() {
@@ -217,8 +276,8 @@ private:
                 Transfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 const CURLcode code = msg->data.result;
-                Finish(*t, code);
-                std::erase_if(running_, [t](const std::unique_ptr<Transfer>& r) { return r.get() == t; });
+                if (Finish(*t, code))
+                    std::erase_if(running_, [t](const std::unique_ptr<Transfer>& r) { return r.get() == t; });
             }
             // A cancelled transfer that is only waiting on its socket is noticed by the progress callback
             // within this poll's bound.

@@ -14,7 +14,8 @@ namespace engine {
 // worker thread (libcurl) and returns a wait for routines (`co_await request.Send()`); the result is
 // delivered on the main thread at the start of a frame, so everything read here is main-thread state.
 // Every request has a timeout and a body-size limit, follows a bounded number of redirects and speaks
-// http and https only (a redirect to another scheme is refused too). Destroying a request that is still
+// http and https only (a redirect to another scheme is refused too; Limits::redirects can keep them
+// on the request's host). Destroying a request that is still
 // running aborts it: a routine that is stopped releases its request with its locals.
 class HttpRequest {
 public:
@@ -26,10 +27,14 @@ public:
         DataProcessingError,  // the body broke the size limit
         Aborted,              // abandoned before it finished
     };
+    // Where a redirect may lead: anywhere (http or https), or only to the scheme, host and port of the
+    // request's own URL (a redirect elsewhere fails the request with ConnectionError, naming it).
+    enum class RedirectPolicy { AnyHost, SameHost };
     struct Limits {
         float timeoutSeconds = 15;                         // the whole exchange, connect included
         std::size_t maxBodyBytes = 8u * 1024 * 1024;       // the answer's body
         int maxRedirects = 5;
+        RedirectPolicy redirects = RedirectPolicy::AnyHost;
     };
 
     // Starts nothing: call Send().

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     void SetString(std::string_view key, std::string value);
     // Returns true when the key holds a value of any type (an unreadable entry on disk counts).
     bool HasKey(std::string_view key) const;
+    // The bytes on disk of an entry the store could not read as its type (a blob or number under a
+    // string, text under a number): what a caller keeps before it writes the key. nullopt when the
+    // key holds a readable value, is absent, or was changed since it was read.
+    std::optional<std::string> UnreadableBytes(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Every entry as "key|i|value", "key|f|value" or "key|s|value" (an entry the store cannot read:

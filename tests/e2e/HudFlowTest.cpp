@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Script/Quest/UIQuestList.h"
+
 #include <string>
 #include <vector>
 
@@ -169,6 +171,10 @@ TEST_F(HudFlow, panels_open_and_close_by_name) {
         hud().HidePanel(name);
         EXPECT_FALSE((*field)->activeSelf());
     }
+    // The quest panel is also held as its list, which knows itself as the quest dialogue view.
+    ASSERT_TRUE(hud().UIQuestSet);
+    EXPECT_EQ(&hud().UIQuestSet->sceneObject(), hud().MissionPanel.get());
+    EXPECT_EQ(hud().UIQuestSet->QuestUISet.get(), hud().MissionPanel.get());
     hud().ShowPanel("NoSuchPanel");
     EXPECT_TRUE(sent("GameScene:Click:ShowNoSuchPanel"));
     EXPECT_EQ(hud().PanelField("NoSuchPanel"), nullptr);

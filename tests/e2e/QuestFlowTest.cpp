@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "Script/AI/AnimalStats.h"
@@ -189,6 +192,32 @@ TEST_F(QuestFlow, eating_counts_for_its_quest_and_a_re_created_animal_keeps_its_
     ASSERT_NE(again, journal);
     EXPECT_EQ(again->count(), 3);
     EXPECT_TRUE(LoggedContaining("==========quests = 3        quests1 = 3"));
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's own quests: three upgrades on the attribute page and a bought map reach their quests,
+// played from the checkout's script.
+TEST_F(QuestFlow, the_menu_script_finishes_the_upgrade_and_the_new_map_quests) {
+    rt().prefs().SetString("Game_Quest_Active", "8;10;2");
+    PlayerPrefsKey::AddGameCoins(1000 - PlayerPrefsKey::GetGameCoins());
+    rt().scenes().Load("StartScene");
+    Step(2);
+    EXPECT_EQ(quest::QuestMachine::GetQuestState("Upgrade attributes 3"), QuestState::Active);
+    EXPECT_EQ(quest::QuestMachine::GetQuestState("Unlock New Scene"), QuestState::Active);
+    std::ifstream file(std::filesystem::path(ANIMALGAME_CONTENT_DIR).parent_path() / "scripts" / "menu-quests.script");
+    ASSERT_TRUE(file);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    tap(text);
+    Play([] { return false; }, 5);
+    EXPECT_EQ(rt().prefs().GetInt("Map_2", 0), 1);
+    EXPECT_EQ(rt().prefs().GetInt("Game_Quest_Progress_8", -1), 3);
+    EXPECT_EQ(rt().prefs().GetInt("Game_Quest_8", -1), 2);
+    EXPECT_EQ(rt().prefs().GetInt("Game_Quest_Progress_10", -1), 1);
+    EXPECT_EQ(rt().prefs().GetInt("Game_Quest_10", -1), 2);
+    EXPECT_EQ(PlayerPrefsKey::QuestPoint(), 2);
 }
 
 }  // namespace

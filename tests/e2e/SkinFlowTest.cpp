@@ -8,6 +8,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "Script/Skin/SkinManager.h"
+#include "Script/UI/ShopUI.h"
 #include "Script/UI/StartSceneUI.h"
 #include "engine/core/Time.h"
 #include "e2e/GameFlowFixture.h"
@@ -131,6 +132,31 @@ TEST_F(SkinFlow, the_shipped_skins_cover_every_rarity_and_unlock_type_and_load_c
     EXPECT_EQ(rarities.size(), 6u);
     EXPECT_EQ(unlockTypes.size(), 7u);
     EXPECT_FALSE(LoggedContaining("SkinData"));
+}
+
+}  // namespace
+
+namespace {
+
+// A skin too dear for the player opens the store and hides the character display; closing the store
+// with the item menu's shop button brings the display back.
+TEST_F(SkinFlow, closing_the_store_a_dear_skin_opened_shows_the_character_again) {
+    rt().scenes().Load(engine::Scenes::Names().front());
+    Step();
+    auto run = engine::InputScript::Run(engine::InputScript::Parse("tap PlayButton\nwait 0.3").steps);
+    ASSERT_TRUE(Play([&] { return run->finished(); }, 600));
+    auto* menu = game::StartSceneUI::main.get();
+    ASSERT_TRUE(menu && menu->m_characterParent && menu->m_StorePanel);
+    ASSERT_TRUE(menu->m_characterParent->activeSelf());
+    auto* skins = engine::FindObjectOfType<game::SkinManager>(true);
+    ASSERT_NE(skins, nullptr);
+    skins->TryOpenStore(false);
+    EXPECT_TRUE(menu->m_StorePanel->sceneObject().activeSelf());
+    EXPECT_FALSE(menu->m_characterParent->activeSelf());
+    run = engine::InputScript::Run(engine::InputScript::Parse("tap ItemCanvas/ItemMenu/ShopButton\nwait 0.2").steps);
+    ASSERT_TRUE(Play([&] { return run->finished(); }, 600));
+    EXPECT_FALSE(menu->m_StorePanel->sceneObject().activeSelf());
+    EXPECT_TRUE(menu->m_characterParent->activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Script/PlayerPrefsKey.h"
 #include "Script/UI/SelectMapItem.h"
+#include "content/scenes/HerdScene.h"
 #include "Script/UI/ShopUI.h"
 #include "Script/UI/StartSceneUI.h"
 #include "content/Content.h"
@@ -235,6 +236,31 @@ TEST_F(StartMenu, map_tiles_lock_unlock_for_coins_and_start_their_own_scene) {
     tile(2).PlayGame();
     ASSERT_TRUE(PlayUntilScene("Scenes/Scene_2/GameScene"));
     EXPECT_EQ(PlayerPrefsKey::SelectedSceneID, 2);
+}
+
+// The herd valley has the last tile of the map panel with its own price; bought, it opens the herd
+// map, whose back button leads to the start menu again.
+TEST_F(StartMenu, the_herd_valley_has_the_last_tile_and_its_map_leads_back_to_the_menu) {
+    openMenu();
+    const auto& tiles = ui().MapParentTrans->children();
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles.back()->name(), "Map4(Clone)");
+    SelectMapItem& herd = tile(4);
+    EXPECT_EQ(herd.UnlockConditionText->text, "2500");
+    EXPECT_TRUE(herd.UnlockedObj->activeSelf());
+    ui().PlayButtonClick();
+    ui().GotoGameScene();
+    PlayerPrefsKey::AddGameCoins(2500 - PlayerPrefsKey::GetGameCoins());
+    herd.UnlockedMap();
+    ui().UnlockMap();
+    EXPECT_EQ(PlayerPrefsKey::GetMapState(4), 1);
+    EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), 0);
+    herd.PlayGame();
+    ASSERT_TRUE(PlayUntilScene(std::string(content::kHerdSceneName)));
+    auto* back = engine::FindObject("HerdCanvas/BackButton");
+    ASSERT_NE(back, nullptr);
+    back->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(PlayUntilScene("StartScene"));
 }
 
 TEST_F(StartMenu, the_rate_button_opens_the_store_page_of_this_game) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Script/AI/AnimalStats.h"
@@ -19,6 +20,8 @@
 #include "engine/render/Settings.h"
 #include "engine/terrain/Terrain.h"
 #include "packages/animal/Animal.h"
+#include "packages/animal/HitTarget.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "packages/flock/FlockBox.h"
 #include "packages/flock/FlockController.h"
 #include "packages/pool/SpawnPool.h"
@@ -116,6 +119,78 @@ TEST_F(WorldExtras, the_game_scene_runs_its_schools_flocks_and_helpers) {
     EXPECT_EQ(first->m_state == game::SceneWildAnimalAction::State::Evade ? first->evadeTransform.get()
                                                                           : first->pursueTransform.get(),
               game::Player::player.get());
+}
+
+}  // namespace
+
+namespace {
+
+class SceneAnimalHits : public e2e::GameFlow {
+protected:
+    // The meadow's first spawned animal that is not yet hurt (the meadow makes a group of one random
+    // kind), with `life`, held still in front of the player's animal.
+    game::SceneWildAnimalAction* standInFront(float life) {
+        auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
+        if (!meadow) return nullptr;
+        for (const auto& obj : meadow->SpawnedObjects) {
+            auto* action = obj ? obj->GetComponent<game::SceneWildAnimalAction>() : nullptr;
+            if (!action || action->damaged) continue;
+            action->life = life;
+            action->SetState(nullptr, game::SceneWildAnimalAction::State::Nono);
+            if (auto* sense = obj->FindChild("Sense")) sense->SetActive(false);  // it would run or come
+            auto& me = game::Player::player->transform();
+            obj->transform().setPosition(me.position() + me.forward() * 1.0f);
+            return action;
+        }
+        return nullptr;
+    }
+    // Bites until `done` or 20 s.
+    bool BiteUntil(const std::function<bool()>& done) {
+        auto* controller = game::Player::player->GetComponent<animal::Animal>();
+        return Play([&] {
+            if (done()) return true;
+            if (controller->ActiveModeID() == 0) controller->Mode_Activate(animal::ModeID::Attack1, 1);
+            return false;
+        }, 60 * 20);
+    }
+};
+
+// The player's bites reach the scene animals as they reach creatures: one with life (as every goat)
+// is only startled; one with none (as every goose) falls to the first bite and is removed, from its
+// meadow too, once its death has played.
+TEST_F(SceneAnimalHits, the_players_bites_startle_a_living_animal_and_kill_one_without_life) {
+    PlayIntoGame();
+    auto* meadow = engine::FindObjectOfType<game::SpawnAnimals>();
+    ASSERT_TRUE(meadow);
+    ASSERT_TRUE(Play([&] { return meadow->SpawnedObjects.size() == 4u; }, 60 * 3));
+    auto* player = game::Player::player->GetComponent<animal::Animal>();
+    // South of the meadow, which stays in view (out of view it hides its animals).
+    player->Teleport(meadow->transform().position() + engine::Vector3{0, 1, -6});
+    Play([] { return false; }, 30);
+
+    game::SceneWildAnimalAction* goat = standInFront(100);
+    ASSERT_TRUE(goat);
+    ASSERT_TRUE(BiteUntil([&] { return goat->damaged; }));
+    EXPECT_FALSE(goat->Death);
+    engine::Ref<engine::SceneObject> goatObj(goat->sceneObject());
+    goatObj->transform().setPosition(goatObj->transform().position() + engine::Vector3{30, 0, 0});
+
+    // One with no life left falls as a goose does.
+    game::SceneWildAnimalAction* frail = standInFront(0);
+    ASSERT_TRUE(frail);
+    ASSERT_NE(frail, goat);
+    engine::Ref<engine::SceneObject> frailObj(frail->sceneObject());
+    ASSERT_TRUE(BiteUntil([&] { return frail->Death; }));
+    const double died = now();
+    ASSERT_TRUE(Play([&] { return !frailObj; }, 60 * 3));
+    EXPECT_NEAR(now() - died, 1.0, 0.1);
+    EXPECT_EQ(meadow->SpawnedObjects.size(), 3u);
+    EXPECT_TRUE(goatObj);
+
+    // Geese are made so: no life, and hit through their bodies.
+    auto& goose = engine::Instantiate(*engine::Templates::Find("SceneAnimal/Goose"));
+    EXPECT_EQ(goose.GetComponent<game::SceneWildAnimalAction>()->life, 0);
+    EXPECT_TRUE(goose.GetComponent<animal::IHitTarget>());
 }
 
 }  // namespace

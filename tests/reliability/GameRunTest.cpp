@@ -199,6 +199,7 @@ TEST_F(GameRun, bad_options_and_script_files_are_refused_naming_them) {
         {{"--seconds", "abc"}, "--seconds"},
         {{"--foo", "1"}, "--foo"},
         {{"--frames", "10", "extra"}, "The following argument was not expected: extra"},
+        {{"--fullscreen", "--headless"}, "--fullscreen needs a window, not --headless"},
         {{"--frames", "10", "--script", folder.string()}, "Input script " + folder.string() + ": it is not a regular file"},
         {{"--frames", "10", "--script", "/dev/zero"}, "Input script /dev/zero: it is not a regular file"},
         {{"--frames", "10", "--script", (dir_.path / "none").string()}, "the file does not exist"},

@@ -28,7 +28,8 @@ public:
 
     // Routes: /ok ("hello"), /feedback (POST, recorded, answers {"ok":true}), /status/500, /big (a body of
     // bigBytes), /drip (one byte every 100 ms for a minute), /loop (redirects to itself), /hop (redirects
-    // to /ok), /to-ftp (redirects to an ftp URL).
+    // to /ok), /redirect?to=URL (redirects there), /seen (GET, recorded, "seen"), /to-ftp (redirects
+    // to an ftp URL).
     FakeHttpServer() {
         server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.Post("/feedback", [this](const httplib::Request& req, httplib::Response& res) {
@@ -70,6 +71,13 @@ public:
         });
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         server_.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"));
+        });
+        server_.Get("/seen", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("seen", "text/plain");
+        });
         server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/file");
         });

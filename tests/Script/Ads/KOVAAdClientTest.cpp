@@ -217,6 +217,32 @@ TEST_F(AdClient, the_fault_matrix_keeps_the_previous_ad) {
     }
 }
 
+// A redirect to another server is refused, for the record and for its pictures: the other server's
+// ad never becomes the current one and is never asked for.
+TEST_F(AdClient, a_redirect_to_another_server_is_refused_and_the_previous_ad_stays) {
+    game_test::FakeAdServer other;
+    other.Answers("/api/ad/fullscreen", {{200, Record({{"id", 66}, {"app_name", "Hijack"}})}});
+    other.File("/img/full.png", Png(40, 20));
+    Answer away;
+    away.redirect = other.base() + "/api/ad/fullscreen";
+    Answer picture;
+    picture.redirect = other.base() + "/img/full.png";
+    server.File("/img/moved.png", picture);
+    server.Answers("/api/ad/banner", {{200, Record({{"id", 12}, {"app_name", "Purrow"}, {"icon_url", "/img/moved.png"}})}});
+    CachePrevious();
+    server.Answers("/api/ad/fullscreen", {away});
+    auto& client = Client();
+    client.Initialize();
+    ASSERT_TRUE(Play([&] { return LoggedContaining("Failed to load Fullscreen ad: Redirect to another host refused") &&
+                                  banner.size() >= 2; }));
+    EXPECT_EQ(client.fullscreenAd->app_name, "Previous");
+    EXPECT_EQ(CachedName(), "Previous");
+    EXPECT_EQ(client.bannerAd->app_name, "Purrow");
+    EXPECT_FALSE(client.bannerAd->iconTexture);
+    EXPECT_TRUE(LoggedContaining("/img/moved.png error: Redirect to another host refused"));
+    EXPECT_TRUE(other.requests().empty());
+}
+
 TEST_F(AdClient, a_refused_connection_is_reported_to_listeners_and_logged) {
     auto& c = Client();
     c.serverUrl = "http://127.0.0.1:1";

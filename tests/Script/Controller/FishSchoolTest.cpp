@@ -122,6 +122,7 @@ TEST_F(FishSchool, a_school_spawns_as_a_group_from_the_fish_pool) {
     EXPECT_TRUE(school->IsAutoHide);
     EXPECT_TRUE(school->isScale);
     EXPECT_EQ(school->fishScale, Vector3::one() * 2);
+    EXPECT_TRUE(school->Fishs.empty());  // carried for tools; the school keeps its fish in the box
     EXPECT_EQ(school->sceneObject().parent(), nullptr);
     ASSERT_NE(fishPool, nullptr);
     EXPECT_EQ(fishPool->CountSpawned("TestPerch"), 3);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <utility>
@@ -150,14 +151,11 @@ TEST_F(InventoryTest, the_bag_read_back_after_a_restart_equals_what_was_saved) {
     EXPECT_FALSE(prefs().HasKey(EnhancedInventory::kBackupKey));
 }
 
-// A saved bag is read as far as it is sound: each bad stack is dropped (or cut to its limit) with an
+// A saved bag is read as far as it is sound: each entry that cannot be an item is dropped with an
 // error naming it, and the raw text is kept under the backup key before anything writes over it.
 // Text that is no bag at all gives the starter items.
 TEST_F(InventoryTest, a_damaged_saved_bag_is_read_as_far_as_sound_and_its_text_is_kept) {
     const Stacks starter = {{1001, 3}, {1011, 2}, {1021, 5}};
-    std::string tooMany = R"({"items":[)";
-    for (int i = 0; i < 21; ++i) tooMany += std::string(i ? "," : "") + R"({"id":4001,"quantity":1})";
-    tooMany += "]}";
     struct Case {
         const char* name;
         std::string saved;
@@ -174,9 +172,10 @@ TEST_F(InventoryTest, a_damaged_saved_bag_is_read_as_far_as_sound_and_its_text_i
          "items[0]: \"id\" 9999 is no item"},
         {"negative and fractional", R"({"items":[{"id":1001,"quantity":-4},{"id":1001,"quantity":1.5},{"id":1011,"quantity":1}]})",
          {{1011, 1}}, "items[0]: \"quantity\" must be a whole number from 1"},
-        {"huge", R"({"items":[{"id":1001,"quantity":99999999999},{"id":1011,"quantity":150}]})", {{1011, 99}},
-         "more than the stack limit 99"},
-        {"more stacks than slots", tooMany, Repeat(4001, 1, 20), "items[20] is more stacks than the 20 slots"},
+        {"beyond the int range", R"({"items":[{"id":1001,"quantity":99999999999},{"id":1011,"quantity":150}]})",
+         {{1011, 150}}, "items[0]: \"quantity\" is out of the int range"},
+        {"zero", R"({"items":[{"id":1001,"quantity":0},{"id":1011,"quantity":2}]})", {{1011, 2}},
+         "items[0]: \"quantity\" must be a whole number from 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +189,91 @@ TEST_F(InventoryTest, a_damaged_saved_bag_is_read_as_far_as_sound_and_its_text_i
         bag.AddItem(4002, 1);  // a change writes the sound part over the damaged text
         EXPECT_EQ(prefs().GetString(EnhancedInventory::kBackupKey, ""), c.saved);
         prefs().DeleteKey(EnhancedInventory::kBackupKey);
+    }
+}
+
+// A loaded bag keeps every saved stack with its saved quantity: above the stack limit, beyond the
+// slot count, and with the slot count lost. Only new stacks are limited by the slots.
+TEST_F(InventoryTest, a_loaded_bag_keeps_every_stack_with_its_saved_quantity) {
+    struct Case {
+        const char* name;
+        Stacks saved;
+        bool slotsLost;
+    };
+    Stacks big = Repeat(4001, 1, 21);
+    big.push_back({1001, 150});
+    const Case cases[] = {
+        {"above the stack limit", {{1001, 150}, {1011, 2}}, false},
+        {"more stacks than slots", big, false},
+        {"slot count lost", Repeat(4002, 2, 25), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        prefs().DeleteAll();
+        if (!c.slotsLost) prefs().SetInt(EnhancedInventory::kSlotsKey, 20);
+        logLines.clear();
+        EnhancedInventory& bag = Bag(SavedText(c.saved));
+        EXPECT_EQ(StacksOf(bag), c.saved);
+        bag.SaveInventory();
+        EXPECT_EQ(Saved(), SavedText(c.saved));
+        EXPECT_FALSE(prefs().HasKey(EnhancedInventory::kBackupKey));
+        EXPECT_FALSE(LoggedContaining("加载背包数据失败"));
+        if (c.saved.size() >= 20) {
+            EXPECT_EQ(bag.AddItem(3001, 1), 0);  // a full bag takes no new stack
+            EXPECT_EQ(bag.StackCount(), static_cast<int>(c.saved.size()));
+        }
+    }
+}
+
+// A backup is never written over by a later damaged load: each distinct damaged text is kept.
+TEST_F(InventoryTest, later_damaged_loads_never_write_over_a_kept_backup) {
+    const std::string first = R"({"items":[{"id":9999,"quantity":1}]})";
+    const std::string second = "not a bag";
+    for (const std::string& saved : {first, first, second}) {
+        // Each session ends with the store's commit (the autosave's or the quit's), which takes the bag
+        // and its backup together.
+        ASSERT_TRUE(prefs().Save());
+        Restart();
+        Bag(saved);
+    }
+    EXPECT_EQ(prefs().GetString(EnhancedInventory::kBackupKey, ""), first);
+    EXPECT_EQ(prefs().GetString(std::string(EnhancedInventory::kBackupKey) + "2", ""), second);
+    EXPECT_FALSE(prefs().HasKey(std::string(EnhancedInventory::kBackupKey) + "3"));
+    EXPECT_TRUE(LoggedContaining("kept under \"EnhancedInventory_Backup2\""));
+}
+
+// A bag stored as a blob, or as text that is not UTF-8, is kept under the backup key before the
+// bag's first save writes the starter items over it.
+TEST_F(InventoryTest, a_bag_stored_as_a_blob_or_as_invalid_utf8_is_kept_before_the_first_save) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"blob", "INSERT OR REPLACE INTO prefs VALUES ('EnhancedInventory', 2, x'7b0001ff')", std::string("{\0\x01\xff", 4)},
+        {"invalid UTF-8", "INSERT OR REPLACE INTO prefs VALUES ('EnhancedInventory', 2, CAST(x'7b22c328ff22' AS TEXT))",
+         "{\"\xc3(\xff\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().DeleteAll();
+        prefs().SetInt("Other", 1);
+        ASSERT_TRUE(prefs().Save());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(prefs().file().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Restart();
+        logLines.clear();
+        EnhancedInventory& bag = Bag("");
+        EXPECT_EQ(StacksOf(bag), (Stacks{{1001, 3}, {1011, 2}, {1021, 5}}));
+        ASSERT_TRUE(prefs().Save());
+        Restart();
+        EXPECT_EQ(prefs().GetString(EnhancedInventory::kBackupKey, ""), c.bytes);
+        EXPECT_EQ(Saved(), SavedText({{1001, 3}, {1011, 2}, {1021, 5}}));
+        EXPECT_TRUE(LoggedContaining("kept under \"EnhancedInventory_Backup\""));
     }
 }
 

@@ -118,4 +118,28 @@ TEST_F(DropTest, a_full_bag_stores_no_drop_and_claims_none_even_for_a_rewarded_v
                 std::end(ItemDropSystem::kAdRewardItems));
 }
 
+// The daily item of a seven-day round by day % 7; a negative day gives one plain potion.
+TEST_F(DropTest, the_daily_item_follows_the_day_of_the_week_round) {
+    struct Case {
+        int day, id, quantity;
+    };
+    const Case cases[] = {{0, 2001, 1}, {1, 1001, 3}, {2, 1011, 2}, {3, 1021, 5}, {4, 1002, 2},
+                          {5, 2003, 1}, {6, 1012, 3}, {13, 1012, 3}, {-3, 1001, 1}, {-7, 2001, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        bag->ClearInventory();
+        dropped = 0;
+        drops->ProcessDailyReward(c.day, {4, 5, 6});
+        EXPECT_EQ(dropped, 1);
+        EXPECT_EQ(lastPosition, (engine::Vector3{4, 5, 6}));
+        EXPECT_EQ(lastQuantity, c.quantity);
+        EXPECT_EQ(bag->GetItemCount(c.id), c.quantity);
+    }
+    bag->ClearInventory();
+    FillWithGems();
+    dropped = 0;
+    drops->ProcessDailyReward(1, {});
+    EXPECT_EQ(dropped, 0);
+}
+
 }  // namespace

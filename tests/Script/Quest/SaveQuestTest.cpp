@@ -58,20 +58,23 @@ TEST_F(SaveQuestTest, slots_come_back_after_a_restart_with_each_saved_state) {
     }
 }
 
-// Saved values the game never writes read as their defaults with an error naming the key; the saved
-// text stays as it was.
+// Saved values the game never writes read as their defaults with an error naming the key: a slot
+// outside the quests is replaced by quest 0 alone; a list that is no list reads as "0;1;2" and is
+// kept under the backup key (the first damaged one), since the slots' next change writes over it.
 TEST_F(SaveQuestTest, malformed_or_out_of_range_slot_values_read_as_defaults_naming_the_key) {
     struct Case {
         const char* saved;
         std::array<int, 3> slots;
         const char* logged;
+        bool kept;
     };
     const Case cases[] = {
-        {"1;x;2", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"1;x;2\""},
-        {"1;2", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"1;2\""},
-        {"2;-1;0", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"2;-1;0\""},
-        {"", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"\""},
-        {"7;5;1", {0, 5, 1}, "Invalid quest index in PlayerPrefs: 7. Resetting to 0."},
+        {"1;x;2", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"1;x;2\"", true},
+        {"1;2", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"1;2\"", true},
+        {"", {0, 1, 2}, "saved \"Game_Quest_Active\" is \"\"", true},
+        {"5;-1;4", {5, 0, 4}, "Invalid quest index in PlayerPrefs: -1. Resetting to 0.", false},
+        {"7;5;1", {0, 5, 1}, "Invalid quest index in PlayerPrefs: 7. Resetting to 0.", false},
+        {"0;0;0", {0, 0, 0}, "\"Game_Quest_Active\" is \"0;0;0\": more than one slot shows the same quest", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -82,8 +85,23 @@ TEST_F(SaveQuestTest, malformed_or_out_of_range_slot_values_read_as_defaults_nam
         EXPECT_TRUE(LoggedContaining(c.logged));
         EXPECT_TRUE(LoggedContaining("\"Game_Quest_Active\""));
         EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active", "?"), c.saved);
+        EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active_Backup", "<none>"), c.kept ? c.saved : "<none>");
         rt().prefs().DeleteAll();
     }
+
+    // A number in place of the list reads as the default and is kept; a later damaged list does not
+    // write over the kept one.
+    rt().prefs().SetInt("Game_Quest_Active", 7);
+    logLines.clear();
+    Reopen();
+    EXPECT_EQ(PlayerPrefsQuest::currentQuestListIndex, (std::array<int, 3>{0, 1, 2}));
+    EXPECT_TRUE(LoggedContaining("saved \"Game_Quest_Active\" is the number 7"));
+    EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active_Backup", "<none>"), "7");
+    rt().prefs().SetString("Game_Quest_Active", "a;b");
+    Reopen();
+    EXPECT_EQ(rt().prefs().GetString("Game_Quest_Active_Backup", "<none>"), "7");
+    EXPECT_TRUE(LoggedContaining("an earlier damaged list stays kept"));
+    rt().prefs().DeleteAll();
 
     rt().prefs().SetInt("Game_Quest_0", 1);
     rt().prefs().SetInt("Game_Quest_Progress_0", -4);

@@ -207,6 +207,35 @@ TEST_F(QuestPanel, abandoning_deletes_or_marks_the_quest_tells_the_package_and_m
     quest::MessageSystem::RemoveAllListeners(this);
 }
 
+// The icon list is made once from its template next to it; views added go under it at its origin.
+TEST_F(QuestPanel, views_are_added_to_one_icon_list_made_from_its_template) {
+    EXPECT_EQ(panel->currentIconList(), nullptr);
+    panel->PrepareIconList();
+    EXPECT_EQ(panel->currentIconList(), nullptr);  // no template, no list
+
+    engine::Templates::Register("Test/IconList", [](engine::SceneObject&) {});
+    auto& templ = engine::Instantiate(*engine::Templates::Find("Test/IconList"), panelObj);
+    templ.transform().setLocalPosition({5, 6, 0});
+    templ.transform().setLocalScale({3, 3, 3});
+    templ.SetActive(false);
+    panel->currentIconListTemplate = templ;
+    auto& view = engine::SceneObject::Create("View");
+    view.SetActive(false);
+    view.transform().setLocalScale({2, 2, 2});
+    panel->AddInstanceToContainer(view);  // prepares the list first
+    engine::SceneObject* list = panel->currentIconList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, &templ);
+    EXPECT_EQ(list->parent(), panelObj);
+    EXPECT_EQ(list->transform().localPosition(), engine::Vector3::zero());
+    EXPECT_EQ(list->transform().localScale(), engine::Vector3::one());
+    EXPECT_EQ(view.parent(), list);
+    EXPECT_TRUE(view.activeSelf());
+    EXPECT_EQ(view.transform().localScale(), engine::Vector3::one());
+    panel->PrepareIconList();
+    EXPECT_EQ(panel->currentIconList(), list);
+}
+
 TEST_F(QuestPanel, accepting_an_unlock_quest_counts_an_unlock_made_before) {
     PlayerPrefsQuest::currentQuestListIndex[2] = 3;
     rt().prefs().SetInt("UnlockMapNum", 1);

@@ -248,24 +248,41 @@ TEST_F(SkillKinds, a_self_buff_cast_twice_keeps_one_buff_and_adds_an_aura_each_t
     EXPECT_EQ(Caster().GetComponentsInChildren<game::BuffSkillEffect>().size(), 2u);  // self-buff auras stay
 }
 
-TEST_F(SkillKinds, a_sprint_while_the_shield_aura_is_on_refreshes_that_aura_to_its_own_time) {
+// A shield or sprint cast refreshes its own aura (the one with its name) and spawns it when there is
+// none: another skill's aura, a battle cry's or the shield's, keeps its own time.
+TEST_F(SkillKinds, a_sprint_after_another_aura_sprints_with_its_own_and_leaves_the_other_alone) {
+    auto& cry = AddSkill<game::SelfBuffSkill>("Cry");
+    cry.effect = "SkillTest/Aura";
     auto& shield = AddSkill<game::ShieldSkill>("Shield");
     shield.effect = "SkillTest/Aura";
     shield.buffTime = {10, 0};
     auto& sprint = AddSkill<game::SprintSkill>("Sprint");
     sprint.effect = "SkillTest/SprintAura";
     sprint.buffTime = {4, 0};
-    game::PlayerSkills& skills = MakePlayer({"Shield", "Sprint"});
+    game::PlayerSkills& skills = MakePlayer({"Cry", "Shield", "Sprint"});
+    auto aurasNamed = [this](const std::string& name) {
+        int n = 0;
+        for (auto* aura : Caster().GetComponentsInChildren<game::BuffSkillEffect>()) n += aura->buffName == name;
+        return n;
+    };
+    cry.Apply(Caster(), 1, {});
     shield.Apply(Caster(), 1, {});
     Advance(1);
     sprint.Apply(Caster(), 1, {});
-    EXPECT_EQ(skills.buffs.size(), 2u);
-    ASSERT_EQ(Caster().GetComponentsInChildren<game::BuffSkillEffect>().size(), 1u);
-    EXPECT_EQ(Caster().GetComponentInChildren<game::Sprint>(), nullptr);
-    Advance(3.9f);
-    EXPECT_EQ(Caster().GetComponentsInChildren<game::BuffSkillEffect>().size(), 1u);
-    Advance(0.2f);
-    EXPECT_TRUE(Caster().GetComponentsInChildren<game::BuffSkillEffect>().empty());
+    EXPECT_EQ(skills.buffs.size(), 3u);
+    EXPECT_EQ(aurasNamed("Cry"), 1);
+    EXPECT_EQ(aurasNamed("Shield"), 1);
+    EXPECT_EQ(aurasNamed("Sprint"), 1);
+    ASSERT_NE(Caster().GetComponentInChildren<game::Sprint>(), nullptr);
+    sprint.Apply(Caster(), 1, {});  // a second sprint refreshes its aura, not another
+    EXPECT_EQ(aurasNamed("Sprint"), 1);
+    Advance(4.2f);
+    EXPECT_EQ(aurasNamed("Sprint"), 0);
+    EXPECT_EQ(aurasNamed("Shield"), 1);
+    Advance(5);
+    EXPECT_EQ(aurasNamed("Shield"), 0);
+    EXPECT_EQ(aurasNamed("Cry"), 1);  // a self-buff's aura stays
+    Advance(1);
 
     // Alone, the sprint's own aura switches the sprint on and, when it ends, off.
     sprint.Apply(Caster(), 1, {});

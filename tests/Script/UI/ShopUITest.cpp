@@ -4,6 +4,8 @@
 
 #include "Script/Items/ItemsFixture.h"
 #include "Script/UI/ShopUI.h"
+#include "Script/UI/StartSceneUI.h"
+#include "Script/support/RunState.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
@@ -150,6 +152,27 @@ TEST_F(ShopTest, the_item_shop_lists_the_buyable_items_and_each_view_buys_its_ow
     content.FindChild("ShopItem_4001")->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(bag->GetItemCount(4001), 1);
     EXPECT_EQ(game::PlayerPrefsKey::GetGameCoins(), 0);
+}
+
+// The store remembers whether the start menu's character display showed when it opened and puts
+// that back when it closes, whoever hid the display meanwhile (the skin manager does when a skin is
+// too dear).
+TEST_F(ShopTest, closing_the_store_restores_the_start_menus_character_display) {
+    game_test::RunStateGuard runState;
+    auto& menu = engine::SceneObject::Create("Menu").AddComponent<game::StartSceneUI>();
+    auto& character = engine::SceneObject::Create("CharacterParent");
+    menu.m_characterParent = character;
+    Step();
+    for (bool showing : {true, false}) {
+        SCOPED_TRACE(showing ? "showing" : "hidden");
+        character.SetActive(showing);
+        shop->ShowStorePanel();
+        EXPECT_TRUE(shop->sceneObject().activeSelf());
+        character.SetActive(false);
+        shop->HideStorePanel();
+        EXPECT_FALSE(shop->sceneObject().activeSelf());
+        EXPECT_EQ(character.activeSelf(), showing);
+    }
 }
 
 }  // namespace

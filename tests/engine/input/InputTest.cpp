@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
@@ -102,6 +103,19 @@ TEST_F(InputRun, tap_touches_and_clicks_the_screen_point_of_a_world_object) {
     // The unknown target is reported and the script goes on.
     EXPECT_TRUE(Logged(LogLevel::Error, "Input script line 2: tap: no active object \"Nowhere\""));
     EXPECT_TRUE(F(0).down);
+}
+
+// Script points are on the 1920 x 1080 reference screen: in a 1280 x 720 window a click at its
+// middle lands at the window's middle.
+TEST_F(InputRun, mouse_and_click_points_are_scaled_from_the_reference_screen_to_the_window) {
+    Screen::SetResolution(1280, 720);
+    auto run = RunScript("click 960 540\nwait 0.15\nmouse 1920 0");
+    Step(4);
+    EXPECT_TRUE(F(0).mouseDown);
+    EXPECT_NEAR(F(0).mouse.x, 640, 1e-3);
+    EXPECT_NEAR(F(0).mouse.y, 360, 1e-3);
+    EXPECT_NEAR(F(3).mouse.x, 1280, 1e-3);
+    EXPECT_NEAR(F(3).mouse.y, 0, 1e-3);
 }
 
 TEST_F(InputRun, tap_asks_the_registered_resolver_first) {

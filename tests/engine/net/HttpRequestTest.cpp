@@ -90,6 +90,45 @@ TEST_F(HttpRequests, a_redirect_within_the_limit_is_followed) {
     EXPECT_EQ(f.request->text(), "hello");
 }
 
+// A request kept on its host follows redirects on the same server and refuses one to another
+// server without contacting it; by default a redirect may lead anywhere.
+TEST_F(HttpRequests, a_redirect_policy_keeps_a_request_on_its_host) {
+    testing_support::FakeHttpServer other;
+    using Policy = HttpRequest::RedirectPolicy;
+    struct Case {
+        const char* name;
+        std::string url;
+        Policy policy;
+        HttpRequest::Result result;
+        const char* textOrError;
+        std::size_t otherSaw;
+    };
+    const std::string away = server.url("/redirect?to=" + other.url("/seen"));
+    const Case cases[] = {
+        {"same host", server.url("/hop"), Policy::SameHost, HttpRequest::Result::Success, "hello", 0},
+        {"another server refused", away, Policy::SameHost, HttpRequest::Result::ConnectionError,
+         "Redirect to another host refused: http://127.0.0.1:", 0},
+        {"loop on the host", server.url("/loop"), Policy::SameHost, HttpRequest::Result::ConnectionError,
+         "Maximum (5) redirects followed", 0},
+        {"another scheme", server.url("/to-ftp"), Policy::SameHost, HttpRequest::Result::ConnectionError,
+         "Redirect to another host refused: ftp://", 0},
+        {"any host", away, Policy::AnyHost, HttpRequest::Result::Success, "seen", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = HttpRequest::Get(c.url);
+        request.limits().timeoutSeconds = 5;
+        request.limits().redirects = c.policy;
+        auto& f = fetch(std::move(request));
+        ASSERT_TRUE(StepUntilReal([&] { return f.resumed; }));
+        EXPECT_EQ(f.request->result(), c.result) << f.request->error();
+        const std::string seen = c.result == HttpRequest::Result::Success ? f.request->text() : f.request->error();
+        EXPECT_NE(seen.find(c.textOrError), std::string::npos) << seen;
+        EXPECT_EQ(other.received().size(), c.otherSaw);
+        if (c.result != HttpRequest::Result::Success) EXPECT_TRUE(f.request->data().empty());
+    }
+}
+
 // Every way a server or the network can fail ends the request with a failure and its reason, within
 // the request's own bounds, and the frames go on meanwhile.
 TEST_F(HttpRequests, every_fault_ends_with_a_failure_and_its_reason_and_never_hangs) {

@@ -55,6 +55,17 @@ TEST_F(SpinosaurusAITest, falling_asleep_steps_back_first_and_then_pins_the_body
     EXPECT_TRUE(s.IsConstrained);
 }
 
+// Stepping back (a looping state) pushes only in the first 0.8 of its first pass, like falling asleep.
+TEST_F(SpinosaurusAITest, stepping_back_pushes_backwards_only_early_in_its_first_pass) {
+    SpinosaurusAI& s = Held();
+    for (const char* state : {"Rex|Step1-", "Rex|Step2-"}) {
+        SCOPED_TRACE(state);
+        EXPECT_LT(StepIn(s, state, 0.5f), -0.5f);
+        EXPECT_GT(StepIn(s, state, 0.9f), -0.1f);
+        EXPECT_GT(StepIn(s, state, 3.4f), -0.1f);
+    }
+}
+
 TEST_F(SpinosaurusAITest, walking_turns_the_body_toward_the_animators_heading) {
     SpinosaurusAI& s = Held();
     s.anm->SetFloat("Turn", 90);
