@@ -264,8 +264,10 @@ int main(int argc, char** argv) {
     options.dataDir = engine::DataFolder::Path();
     options.contentDir = o.contentDir;
     options.seed = o.seed;
-    // Unpaced headless runs repeat exactly: nothing of a scene's preparation overlaps a frame.
-    options.waitForScenePreparation = !o.window && o.speed == 0;
+    // Unpaced headless runs repeat exactly: nothing of a scene's preparation overlaps a frame, and no
+    // wall clock times anything (see the autosave below).
+    const bool unpaced = !o.window && o.speed == 0;
+    options.waitForScenePreparation = unpaced;
     engine::Runtime runtime(options);
     if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
     // Without its data assets no scene can be built: the run could only idle in an empty world.
@@ -317,6 +319,7 @@ int main(int argc, char** argv) {
     engine::AppAutosave autosave(runtime, {}, [](bool saved) {
         if (!saved) engine::Log::Error("Progress NOT saved");
     });
+    autosave.UseWallClock(!unpaced);
 
     // The window backend draws the rendering model and feeds input; without a display the run goes on
     // headless, as the README's command does on a machine without one.
