@@ -1,10 +1,15 @@
 // Frame cost of a game-like scene: a generated 256 x 256 terrain with its navigation mesh, the player's
 // animal in the middle and N creatures of the real templates spread around it, all moving under their
-// AI (wandering, and the aggressive ones near the player chasing and biting it). One iteration is one
-// frame at 60 frames per second (physics at 50 steps per second).
+// AI (wandering, and the aggressive ones near the player chasing and biting it). BM_FrameWithCreatures:
+// one iteration is one frame at 60 frames per second (physics at 50 steps per second), from 200 to 4,000
+// creatures so the growth per doubling shows in one run. BM_UiPassWithCreatures: the UI pass of one
+// frame (layouts, canvas checks, the pointer hit test) after one reparent somewhere in the scene, as the
+// game makes about once a frame (a pool handing out an object, a pickable taken up).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "content/Animals/AnimalTemplates.h"
@@ -15,6 +20,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/scene/Scenes.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainGenerator.h"
@@ -56,37 +62,65 @@ engine::SceneObject& Place(const std::string& path, float x, float z) {
                                engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
 }
 
-void BM_FrameWithCreatures(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    auto dir = std::filesystem::temp_directory_path() / "animalgame-bench-creatures";
-    engine::RuntimeOptions options;
-    options.dataDir = dir;
-    options.seed = 11;
-    {
-        engine::Runtime rt(options);
+// A runtime with the bench scene, the player and `n` creatures, settled.
+struct CreatureWorld {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "animalgame-bench-creatures";
+    std::unique_ptr<engine::Runtime> rt;
+
+    explicit CreatureWorld(int n) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::RuntimeOptions options;
+        options.dataDir = dir;
+        options.seed = 11;
+        rt = std::make_unique<engine::Runtime>(options);
         content::RegisterAll();
         content::RegisterAnimalTemplates();
         engine::Scenes::Register({"Bench/Creatures", &BuildScene, {}});
-        rt.scenes().Load("Bench/Creatures");
-        rt.Step();
+        rt->scenes().Load("Bench/Creatures");
+        rt->Step();
         Place("GameScene/Animal0", kSize / 2, kSize / 2);
-        const auto n = static_cast<int>(state.range(0));
         const auto& names = content::CreatureNames();
         for (int i = 0; i < n; ++i)
             Place("Enemy/" + names[static_cast<std::size_t>(i) % names.size()], engine::Random::Range(16.0f, kSize - 16),
                   engine::Random::Range(16.0f, kSize - 16));
-        for (int i = 0; i < 120; ++i) rt.Step();  // settle: first runs, first paths
-        for (auto _ : state) rt.Step();
-        int moving = 0;
-        for (auto* a : engine::FindObjectsOfType<animal::Animal>())
-            if (a->Velocity().sqrMagnitude() > 0.01f) ++moving;
-        state.counters["moving"] = moving;
-        state.counters["time_per_creature"] = benchmark::Counter(
-            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        for (int i = 0; i < 120; ++i) rt->Step();  // settle: first runs, first paths
     }
-    std::filesystem::remove_all(dir);
+    ~CreatureWorld() {
+        rt.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_FrameWithCreatures(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    CreatureWorld w(n);
+    for (auto _ : state) w.rt->Step();
+    int moving = 0;
+    for (auto* a : engine::FindObjectsOfType<animal::Animal>())
+        if (a->Velocity().sqrMagnitude() > 0.01f) ++moving;
+    state.counters["moving"] = moving;
+    state.counters["time_per_creature"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithCreatures)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithCreatures)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_UiPassWithCreatures(benchmark::State& state) {
+    CreatureWorld w(static_cast<int>(state.range(0)));
+    auto& events = engine::UiEvents::current();
+    auto& a = engine::SceneObject::Create("Holder A");
+    auto& b = engine::SceneObject::Create("Holder B");
+    auto& moved = engine::SceneObject::Create("Moved", &a);
+    bool inA = true;
+    for (auto _ : state) {
+        moved.SetParent(inA ? &b : &a);
+        inA = !inA;
+        const auto t0 = std::chrono::steady_clock::now();
+        events.Process();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["canvases"] = static_cast<double>(events.canvases().size());
+}
+BENCHMARK(BM_UiPassWithCreatures)->Arg(500)->Arg(2000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

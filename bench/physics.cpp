@@ -313,7 +313,7 @@ BENCHMARK(BM_Step500Resting_RawBullet)->Arg(0)->Arg(1)->Iterations(500)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunSideBySide(argc, argv,
+    const int rc = bench::RunSideBySide(argc, argv,
                                 {{"ray down: engine / raw Bullet rayTest", "BM_RayDown_Engine", "BM_RayDown_RawBullet"},
                                  {"ray down: engine / height lookup", "BM_RayDown_Engine", "BM_RayDown_HeightLookup"},
                                  {"ray down: raw Bullet / height lookup", "BM_RayDown_RawBullet", "BM_RayDown_HeightLookup"},
@@ -321,4 +321,7 @@ int main(int argc, char** argv) {
                                   "BM_Step500Resting_RawBullet/0/iterations:500"},
                                  {"step, 500 resting awake: engine / raw Bullet", "BM_Step500Resting_Engine/1/iterations:500",
                                   "BM_Step500Resting_RawBullet/1/iterations:500"}});
+    // A run of the ray benchmarks alone leaves their world standing: it goes before the statics it uses.
+    RaySetup::Shared().reset();
+    return rc;
 }

@@ -121,7 +121,8 @@ engine::SceneObject* copyText(const engine::Ref<engine::Text>& templ, const std:
     copy->SetActive(true);
     if (auto* rect = copy->GetComponent<engine::UiRect>()) rect->setAnchoredPosition({0, 0});
     copy->transform().setLocalScale(engine::Vector3::one());
-    if (auto* t = copy->GetComponent<engine::Text>()) t->text = text;
+    // Headings and bodies written in the quest data read in the player's language where a term has them.
+    if (auto* t = copy->GetComponent<engine::Text>()) t->text = loc::Localization::Translate("Quest_" + text, text);
     return copy;
 }
 }  // namespace

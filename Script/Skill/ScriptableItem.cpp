@@ -8,6 +8,7 @@
 #include "Script/Skill/ScriptableSkill.h"
 #include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 
@@ -25,12 +26,15 @@ ScriptableItem* ScriptableItem::Find(std::string_view name) {
     return it == d.end() ? nullptr : it->second;
 }
 
+std::string ScriptableItem::DisplayName() const { return loc::Localization::Translate("Inventory_" + name(), name()); }
+
 std::string ScriptableItem::ToolTip() const {
-    std::string tip = toolTip;
-    ReplaceAll(tip, "{NAME}", name());
+    std::string tip = loc::Localization::Translate("Inventory_" + name() + "_Tip", toolTip);
+    ReplaceAll(tip, "{NAME}", DisplayName());
     ReplaceAll(tip, "{BUYPRICE}", std::to_string(buyPrice));
     ReplaceAll(tip, "{SELLPRICE}", std::to_string(sellPrice));
-    ReplaceAll(tip, "{SELLABLE}", sellable ? "Yes" : "No");
+    ReplaceAll(tip, "{SELLABLE}", sellable ? loc::Localization::Translate("Inventory_Yes", "Yes")
+                                           : loc::Localization::Translate("Inventory_No", "No"));
     return tip;
 }
 

@@ -35,6 +35,9 @@ public:
 
     // Returns the tooltip with its placeholders filled.
     virtual std::string ToolTip() const;
+    // The item's name as players read it: the term "Inventory_<name>", else the asset name. The
+    // tooltip reads "Inventory_<name>_Tip" in place of its template where that term has a text.
+    std::string DisplayName() const;
 
     void FromJson(const nlohmann::json& j) override;
 };

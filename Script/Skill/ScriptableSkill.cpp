@@ -21,6 +21,7 @@
 #include "engine/util/JsonFields.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 
@@ -62,8 +63,8 @@ void ScriptableSkill::OnCastStarted(engine::SceneObject& caster) const {
 void ScriptableSkill::OnCastFinished(engine::SceneObject&) const {}
 
 std::string ScriptableSkill::ToolTip(int level, bool showRequirements) const {
-    std::string tip = toolTip;
-    ReplaceAll(tip, "{NAME}", name());
+    std::string tip = loc::Localization::Translate("Skill_" + name() + "_Tip", toolTip);
+    ReplaceAll(tip, "{NAME}", DisplayName());
     ReplaceAll(tip, "{LEVEL}", std::to_string(level));
     ReplaceAll(tip, "{CASTTIME}", Utils::PrettySeconds(castTime.Get(level)));
     ReplaceAll(tip, "{COOLDOWN}", Utils::PrettySeconds(cooldown.Get(level)));
@@ -72,14 +73,22 @@ std::string ScriptableSkill::ToolTip(int level, bool showRequirements) const {
     ReplaceAll(tip, "{MANACOSTS}", std::to_string(manaCosts.Get(level)));
     if (showRequirements) {
         // The requirement lines show the base values whatever the level.
-        tip += "\n<b><i>Required Level: " + std::to_string(requiredLevel.baseValue) +
-               "</i></b>\n<b><i>Required Skill Exp.: " + std::to_string(requiredSkillExperience.baseValue) +
-               "</i></b>\n";
-        if (!predecessor.empty())
-            tip += "<b><i>Required Skill: " + predecessor + " Lv. " + std::to_string(predecessorLevel) + " </i></b>\n";
+        using loc::Localization;
+        tip += "\n<b><i>" + Localization::Translate("Skills_RequiredLevel", "Required Level:") + " " +
+               std::to_string(requiredLevel.baseValue) + "</i></b>\n<b><i>" +
+               Localization::Translate("Skills_RequiredExp", "Required Skill Exp.:") + " " +
+               std::to_string(requiredSkillExperience.baseValue) + "</i></b>\n";
+        if (!predecessor.empty()) {
+            const ScriptableSkill* first = Find(predecessor);
+            tip += "<b><i>" + Localization::Translate("Skills_RequiredSkill", "Required Skill:") + " " +
+                   (first ? first->DisplayName() : predecessor) + " Lv. " + std::to_string(predecessorLevel) +
+                   " </i></b>\n";
+        }
     }
     return tip;
 }
+
+std::string ScriptableSkill::DisplayName() const { return loc::Localization::Translate("Skill_" + name(), name()); }
 
 const engine::ObjectTemplate* ScriptableSkill::RequireTemplate(const std::string& path, std::string_view what) const {
     const engine::ObjectTemplate* t = path.empty() ? nullptr : engine::Templates::Find(path);

@@ -75,8 +75,11 @@ public:
     virtual void OnCastFinished(engine::SceneObject& caster) const;
     // What a finished cast does.
     virtual void Apply(engine::SceneObject& caster, int level, engine::Vector3 lookAt) = 0;
-    // Returns the tooltip at `level` with its placeholders filled (and the requirement lines when asked).
+    // Returns the tooltip at `level` with its placeholders filled (and the requirement lines when asked),
+    // in the current language: the term "Skill_<name>_Tip" replaces the template where it has a text.
     virtual std::string ToolTip(int level, bool showRequirements) const;
+    // The skill's name as players read it: the term "Skill_<name>", else the asset name.
+    std::string DisplayName() const;
 
     void FromJson(const nlohmann::json& j) override;
 

@@ -52,6 +52,7 @@ void UISkillList::ResetPlayerSkill() {
         auto* view = copy ? copy->GetComponent<UISkillbarSlot>() : nullptr;
         if (!view) continue;
         view->skillIndex = static_cast<int>(i);
+        view->ShowKey(skillbar->slots[i].hotKey);
         slot::SetImage(view->image, skills->skills[i].image(), engine::Color::white());
         skillBarSlots.emplace_back(view);
     }

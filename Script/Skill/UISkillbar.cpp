@@ -52,6 +52,7 @@ void UISkillbar::Update() {
         if (!view) continue;
         if (view->dragAndDropable) view->dragAndDropable->sceneObject().setName(std::to_string(i));
         SkillbarEntry& entry = bar->slots[static_cast<std::size_t>(i)];
+        view->ShowKey(entry.hotKey);
         const int skillIndex = skills ? skills->GetSkillIndexByName(entry.reference) : -1;
         const int inventoryIndex = inventory ? inventory->GetItemIndexByName(entry.reference) : -1;
         const int equipmentIndex = equipment ? equipment->GetItemIndexByName(entry.reference) : -1;

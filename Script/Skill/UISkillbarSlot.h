@@ -5,6 +5,7 @@
 #include "Script/Skill/UIShowToolTip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -29,9 +30,15 @@ public:
     // Shown while the skill is not learned (spelled so).
     engine::Ref<engine::SceneObject> unlernedOverlay;
     engine::Ref<engine::Button> upgradeButton;
+    // The number key that casts the slot (shown on bar slots only) and the item's name (item slots only).
+    engine::Ref<engine::SceneObject> keyOverlay;
+    engine::Ref<engine::Text> keyText;
+    engine::Ref<engine::Text> nameText;
 
     // Switches the tooltip on with `text`, or off.
     void SetToolTip(bool on, const std::string& text);
+    // Shows the key's digit on the slot ("1" for the key 1); a key without a digit shows nothing.
+    void ShowKey(engine::KeyCode key);
     // Shows an item slot: its icon in white, its tooltip and its amount (above 1); draggable; no cooldown.
     void ShowItem(const ItemSlot& item);
     // Shows an empty slot: no picture, tooltip or amount; not draggable; no click action.

@@ -9,6 +9,7 @@
 #include "Script/Skill/SkillSlotWidgets.h"
 #include "Script/Skill/UISkillSlot.h"
 #include "Script/Skill/UIUtils.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 namespace slot = skill_slot;
@@ -41,12 +42,19 @@ void UISkills::showRow(UISkillSlot& view, PlayerSkills& skills, int index) {
         if (level > 0) view.image->color = engine::Color::white();
         view.image->setSprite(skill.image());
     }
-    slot::SetText(view.nameText, skill.name + " Lvl " + std::to_string(level));
+    // The same "Lv. N" the tooltip uses; a skill not learned yet says so instead of "Lv. 0" (each text
+    // brings its own separator: Chinese needs none before its full-width bracket).
+    const std::string levelText =
+        level > 0 ? loc::Localization::ApplyParameters(loc::Localization::Translate("Skills_Level", " Lv. {[LEVEL]}"),
+                                                       {{"LEVEL", std::to_string(level)}})
+                  : loc::Localization::Translate("Skills_NotLearned", " (not learned)");
+    slot::SetText(view.nameText, skill.data().DisplayName() + levelText);
     slot::SetText(view.descriptionText, skill.ToolTip(false));
     slot::Show(view.upgradeButton, level < skill.maxLevel() && skills.CanUpgrade(skill));
     if (view.upgradeButton)
         if (auto* label = view.upgradeButton->sceneObject().GetComponentInChildren<engine::Text>(true))
-            label->text = level > 0 ? "Upgrade" : "Learn";
+            label->text = level > 0 ? loc::Localization::Translate("Skills_Upgrade", "Upgrade")
+                                    : loc::Localization::Translate("Skills_Learn", "Learn");
     slot::SetClick(view.upgradeButton, [owner, index] {
         if (owner) owner->Upgrade(index);
     });

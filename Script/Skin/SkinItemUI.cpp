@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/util/Format.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/loc/Localization.h"
 #include "packages/loc/Localize.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void SkinItemUI::UpdateDisplay() {
     if (skinIcon) skinIcon->setSprite(skin.icon.get());
     if (skinNameText) SetTermOrText(*skinNameText, SkinNameTerm(characterIndex, skin.skinId), skin.skinName);
     if (rarityBorder) rarityBorder->color = skin.rarityColor;
+    if (rarityIcon) rarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
     if (rarityText) SetTermOrText(*rarityText, GetRarityTermKey(skin.rarity), SkinManager::GetRarityName(skin.rarity));
     const bool unlocked = skin.IsUnlocked(characterIndex);
     show(lockIcon, !unlocked);
@@ -60,7 +62,7 @@ void SkinItemUI::UpdatePriceDisplay(bool isUnlocked) {
     const SkinInfo& skin = *skinInfo_;
     bool textShown = false, iconShown = false;
     if (!isUnlocked && skin.unlockType == SkinUnlockType::Free) {
-        priceText->text = "免费";
+        priceText->text = loc::Localization::Translate("Skins_Free", "免费");
         textShown = true;
     } else if (!isUnlocked && skin.unlockType == SkinUnlockType::Purchase) {
         const bool gems = skin.gemPrice > 0;

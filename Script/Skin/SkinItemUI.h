@@ -24,6 +24,7 @@ public:
     // Localized through its Localize component when it has one.
     engine::Ref<engine::Text> skinNameText;
     engine::Ref<engine::Text> rarityText;
+    engine::Ref<engine::Image> rarityIcon;
     engine::Ref<engine::Image> rarityBorder;
     engine::Ref<engine::Image> lockIcon;
     engine::Ref<engine::Image> selectedFrame;

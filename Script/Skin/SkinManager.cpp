@@ -12,10 +12,12 @@
 #include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 namespace {
@@ -116,6 +118,10 @@ std::string SkinManager::GetRarityName(SkinRarity rarity) {
     }
 }
 
+engine::Sprite* SkinManager::GetRarityIcon(SkinRarity rarity) {
+    return engine::Resources::Load<engine::Sprite>("UI/Icons/Rarity/" + GetRarityName(rarity));
+}
+
 std::string SkinManager::GetUnlockTypeDescription(SkinUnlockType type) {
     switch (type) {
         case SkinUnlockType::Free: return "免费";
@@ -128,6 +134,11 @@ std::string SkinManager::GetUnlockTypeDescription(SkinUnlockType type) {
         case SkinUnlockType::LimitedTime: return "限时获取";
     }
     return "未知";
+}
+
+std::string SkinManager::LocalizedUnlockTypeDescription(SkinUnlockType type) {
+    return loc::Localization::Translate("Skins_UnlockType" + std::to_string(static_cast<int>(type)),
+                                        GetUnlockTypeDescription(type));
 }
 
 int SkinManager::GetCurrentPlayerIndex() { return PlayerPrefsKey::CurrentPlayer(); }

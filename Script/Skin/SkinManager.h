@@ -51,7 +51,11 @@ public:
     bool CanUnlockSkin(const SkinInfo& skin) const;
     engine::Color GetRarityColor(SkinRarity rarity) const;
     static std::string GetRarityName(SkinRarity rarity);
+    // The rarity's picture ("UI/Icons/Rarity/<name>"), or nullptr when it is missing.
+    static engine::Sprite* GetRarityIcon(SkinRarity rarity);
     static std::string GetUnlockTypeDescription(SkinUnlockType type);
+    // The unlock type's description in the current language (the Chinese one above without a term).
+    static std::string LocalizedUnlockTypeDescription(SkinUnlockType type);
     // "CurrentPlayer" (default 0).
     static int GetCurrentPlayerIndex();
     int GetTotalSkinsCount() const;

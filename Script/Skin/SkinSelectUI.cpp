@@ -17,6 +17,7 @@
 #include "packages/loc/LanguageSource.h"
 #include "packages/loc/Localization.h"
 #include "packages/loc/Localize.h"
+#include "packages/loc/LocalizeDropdown.h"
 
 namespace game {
 namespace {
@@ -39,17 +40,21 @@ void SkinSelectUI::Awake() {
     bind(backButton, self, &SkinSelectUI::OnBackButtonClick);
     if (rarityFilter) {
         rarityFilter->onValueChanged.AddListener(self, [self](int v) { self->OnRarityFilterChanged(v); });
-        rarityFilter->ClearOptions();
-        std::vector<std::string> options{"全部稀有度"};
-        for (int r = 0; r < kSkinRarityCount; ++r) options.push_back(SkinManager::GetRarityName(static_cast<SkinRarity>(r)));
-        rarityFilter->AddOptions(options);
+        std::vector<loc::LocalizeDropdown::Option> options{{"Skins_AllRarities", "全部稀有度"}};
+        for (int r = 0; r < kSkinRarityCount; ++r) {
+            const auto rarity = static_cast<SkinRarity>(r);
+            options.push_back({GetRarityTermKey(rarity), SkinManager::GetRarityName(rarity)});
+        }
+        rarityFilter->sceneObject().GetOrAddComponent<loc::LocalizeDropdown>().SetOptions(std::move(options));
     }
     if (collectionFilter) {
         collectionFilter->onValueChanged.AddListener(self, [self](int v) { self->OnCollectionFilterChanged(v); });
-        collectionFilter->ClearOptions();
-        std::vector<std::string> options{"全部系列"};
-        for (int c = 0; c < kSkinCollectionCount; ++c) options.push_back(GetCollectionName(static_cast<SkinCollection>(c)));
-        collectionFilter->AddOptions(options);
+        std::vector<loc::LocalizeDropdown::Option> options{{"Skins_AllCollections", "全部系列"}};
+        for (int c = 0; c < kSkinCollectionCount; ++c) {
+            const auto collection = static_cast<SkinCollection>(c);
+            options.push_back({"Skins_Collection" + std::to_string(c), GetCollectionName(collection)});
+        }
+        collectionFilter->sceneObject().GetOrAddComponent<loc::LocalizeDropdown>().SetOptions(std::move(options));
     }
     if (unlockedOnlyToggle)
         unlockedOnlyToggle->onValueChanged.AddListener(self, [self](bool on) { self->OnUnlockedOnlyToggleChanged(on); });
@@ -226,6 +231,7 @@ void SkinSelectUI::UpdateSkinDetails() {
         skinDescriptionText->text = localized(SkinDescriptionTerm(currentCharacterIndex, skin.skinId), skin.description);
     if (skinRarityText) SetTermOrText(*skinRarityText, GetRarityTermKey(skin.rarity), SkinManager::GetRarityName(skin.rarity));
     if (skinRarityBg) skinRarityBg->color = skin.rarityColor;
+    if (skinRarityIcon) skinRarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
     UpdatePriceDisplay();
     UpdateButtonStates();
 }
@@ -243,14 +249,14 @@ void SkinSelectUI::UpdatePriceDisplay() {
     const SkinInfo& skin = *selectedSkin;
     bool icon = false;
     if (skin.IsUnlocked(currentCharacterIndex)) {
-        skinPriceText->text = "已拥有";
+        skinPriceText->text = loc::Localization::Translate("Skins_Owned", "已拥有");
     } else if (skin.unlockType == SkinUnlockType::Purchase) {
         const bool gems = skin.gemPrice > 0;
         skinPriceText->text = std::to_string(gems ? skin.gemPrice : skin.price);
         if (skinPriceIcon) skinPriceIcon->setSprite(gems ? gemSprite.get() : coinSprite.get());
         icon = true;
     } else {
-        skinPriceText->text = SkinManager::GetUnlockTypeDescription(skin.unlockType);
+        skinPriceText->text = SkinManager::LocalizedUnlockTypeDescription(skin.unlockType);
     }
     show(skinPriceIcon, icon);
 }

@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::Image> skinIcon;
     engine::Ref<engine::Text> skinNameText, skinDescriptionText, skinRarityText;
     engine::Ref<engine::Image> skinRarityBg;
+    engine::Ref<engine::Image> skinRarityIcon;
     engine::Ref<engine::Text> skinPriceText;
     engine::Ref<engine::Image> skinPriceIcon;
     engine::Ref<engine::Sprite> coinSprite, gemSprite;

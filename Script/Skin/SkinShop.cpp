@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Script/PlayerPrefsKey.h"
+#include "Script/Skin/SkinItemUI.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShopItem.h"
 #include "Script/UI/StartSceneUI.h"
@@ -13,6 +14,8 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
+#include "packages/loc/Localization.h"
+#include "packages/loc/LocalizeDropdown.h"
 
 namespace game {
 namespace {
@@ -77,22 +80,24 @@ void SkinShop::SetupShop() {
 
 void SkinShop::SetupFilters() {
     if (characterFilter) {
-        characterFilter->ClearOptions();
-        std::vector<std::string> options{"全部角色"};
+        std::vector<loc::LocalizeDropdown::Option> options{{"Skins_AllAnimals", "全部角色"}};
         if (SkinManager* manager = SkinManager::Instance())
             for (const auto& data : manager->characterSkinDatas)
-                if (data) options.push_back(data->characterName);
-        characterFilter->AddOptions(options);
+                if (data) options.push_back({"Animal_" + data->characterName, data->characterName});
+        characterFilter->sceneObject().GetOrAddComponent<loc::LocalizeDropdown>().SetOptions(std::move(options));
     }
     if (rarityFilter) {
-        rarityFilter->ClearOptions();
-        std::vector<std::string> options{"全部稀有度"};
-        for (int r = 0; r < kSkinRarityCount; ++r) options.push_back(SkinManager::GetRarityName(static_cast<SkinRarity>(r)));
-        rarityFilter->AddOptions(options);
+        std::vector<loc::LocalizeDropdown::Option> options{{"Skins_AllRarities", "全部稀有度"}};
+        for (int r = 0; r < kSkinRarityCount; ++r) {
+            const std::string name = SkinManager::GetRarityName(static_cast<SkinRarity>(r));
+            options.push_back({"Rarity_" + name, name});
+        }
+        rarityFilter->sceneObject().GetOrAddComponent<loc::LocalizeDropdown>().SetOptions(std::move(options));
     }
     if (priceFilter) {
-        priceFilter->ClearOptions();
-        priceFilter->AddOptions({"全部价格", "免费", "金币", "宝石", "0-100", "100-500", "500+"});
+        priceFilter->sceneObject().GetOrAddComponent<loc::LocalizeDropdown>().SetOptions(
+            {{"Skins_AllPrices", "全部价格"}, {"Skins_Free", "免费"}, {"Skins_Coins", "金币"}, {"Skins_Gems", "宝石"},
+             {"", "0-100"}, {"", "100-500"}, {"", "500+"}});
     }
 }
 
@@ -237,8 +242,13 @@ void SkinShop::ShowPurchaseConfirmation(const SkinInfo& skin, bool useGems) {
     if (!purchaseConfirmPanel) return;
     purchaseConfirmPanel->SetActive(true);
     if (confirmSkinIcon) confirmSkinIcon->setSprite(skin.icon.get());
-    if (confirmSkinName) confirmSkinName->text = skin.skinName;
-    if (confirmPrice) confirmPrice->text = engine::Format("{0} {1}", ChargedPrice(skin), useGems ? "宝石" : "金币");
+    using loc::Localization;
+    if (confirmSkinName)
+        confirmSkinName->text = Localization::Translate(SkinNameTerm(pendingPurchaseCharacterIndex, skin.skinId), skin.skinName);
+    if (confirmPrice)
+        confirmPrice->text = engine::Format("{0} {1}", ChargedPrice(skin),
+                                            useGems ? Localization::Translate("Skins_Gems", "宝石")
+                                                    : Localization::Translate("Skins_Coins", "金币"));
 }
 
 void SkinShop::OnConfirmPurchase() {

@@ -1,11 +1,13 @@
 #include "Script/Skin/SkinShopItem.h"
 
 #include "Script/PlayerPrefsKey.h"
+#include "Script/Skin/SkinItemUI.h"
 #include "Script/Skin/SkinManager.h"
 #include "Script/Skin/SkinShop.h"
 #include "Script/UI/UiShortcuts.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/PreferenceStore.h"
+#include "packages/loc/Localization.h"
 
 namespace game {
 namespace {
@@ -28,10 +30,14 @@ void SkinShopItem::UpdateDisplay() {
     if (!skinInfo_) return;
     const SkinInfo& skin = *skinInfo_;
     if (skinIcon) skinIcon->setSprite(skin.icon.get());
-    if (skinNameText) skinNameText->text = skin.skinName;
-    if (skinDescriptionText) skinDescriptionText->text = skin.description;
+    using loc::Localization;
+    if (skinNameText) skinNameText->text = Localization::Translate(SkinNameTerm(characterIndex, skin.skinId), skin.skinName);
+    if (skinDescriptionText)
+        skinDescriptionText->text = Localization::Translate(SkinDescriptionTerm(characterIndex, skin.skinId), skin.description);
     if (rarityBorder) rarityBorder->color = skin.rarityColor;
-    if (rarityText) rarityText->text = SkinManager::GetRarityName(skin.rarity);
+    if (rarityIcon) rarityIcon->setSprite(SkinManager::GetRarityIcon(skin.rarity));
+    if (rarityText) rarityText->text = Localization::Translate("Rarity_" + SkinManager::GetRarityName(skin.rarity),
+                                                              SkinManager::GetRarityName(skin.rarity));
     UpdatePriceDisplay();
     UpdateTags();
     UpdateSpecialEffects();
@@ -44,8 +50,10 @@ void SkinShopItem::UpdatePriceDisplay() {
         salePanel->SetActive(true);
         if (originalPriceText) originalPriceText->text = std::to_string(SkinShop::ShownPrice(skin));
         if (salePriceText) salePriceText->text = std::to_string(SkinShop::SalePrice(skin));
-        if (discountText) discountText->text = "30% OFF";
+        if (discountText) discountText->text = loc::Localization::Translate("Skins_Discount", "30% OFF");
+        // The currency picture belongs to the normal price, which the sale block replaces.
         showPart(priceText, false);
+        showPart(priceIcon, false);
         return;
     }
     SetActive(salePanel, false);
@@ -54,11 +62,12 @@ void SkinShopItem::UpdatePriceDisplay() {
     if (priceText) {
         if (skin.unlockType == SkinUnlockType::Purchase) {
             priceText->text = std::to_string(SkinShop::ShownPrice(skin));
+            if (priceIcon) priceIcon->setSprite(SkinShop::UsesGems(skin) ? gemSprite.get() : coinSprite.get());
             icon = true;
         } else if (skin.unlockType == SkinUnlockType::Free) {
-            priceText->text = "免费";
+            priceText->text = loc::Localization::Translate("Skins_Free", "免费");
         } else {
-            priceText->text = SkinManager::GetUnlockTypeDescription(skin.unlockType);
+            priceText->text = SkinManager::LocalizedUnlockTypeDescription(skin.unlockType);
         }
     }
     showPart(priceIcon, icon);
@@ -105,8 +114,12 @@ void SkinShopItem::SetupButtons() {
         const bool affordable = CanAffordSkin();
         buyButton->setInteractable(affordable);
         if (auto* text = buyButton->sceneObject().GetComponentInChildren<engine::Text>(true)) {
-            if (skinInfo_ && skinInfo_->unlockType == SkinUnlockType::Free) text->text = "免费获取";
-            else text->text = affordable ? "购买" : "余额不足";
+            using loc::Localization;
+            if (skinInfo_ && skinInfo_->unlockType == SkinUnlockType::Free)
+                text->text = Localization::Translate("Skins_GetFree", "免费获取");
+            else
+                text->text = affordable ? Localization::Translate("Skins_BuyNow", "购买")
+                                        : Localization::Translate("Skins_NotEnough", "余额不足");
         }
     }
     if (previewButton) {

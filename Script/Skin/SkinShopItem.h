@@ -23,8 +23,11 @@ public:
     engine::Ref<engine::Text> skinNameText, skinDescriptionText;
     engine::Ref<engine::Image> rarityBorder;
     engine::Ref<engine::Text> rarityText;
+    engine::Ref<engine::Image> rarityIcon;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Image> priceIcon;
+    // The pictures of the two currencies the price icon shows.
+    engine::Ref<engine::Sprite> coinSprite, gemSprite;
     engine::Ref<engine::Button> buyButton, previewButton;
     engine::Ref<engine::SceneObject> newTag, saleTag, limitedTag, premiumTag, hotTag;
     // Shown instead of the price while the skin is on sale.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Script/Items/DailyRewardSystem.h"
+#include "Script/UI/ItemTexts.h"
 #include "packages/loc/Localization.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void DailyRewardPanel::Refresh() {
                                                                    {{"DAY", std::to_string(reward->day)}});
         // Today's day stands out while it can still be claimed.
         const std::string mark = reward == today && canClaim ? "> " : "";
-        dayTexts[i]->text = mark + day + "  " + reward->rewardName + "\n" + daily->GetRewardPreviewText(reward);
+        dayTexts[i]->text = mark + day + "  " + item_texts::RewardName(*reward) + "\n" + item_texts::RewardPreview(*reward);
     }
     if (claimButton) claimButton->setInteractable(canClaim);
     if (claimText) claimText->text = loc::Localization::GetTranslation(canClaim ? "Items_Claim" : "Items_Claimed");

@@ -5,6 +5,7 @@
 #include "Script/Items/EnhancedInventory.h"
 #include "Script/Items/ItemCraftingSystem.h"
 #include "Script/Items/ItemManager.h"
+#include "Script/UI/ItemTexts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Selectable.h"
 #include "packages/loc/Localization.h"
@@ -49,8 +50,7 @@ void InventoryPanel::Refresh() {
             if (!view) break;
             view->setName("Slot_" + std::to_string(i));
             setText(*view, "Name", ItemManager::DisplayName(stack) + " x" + std::to_string(stack.quantity));
-            if (auto* icon = view->FindChild("Icon"))
-                if (auto* image = icon->GetComponent<engine::Image>()) image->setSprite(stack.icon.get());
+            item_texts::ShowPictures(*view, stack);
             auto* use = view->FindChild("Use");
             if (!use) continue;
             use->setName("Use_" + std::to_string(stack.id));
@@ -72,7 +72,8 @@ void InventoryPanel::Refresh() {
             if (!view) break;
             view->setName("Craft_" + std::to_string(recipe.recipeId));
             setText(*view, "Name", ItemManager::DisplayName(*result));
-            setText(*view, "Materials", crafting->GetRecipeMaterialsText(&recipe));
+            item_texts::ShowPictures(*view, *result);
+            setText(*view, "Materials", item_texts::RecipeMaterials(recipe));
             const int id = recipe.recipeId;
             if (auto* button = view->GetComponentInChildren<engine::Button>(true)) {
                 button->setInteractable(crafting->CanCraftRecipe(recipe));

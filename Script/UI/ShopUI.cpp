@@ -4,6 +4,7 @@
 #include "Script/Items/ItemManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
+#include "Script/UI/ItemTexts.h"
 #include "Script/UI/StartSceneUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Selectable.h"
@@ -161,8 +162,7 @@ void ShopUI::fillView(engine::SceneObject& view, const GameItem& item) const {
         price->GetComponent<engine::Text>()->text =
             std::to_string(p.amount) + " " + loc::Localization::GetTranslation(p.gems ? "Items_Gems" : "Items_Coins");
     }
-    if (auto* icon = view.FindChild("Icon"); icon && icon->GetComponent<engine::Image>())
-        icon->GetComponent<engine::Image>()->setSprite(item.icon.get());
+    item_texts::ShowPictures(view, item);
 }
 
 void ShopUI::RefreshItemShop() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Script/Quest/QuestInventory.h"
 #include "Script/Quest/QuestSendMessage.h"
@@ -38,7 +39,10 @@ engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vect
                        const char* caption) {
     auto& obj = ui::Child(parent, name, size, at);
     obj.AddComponent<engine::Image>().color = colour;
-    ui::Label(ui::Child(obj, "Text", size), 28).text = caption;
+    auto& label = ui::Child(obj, "Text", size);
+    ui::Label(label, 28).text = caption;
+    // Worded captions follow the language ("Quest_Button_Skip"); a glyph such as "X" reads the same in both.
+    if (std::string_view(caption).size() > 1) label.AddComponent<loc::Localize>().SetTerm(std::string("Quest_Button_") + name);
     return obj.AddComponent<engine::Button>();
 }
 

@@ -11,11 +11,13 @@
 #include "packages/animal/Animal.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRect.h"
 #include "packages/quest/QuestGiver.h"
 
 namespace content {
@@ -40,6 +42,16 @@ engine::Button& hudButton(SceneObject& parent, const char* name, engine::Vector2
     return m::MakeButton(parent, name, size, at, term, [hud, op] {
         if (hud) op(*hud);
     }, anchor);
+}
+
+// A quick-use button shows the potion it drinks, its caption below the picture.
+void potionPicture(engine::Button& button, const char* icon) {
+    ui::Icon(button.sceneObject(), "Icon", icon, {64, 64}, {0, 14});
+    if (auto* caption = button.sceneObject().FindChild("Text")) {
+        auto& rect = caption->GetOrAddComponent<engine::UiRect>();
+        rect.setSizeDelta({120, 36});
+        rect.setAnchoredPosition({0, -40});
+    }
 }
 
 void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
@@ -85,10 +97,12 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     hud.SprayWaterBtn = hudButton(column, "SprayWaterBtn", {150, 150}, {-190, -150}, "HUD_Spray", ref,
                                   [](GameSceneUI& h) { h.SetPlayerSprayWater(); })
                             .sceneObject();
-    hudButton(column, "ExpPotionBtn", {120, 120}, {-380, -150}, "HUD_ExpPotion", ref,
-              [](GameSceneUI& h) { h.QuickUseExpPotion(); });
-    hudButton(column, "HealthPotionBtn", {120, 120}, {-380, 0}, "HUD_HealthPotion", ref,
-              [](GameSceneUI& h) { h.QuickUseHealthPotion(); });
+    potionPicture(hudButton(column, "ExpPotionBtn", {120, 120}, {-380, -150}, "HUD_ExpPotion", ref,
+                            [](GameSceneUI& h) { h.QuickUseExpPotion(); }),
+                  "Items/Icons/1001");
+    potionPicture(hudButton(column, "HealthPotionBtn", {120, 120}, {-380, 0}, "HUD_HealthPotion", ref,
+                            [](GameSceneUI& h) { h.QuickUseHealthPotion(); }),
+                  "Items/Icons/1021");
 }
 
 void buildMenu(SceneObject& menu, GameSceneUI& hud) {
@@ -109,7 +123,8 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     // it when gameplay asks.
     auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {-390, 0});
     m::Fill(coins, m::kPanelColor);
-    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {180, 70}, {}, 30);
+    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {120, 70}, {25, 0}, 30);
+    ui::Icon(coins, "CoinIcon", ui::kCoinIcon, {44, 44}, {-60, 0});
     auto& pop = coins.AddComponent<game::XTweenScale>();
     pop.from = {1.3f, 1.3f, 1};
     pop.to = {1, 1, 1};

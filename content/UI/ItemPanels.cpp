@@ -7,6 +7,7 @@
 #include "Script/UI/DailyRewardPanel.h"
 #include "Script/UI/InventoryPanel.h"
 #include "Script/UI/ShopUI.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
@@ -109,6 +110,17 @@ void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& 
     view.recipePrefab = prefab("UI/Items/RecipeView");
 }
 
+// An exchange button reads "<gem> 60 -> <coin> 1600": its price text left of centre, the coins paid out right.
+void exchangePictures(engine::Text& price, int coins) {
+    SceneObject& button = *price.sceneObject().parent();
+    ui::Icon(button, "GemIcon", ui::kGemIcon, {44, 44}, {-115, 0});
+    auto& rect = price.sceneObject().GetOrAddComponent<engine::UiRect>();
+    rect.setSizeDelta({80, 90});
+    rect.setAnchoredPosition({-50, 0});
+    ui::Icon(button, "CoinIcon", ui::kCoinIcon, {40, 40}, {20, 0});
+    ui::Label(ui::Child(button, "Coins", {100, 90}, {90, 0}), 28).text = std::to_string(coins);
+}
+
 game::ShopUI& buildShop(SceneObject& canvas) {
     auto& obj = panel(canvas, "ShopPanel");
     auto& shop = obj.AddComponent<game::ShopUI>();
@@ -122,9 +134,11 @@ game::ShopUI& buildShop(SceneObject& canvas) {
     auto& gem60 = button(store, "Gem60Button", {300, 90}, {-450, 0}, nullptr);
     shop.gem60PriceText = label(gem60.sceneObject(), "Gem60Price", {300, 90}, {}, 32);
     gem60.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith60Gem(effectRef.get()); });
+    exchangePictures(*shop.gem60PriceText, game::ShopUI::kSmallExchangeCoins);
     auto& gem500 = button(store, "Gem500Button", {300, 90}, {-100, 0}, nullptr);
     shop.gem500PriceText = label(gem500.sceneObject(), "Gem500Price", {300, 90}, {}, 32);
     gem500.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith500Gem(effectRef.get()); });
+    exchangePictures(*shop.gem500PriceText, game::ShopUI::kLargeExchangeCoins);
 
     auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, 20});
     shop.Panel_ItemShop = itemShop;
@@ -151,6 +165,8 @@ void RegisterItemPanelTemplates() {
         background(root, kCell);
         root.AddComponent<engine::Button>();
         box(root, "Icon", {72, 72}, {-85, 0}).AddComponent<engine::Image>().raycastTarget = false;
+        // The item's rarity, a badge on its picture's lower right corner.
+        box(root, "Quality", {24, 24}, {-58, -27}).AddComponent<engine::Image>().raycastTarget = false;
         label(root, "Name", {170, 50}, {40, 22}, 22);
         label(root, "Price", {170, 40}, {40, -28}, 22);
     });
@@ -158,6 +174,7 @@ void RegisterItemPanelTemplates() {
         root.AddComponent<engine::UiRect>().setSizeDelta({255, 100});
         background(root, kCell).raycastTarget = false;
         box(root, "Icon", {64, 64}, {-90, 0}).AddComponent<engine::Image>().raycastTarget = false;
+        box(root, "Quality", {22, 22}, {-66, -23}).AddComponent<engine::Image>().raycastTarget = false;
         label(root, "Name", {170, 50}, {35, 20}, 20);
         button(root, "Use", {110, 36}, {60, -26}, "Items_Use");
     });
@@ -165,7 +182,9 @@ void RegisterItemPanelTemplates() {
         root.AddComponent<engine::UiRect>().setSizeDelta({255, 150});
         background(root, kCell);
         root.AddComponent<engine::Button>();
-        label(root, "Name", {240, 40}, {0, 50}, 22);
+        // What the recipe makes: its picture beside its name.
+        box(root, "Icon", {40, 40}, {-100, 50}).AddComponent<engine::Image>().raycastTarget = false;
+        label(root, "Name", {190, 40}, {22, 50}, 22);
         label(root, "Materials", {240, 100}, {0, -20}, 18);
     });
 }

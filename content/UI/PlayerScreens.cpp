@@ -31,6 +31,7 @@
 #include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/UI/MenuBuild.h"
+#include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
@@ -126,6 +127,13 @@ void buildSkillbarSlot(SceneObject& root) {
     view.amountText = m::Label(amount, "AmountText", {40, 30}, {}, 20);
     amount.SetActive(false);
     view.unlernedOverlay = overlay(root, "Unlearned", {80, 80});
+    // The key that casts the slot in the top left corner (bar slots); the item's name along the top (item slots).
+    auto& key = m::Box(root, "Key", {28, 28}, {-31, 31});
+    passive(m::Fill(key, {0, 0, 0, 0.7f}));
+    view.keyOverlay = key;
+    view.keyText = m::Label(key, "KeyText", {28, 28}, {}, 20);
+    key.SetActive(false);
+    view.nameText = m::Label(root, "Name", {88, 22}, {0, 32}, 15);
     view.upgradeButton = m::MakeButton(root, "Upgrade", {36, 36}, {30, 30}, nullptr, {});
     m::Label(view.upgradeButton->sceneObject(), "Plus", {36, 36}, {}, 28).text = "+";
     view.upgradeButton->sceneObject().SetActive(false);
@@ -163,7 +171,7 @@ void buildToolTip(SceneObject& root) {
 }
 
 void buildMarker(SceneObject& root, const std::string& creature) {
-    root.AddComponent<engine::UiRect>().setSizeDelta({14, 14});
+    root.AddComponent<engine::UiRect>().setSizeDelta({18, 18});
     auto& image = passive(m::Fill(root, engine::Color::white()));
     image.setSprite(sprite("UI/MiniMap/Markers/" + creature));
 }
@@ -259,7 +267,8 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
     auto& image = m::Box(content, "MapImage", {720, 720});
-    m::Fill(image, engine::Color::white()).setSprite(sprite("UI/MiniMap/Map"));
+    // The game scene puts the top view of its own terrain here (content/World/MapPictures.h).
+    m::Fill(image, engine::Color::white());
     map.mapBtn = image.AddComponent<engine::Button>();
     map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
     auto& icon = m::Box(content, "PlayerIcon", {26, 26});
@@ -308,10 +317,13 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
         const std::string n = std::to_string(id);
         auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
         passive(m::Fill(row, kCell));
-        m::Label(row, "Name", {200, 80}, {-200, 0}, 28, ("Attr_" + n).c_str());
+        // The attribute's picture and name, its level, then the upgrade's price in coins.
+        ui::Icon(row, "Icon", ("UI/Icons/Attributes/" + n).c_str(), {52, 52}, {-278, 0});
+        m::Label(row, "Name", {160, 80}, {-175, 0}, 28, ("Attr_" + n).c_str());
         game::AttributUI ui;
         ui.levelText = m::Label(row, "Level", {100, 80}, {-50, 0}, 28);
-        ui.upgradeCoinText = m::Label(row, "Cost", {120, 80}, {80, 0}, 28);
+        ui::Icon(row, "CoinIcon", ui::kCoinIcon, {34, 34}, {38, 0});
+        ui.upgradeCoinText = m::Label(row, "Cost", {90, 80}, {97, 0}, 28);
         attributes.attributUIs.push_back(ui);
         m::MakeButton(row, ("UpgradeAttribute" + n).c_str(), {120, 70}, {235, 0}, "Skills_Upgrade", [ref, id] {
             if (ref) ref->UpgradeAttribute(id);
@@ -341,7 +353,8 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
         m::Fill(t, m::kButtonColor);
-        m::Label(t, "Text", {240, 70}, {}, 26, terms[i]);
+        m::Label(t, "Text", {160, 70}, {25, 0}, 26, terms[i]);
+        ui::Icon(t, "Icon", i == 0 ? "UI/HUD/Male" : "UI/HUD/Female", {44, 44}, {-80, 0});
         auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {

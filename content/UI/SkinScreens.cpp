@@ -64,7 +64,9 @@ engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vect
 SceneObject& tag(SceneObject& parent, const char* name, Vector2 at) {
     auto& obj = Child(parent, name, {60, 24}, at);
     fill(obj, kTag, false);
-    ui::Label(Child(obj, "Text", {60, 24}), 14).text = name;
+    auto& label = Child(obj, "Text", {60, 24});
+    ui::Label(label, 14).text = name;
+    label.AddComponent<loc::Localize>().SetTerm(std::string("Skins_Tag_") + name);
     return obj;
 }
 
@@ -96,8 +98,12 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     tile.skinNameText = text(root, "Name", {size.x - 100, 30}, {40, size.y / 2 - 22}, 20);
     tile.skinDescriptionText = text(root, "Description", {size.x - 100, 30}, {40, size.y / 2 - 50}, 14);
     tile.rarityText = text(root, "Rarity", {120, 24}, {-size.x / 2 + 65, -size.y / 2 + 16}, 14);
+    // A badge on the skin's picture, its lower right corner.
+    tile.rarityIcon = picture(root, "RarityIcon", {24, 24}, {-size.x / 2 + 69, -14});
     tile.priceText = text(root, "Price", {100, 30}, {0, -10}, 20);
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {-60, -10});
+    tile.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    tile.gemSprite = ui::IconSprite(ui::kGemIcon);
     auto& sale = Child(root, "SalePanel", {200, 30}, {20, -10});
     tile.salePanel = sale;
     tile.originalPriceText = text(sale, "Original", {60, 30}, {-70, 0}, 16);
@@ -127,9 +133,14 @@ void BuildSkinTile(SceneObject& root) {
     tile.skinNameText->sceneObject().AddComponent<loc::Localize>();
     tile.rarityText = text(root, "Rarity", {170, 24}, {0, 95}, 14);
     tile.rarityText->sceneObject().AddComponent<loc::Localize>();
+    // A badge on the skin's picture, its lower left corner.
+    tile.rarityIcon = picture(root, "RarityIcon", {28, 28}, {-46, -21});
     tile.lockIcon = picture(root, "Lock", {40, 40}, {60, 60});
+    tile.lockIcon->setSprite(ui::IconSprite("UI/Icons/Lock"));
     tile.priceText = text(root, "Price", {120, 30}, {15, -90}, 18);
     tile.priceIcon = picture(root, "PriceIcon", {24, 24}, {-55, -90});
+    tile.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    tile.gemSprite = ui::IconSprite(ui::kGemIcon);
     tile.newTag = tag(root, "New", {-55, 95});
     tile.limitedTag = tag(root, "Limited", {55, 95});
     tile.premiumTag = tag(root, "Premium", {55, 65});
@@ -178,8 +189,11 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     view.skinRarityBg = fill(Child(panel, "RarityBg", {200, 40}, {0, 80}), kCell, false);
     view.skinRarityText = text(view.skinRarityBg->sceneObject(), "Rarity", {200, 40}, {}, 22);
     view.skinRarityText->sceneObject().AddComponent<loc::Localize>();
+    view.skinRarityIcon = picture(panel, "RarityIcon", {36, 36}, {-125, 80});
     view.skinPriceText = text(panel, "SkinPrice", {200, 40}, {30, -110}, 28);
     view.skinPriceIcon = picture(panel, "SkinPriceIcon", {36, 36}, {-90, -110});
+    view.coinSprite = ui::IconSprite(ui::kCoinIcon);
+    view.gemSprite = ui::IconSprite(ui::kGemIcon);
 
     view.selectButton = button(panel, "SelectSkinButton", {200, 70}, {-330, -300}, "Skins_Select");
     view.purchaseButton = button(panel, "PurchaseSkinButton", {200, 70}, {-110, -300}, "Skins_Buy");
@@ -252,7 +266,9 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
     shop.coinsText = text(panel, "Coins", {160, 50}, {350, 400}, 26);
+    ui::Icon(panel, "CoinsIcon", ui::kCoinIcon, {40, 40}, {290, 400});
     shop.gemsText = text(panel, "Gems", {160, 50}, {520, 400}, 26);
+    ui::Icon(panel, "GemsIcon", ui::kGemIcon, {40, 40}, {460, 400});
     shop.refreshButton = button(panel, "RefreshButton", {140, 50}, {700, 400}, "Skins_Refresh");
 
     text(panel, "FeaturedTitle", {300, 40}, {-700, 335}, 26, "Skins_Featured");

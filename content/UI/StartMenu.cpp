@@ -10,6 +10,8 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/ItemPanels.h"
 #include "content/UI/MenuBuild.h"
+#include "content/World/MapPictures.h"
+#include "content/scenes/GameScene.h"
 #include "content/scenes/HerdScene.h"
 #include "engine/app/App.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +29,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/LanguageSource.h"
+#include "packages/loc/LocalizeDropdown.h"
 #include "packages/quest/QuestMessageEvents.h"
 #include "packages/uiwidgets/ExtendedSlider.h"
 
@@ -43,14 +46,6 @@ engine::Button& menuButton(SceneObject& parent, const char* name, engine::Vector
     return m::MakeButton(parent, name, size, at, term, [ui, op] {
         if (ui) op(*ui);
     }, anchor);
-}
-
-engine::Sprite* sprite(const std::string& path, engine::Color color) {
-    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
-    auto texture = std::make_shared<engine::Texture>(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
-    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
 }
 
 template <class S = engine::Slider>
@@ -212,9 +207,8 @@ void buildMapTile(SceneObject& root, int mapId, int price, std::string_view scen
     item.MapId = mapId;
     item.Price = price;
     item.SceneName = std::string(scene);
-    const std::string picture = "UI/Maps/Map" + std::to_string(mapId);
-    const float shade = 0.3f + 0.2f * static_cast<float>(mapId);
-    item.MapSprite = sprite(picture, {0.2f, shade, 0.3f, 1});
+    // The herd valley has a terrain of its own; the other maps are map worlds.
+    item.MapSprite = MapPicture(mapId, scene == kHerdSceneName ? HerdTerrainSettings() : MapWorldOf(mapId).terrain);
     item.MapImage = m::Fill(root, {1, 1, 1, 1});
     item.MapImage->setSprite(item.MapSprite.get());
     m::Label(root, "Name", {330, 60}, {0, 190}, 32, ("Map_Name" + std::to_string(mapId)).c_str());
@@ -283,8 +277,9 @@ void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
     auto& dropObj = m::Box(page, "LanguageDropdown", {500, 60}, {150, -200});
     m::Fill(dropObj, {0.9f, 0.9f, 0.9f, 1});
     auto& dropdown = dropObj.AddComponent<engine::Dropdown>();
-    // In the order of the game's language list.
-    dropdown.options = {{"English"}, {"中文"}};
+    // In the order of the game's language list, each name in the language being read.
+    dropObj.AddComponent<loc::LocalizeDropdown>().SetOptions(
+        {{"Start_LanguageEnglish", "English"}, {"Start_LanguageChinese", "中文"}});
     dropdown.onValueChanged.AddListener(ref, [ref](int index) {
         if (ref) ref->DropdownValueChanged(index);
     });

@@ -1,18 +1,21 @@
 #include "content/scenes/GameScene.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
 #include "Script/Skill/UISkillList.h"
+#include "Script/TeleportMiniMapClickEvent.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Effects/EffectTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/MapPictures.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -21,10 +24,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/Log.h"
 #include "packages/animal/FreeLookCamera.h"
@@ -141,6 +146,22 @@ sky::WeatherPreset* addPreset(const Weather& weather) {
     return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + weather.name, std::move(p)));
 }
 
+// The mini-map shows this map's own terrain from above (made once per map).
+void showTerrainOnMiniMap(SceneObject& canvas, const MapWorld& world, const engine::TerrainData& terrain) {
+    auto* map = canvas.GetComponentInChildren<game::TeleportMiniMapClickEvent>(true);
+    SceneObject* imageObj = map ? map->sceneObject().FindChild("MapImage") : nullptr;
+    auto* image = imageObj ? imageObj->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    const std::string path = "UI/MiniMap/Terrain" + std::to_string(world.mapId);
+    auto* sprite = engine::Resources::Load<engine::Sprite>(path);
+    if (!sprite) {
+        const float water = world.terrain.lake.enabled ? world.terrain.lake.waterLevel : -1e9f;
+        sprite = static_cast<engine::Sprite*>(
+            &engine::Resources::Add(path, engine::Sprite::Create(TerrainTopView(terrain, water, 256))));
+    }
+    image->setSprite(sprite);
+}
+
 void buildWorld(engine::Scene& scene, const MapWorld& world) {
     PreparedWorld prepared;
     if (auto* p = std::any_cast<PreparedWorld>(&scene.prepared())) prepared = *p;
@@ -243,6 +264,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
     AddGameHud(canvasObj);
+    showTerrainOnMiniMap(canvasObj, world, *prepared.terrain);
 
     // Last, so that everything it points at the animal already exists.
     auto& loader = SceneObject::Create("LoadPlayer").AddComponent<game::LoadPlayer>();

@@ -46,7 +46,9 @@ constexpr float kWallHeight = 200, kWallThickness = 4;
 // Rivals go for their enemies within this many units.
 constexpr int kRivalRange = 150;
 
-engine::TerrainGenSettings terrainSettings() {
+}  // namespace
+
+engine::TerrainGenSettings HerdTerrainSettings() {
     engine::TerrainGenSettings t;
     t.seed = 424242;
     t.resolution = 257;
@@ -57,6 +59,8 @@ engine::TerrainGenSettings terrainSettings() {
     t.flatAreas = {{kMeadow, kMeadowRadius}, {{400, 420}, 60}, {{560, 640}, 50}};
     return t;
 }
+
+namespace {
 
 // A waypoint of a path, by place.
 struct Waypoint {
@@ -139,7 +143,7 @@ float groundAt(const engine::Terrain& terrain, Vector2 at) {
 void buildHerd(engine::Scene& scene) {
     std::shared_ptr<engine::TerrainData> data;
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
-    if (!data) data = engine::TerrainGenerator::Generate(terrainSettings());
+    if (!data) data = engine::TerrainGenerator::Generate(HerdTerrainSettings());
     paintMeadow(*data);
 
     auto& ground = SceneObject::Create("Terrain");
@@ -251,7 +255,7 @@ void buildHerd(engine::Scene& scene) {
 
 engine::SceneDefinition HerdSceneScene() {
     return {std::string(kHerdSceneName), &buildHerd,
-            [](const engine::PrepareProgress&) -> std::any { return engine::TerrainGenerator::Generate(terrainSettings()); }};
+            [](const engine::PrepareProgress&) -> std::any { return engine::TerrainGenerator::Generate(HerdTerrainSettings()); }};
 }
 
 }  // namespace content

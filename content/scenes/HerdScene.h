@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/scene/Scenes.h"
+#include "engine/terrain/TerrainGenerator.h"
 
 namespace content {
 
@@ -11,5 +12,7 @@ namespace content {
 // looks down on the valley from above.
 inline constexpr std::string_view kHerdSceneName = "Scenes/Scene_Herd/GameScene";
 engine::SceneDefinition HerdSceneScene();
+// The herd valley's terrain (its map tile shows it from above).
+engine::TerrainGenSettings HerdTerrainSettings();
 
 }  // namespace content

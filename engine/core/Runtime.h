@@ -137,10 +137,16 @@ private:
         std::function<void(float)> fn;
     };
     // The behaviours that override one frame callback, in the order they were enabled. A slot's `ready`
-    // (started and not being destroyed) is kept here so the loop skips without touching the behaviour.
+    // (started and not being destroyed) is kept here so the loop skips without touching the behaviour;
+    // it rides in the low bit of the address, so that a slot is one word and the list half the memory.
     struct DispatchSlot {
-        Behaviour* behaviour;
-        bool ready;
+        std::uintptr_t bits = 0;
+        static DispatchSlot Of(Behaviour* b, bool ready) {
+            return {reinterpret_cast<std::uintptr_t>(b) | static_cast<std::uintptr_t>(ready)};
+        }
+        Behaviour* behaviour() const { return reinterpret_cast<Behaviour*>(bits & ~std::uintptr_t{1}); }
+        bool ready() const { return bits & 1; }
+        void setReady(bool ready) { bits = (bits & ~std::uintptr_t{1}) | static_cast<std::uintptr_t>(ready); }
     };
     struct DispatchList {
         std::vector<DispatchSlot> slots;

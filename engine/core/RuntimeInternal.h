@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -26,5 +27,12 @@ private:
     friend class Runtime;
     static inline Runtime* current_ = nullptr;
 };
+
+// Calls f on an object and everything below it, depth first (index loops: f may add children).
+template <class F>
+void ForEachInTree(SceneObject& root, F&& f) {
+    f(root);
+    for (std::size_t i = 0; i < root.children().size(); ++i) ForEachInTree(*root.children()[i], f);
+}
 
 }  // namespace engine

@@ -29,7 +29,17 @@ std::unique_ptr<SceneObject> RootList::take(SceneObject& root) {
 }
 
 std::uint64_t SceneObject::parentChanges() { return g_parentChanges; }
-void SceneObject::countParentChange() { ++g_parentChanges; }
+void SceneObject::noticeNewParent() {
+    ++g_parentChanges;
+    transform_.touch();
+    tellAncestryChanged(*this, nullptr);
+}
+
+void SceneObject::tellAncestryChanged(SceneObject& object, const Component* except) {
+    for (auto& c : object.components_)
+        if (c->kind_ != ComponentKind::None && c.get() != except) c->OnAncestryChanged();
+    for (auto& child : object.children_) tellAncestryChanged(*child, nullptr);
+}
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
 
@@ -75,6 +85,8 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    // A canvas added here makes the canvases below it parts of its tree.
+    if (c.kind_ == ComponentKind::Canvas) tellAncestryChanged(*this, &c);
     if (live_ && activeInHierarchy() && !destroyRequested()) Runtime::Current().WakeHierarchy(*this);
 }
 
@@ -124,13 +136,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         Log::Error("'" + name() + "' is not owned by a scene or a parent and cannot be moved");
         return;
     }
-    ++g_parentChanges;
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
     } else {
         (oldRoots ? *oldRoots : rt.targetRoots()).add(std::move(owned));
     }
+    noticeNewParent();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

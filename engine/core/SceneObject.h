@@ -32,7 +32,11 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.touch();  // the physics world reads the layer with the pose
+    }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and all its parents.
@@ -48,6 +52,7 @@ public:
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
         static_cast<Component&>(ref).engineComponent_ = IsEngineComponent<T>();
+        static_cast<Component&>(ref).kind_ = KindOf<T>();
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             static_cast<Behaviour&>(ref).callbacks_ = Behaviour::CallbacksOf<T>();
             static_cast<Behaviour&>(ref).physicsCallbacks_ = Behaviour::PhysicsCallbacksOf<T>();
@@ -57,8 +62,13 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+        if constexpr (OwnsKind<T>()) {
+            for (auto& c : components_)
+                if (c->kind_ == T::kComponentKind && !c->destroyRequested()) return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+        }
         return nullptr;
     }
     template <class T>
@@ -69,8 +79,13 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+        if constexpr (OwnsKind<T>()) {
+            for (auto& c : components_)
+                if (c->kind_ == T::kComponentKind && !c->destroyRequested()) out.push_back(static_cast<T*>(c.get()));
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+        }
         return out;
     }
     // Self first, then children depth-first; inactive objects only when asked.
@@ -123,7 +138,10 @@ private:
     friend class Transform;
     friend class ObjectTemplate;
     explicit SceneObject(std::string name);
-    static void countParentChange();
+    // Counts a change of parent and tells the components below (self included) that carry a kind.
+    void noticeNewParent();
+    // Tells the components with a kind on `object` and below it that what lies above them changed.
+    static void tellAncestryChanged(SceneObject& object, const Component* except);
     void attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> detach(SceneObject& child);
     template <class T>

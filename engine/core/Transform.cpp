@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -16,6 +18,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 p) {
     SceneObject* parent = owner_.parent();
     localPosition_ = parent ? parent->transform().InverseTransformPoint(p) : p;
+    touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -27,6 +30,13 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion q) {
     SceneObject* parent = owner_.parent();
     localRotation_ = (parent ? parent->transform().rotation().Inverse() * q : q).Normalized();
+    touch();
+}
+
+std::uint64_t Transform::chainChangeStamp() const {
+    std::uint64_t s = stamp_;
+    for (const SceneObject* o = owner_.parent(); o; o = o->parent()) s = std::max(s, o->transform().stamp_);
+    return s;
 }
 
 Vector3 Transform::lossyScale() const {

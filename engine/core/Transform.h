@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -16,13 +17,13 @@ public:
     SceneObject& sceneObject() const { return owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void setLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); touch(); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) { localScale_ = s; touch(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); touch(); }
 
     Vector3 position() const;
     void setPosition(Vector3 p);
@@ -60,11 +61,23 @@ public:
     Transform& root() const;
     bool IsChildOf(const Transform& other) const;
 
+    // When this transform last changed (its local values, its parent or its object's layer), on one
+    // count for every transform: a later change always has a higher stamp. The largest stamp up the
+    // parent chain changes whenever the world placement may have, so a cache of it (the physics
+    // world's, for a sleeping body) needs no pose math to see that nothing moved.
+    std::uint64_t changeStamp() const { return stamp_; }
+    // The largest change stamp from this transform up to the root.
+    std::uint64_t chainChangeStamp() const;
+    // Marks a change that the local values do not show (a new parent, a new layer).
+    void touch() { stamp_ = ++changes_; }
+
 private:
     SceneObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    static inline std::uint64_t changes_ = 0;
+    std::uint64_t stamp_ = ++changes_;
 };
 
 }  // namespace engine

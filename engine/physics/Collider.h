@@ -20,6 +20,8 @@ struct ReceiverCache;
 class Collider : public Behaviour {
 public:
     using EngineComponent = Collider;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::Collider;
+    using ComponentKindOwner = Collider;
     Collider();
     ~Collider() override;
 

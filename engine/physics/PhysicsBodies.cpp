@@ -208,6 +208,7 @@ void PhysicsWorld::Impl::Attach(Collider& c) {
 }
 
 void PhysicsWorld::Impl::BuildBodyShape(PhysicsRecord& r) {
+    r.poseStamp = 0;
     Rigidbody& rb = *r.body;
     btRigidBody* body = r.rigid();
     SceneObject& obj = rb.sceneObject();
@@ -240,6 +241,7 @@ void PhysicsWorld::Impl::BuildBodyShape(PhysicsRecord& r) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsRecord& r) {
+    r.poseStamp = 0;
     Rigidbody& rb = *r.body;
     btRigidBody* body = r.rigid();
     if (r.inWorld) {
@@ -307,9 +309,30 @@ void PhysicsWorld::Impl::UnqueueBody(Rigidbody& b) {
     if (dirtyBodySet.erase(&b)) std::erase(dirtyBodies, &b);
 }
 
+void PhysicsWorld::countLayerChange(const Collider& c) {
+    // From one count for every world, so that a version never repeats, not even in a new world.
+    static std::uint64_t changes = 0;
+    if (int layer = c.sceneObject().layer(); layer >= 0 && layer < 32) layerVersions_[layer] = ++changes;
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersOnLayers(int layerMask) const {
+    std::vector<Collider*> out;
+    for (Collider* c : impl_->colliders)
+        if (int layer = c->sceneObject().layer(); layer >= 0 && layer < 32 && (layerMask & (1 << layer))) out.push_back(c);
+    return out;
+}
+
+std::uint64_t PhysicsWorld::CollidersOnLayersVersion(int layerMask) const {
+    std::uint64_t v = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (layerMask & (1 << layer)) v = std::max(v, layerVersions_[layer]);
+    return v;
+}
+
 void PhysicsWorld::AddCollider(Collider& c) {
     auto& m = *impl_;
     if (!m.colliders.insert(&c).second) return;
+    countLayerChange(c);
     c.world_ = this;
     m.QueueCollider(c);
 }
@@ -317,6 +340,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     auto& m = *impl_;
     if (!m.colliders.erase(&c)) return;
+    countLayerChange(c);
     m.UnqueueCollider(c);
     m.shapeless.erase(&c);
     m.WakePartners(c);
@@ -344,6 +368,7 @@ void PhysicsWorld::ForgetCollider(Collider& c, bool quiet) {
     if (m.colliders.count(&c)) {
         if (quiet) {
             m.colliders.erase(&c);
+            countLayerChange(c);
             m.shapeless.erase(&c);
             m.UnqueueCollider(c);
             m.Detach(c);

@@ -70,6 +70,10 @@ struct PhysicsRecord {
     // the broadphase proxy's filter group and mask, which the pair filter tests first.
     unsigned layers = 0, meets = 0;
     bool dynamicBody = false;  // Body: simulated, not kinematic
+    // The largest transform change stamp over the record's objects and their parents when its pose
+    // was last read (0: not read since it was built). Unchanged, nothing of the pose can differ, and
+    // the step passes the record by: a body that sleeps costs no pose reads.
+    std::uint64_t poseStamp = 0;
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     // The collider a compound child index (or a contact or query index) stands for.
@@ -239,6 +243,7 @@ struct PhysicsWorld::Impl {
     static PhysicsRecord* RecordOf(const Collider& c) { return c.record_; }
 
     // Poses (PhysicsPoses.cpp).
+    static std::uint64_t PoseStampOf(const PhysicsRecord& r);
     void SyncPoses(bool stepping);
     void SyncStandalone(PhysicsRecord& r);
     // Follows a body's colliders that moved on it; true when one did.

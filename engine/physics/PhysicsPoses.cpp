@@ -1,5 +1,7 @@
 // Poses between the transforms and Bullet: before a step, what moved is read from the transforms;
 // after it, the dynamic bodies Bullet moved are written back.
+#include <algorithm>
+
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -127,15 +129,34 @@ void PhysicsWorld::Impl::SyncBody(PhysicsRecord& r, bool stepping) {
     rb.syncedRotation_ = tf.rotation();
 }
 
+std::uint64_t PhysicsWorld::Impl::PoseStampOf(const PhysicsRecord& r) {
+    const SceneObject* bodyObject = r.kind == PhysicsRecord::Kind::Body ? &r.body->sceneObject() : nullptr;
+    std::uint64_t stamp = bodyObject ? bodyObject->transform().chainChangeStamp() : 0;
+    for (const Collider* c : r.children)
+        if (&c->sceneObject() != bodyObject) stamp = std::max(stamp, c->transform().chainChangeStamp());
+    return stamp;
+}
+
 void PhysicsWorld::Impl::SyncPoses(bool stepping) {
     for (Collider* c : shapeless)
         if (c->shapeOutdated()) QueueCollider(*c);
     for (std::size_t ri = 0; ri < records.size(); ++ri) {
         PhysicsRecord& r = *records[ri];
+        // Nothing moved, was scaled, changed parent or layer since the last read: a sleeping body or a
+        // static collider left alone. Kinematic bodies take their pose every step, and a body told to
+        // move has a move to apply.
+        const bool readsEveryStep = r.kind == PhysicsRecord::Kind::Body &&
+                                    (!r.dynamicBody || r.body->movePosition_ || r.body->moveRotation_);
+        const std::uint64_t stamp = PoseStampOf(r);
+        if (!readsEveryStep && r.poseStamp != 0 && stamp == r.poseStamp &&
+            (r.kind == PhysicsRecord::Kind::Body || !r.children.front()->shapeOutdated()))
+            continue;
         // An object moved to another layer has its pairs filtered anew.
         UpdateLayers(r, true);
         if (r.kind != PhysicsRecord::Kind::Body) SyncStandalone(r);
         else SyncBody(r, stepping);
+        // Records queued for a rebuild above are read again once built.
+        if (records.size() > ri && records[ri].get() == &r && !r.rebuild) r.poseStamp = PoseStampOf(r);
     }
 }
 

@@ -85,8 +85,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        PhysicsRecord* record = RecordOf(r.m_collisionObject);
         Collider* c = ColliderOfResult(r.m_collisionObject, r.m_localShapeInfo);
-        if (!c || !PhysicsWorld::Impl::ColliderMatches(*c, mask, triggers)) return m_closestHitFraction;
+        // A record of one collider passed needsCollision on that collider already; a body's children
+        // are told apart here.
+        const bool checked = record && record->kind != PhysicsRecord::Kind::Body;
+        if (!c || (!checked && !PhysicsWorld::Impl::ColliderMatches(*c, mask, triggers))) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {

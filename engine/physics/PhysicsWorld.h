@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,11 @@ public:
 
     // Number of Bullet collision objects (static colliders, triggers and bodies) in the world.
     int objectCount() const;
+    // The colliders in the world (enabled, on active objects) whose object is on a layer of the mask.
+    std::vector<Collider*> CollidersOnLayers(int layerMask) const;
+    // Changes whenever a collider on a layer of the mask enters or leaves the world (by its layer at
+    // that moment), so a cache of CollidersOnLayers can tell when to ask again.
+    std::uint64_t CollidersOnLayersVersion(int layerMask) const;
 
     // Called by colliders and bodies as they are enabled, disabled, changed and destroyed.
     void AddCollider(Collider& c);
@@ -66,8 +72,10 @@ public:
     struct Impl;
 
 private:
+    void countLayerChange(const Collider& c);
     Runtime* runtime_ = nullptr;
     int hook_ = 0;
+    std::uint64_t layerVersions_[32] = {};
     Vector3 gravity_{0, -9.81f, 0};
     std::unique_ptr<Impl> impl_;
 };

@@ -39,6 +39,8 @@ struct RigidbodyConstraints {
 class Rigidbody : public Behaviour {
 public:
     using EngineComponent = Rigidbody;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::Rigidbody;
+    using ComponentKindOwner = Rigidbody;
     Rigidbody();
     ~Rigidbody() override;
 

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -59,11 +61,16 @@ std::vector<Material*> Renderer::materials() {
 }
 
 Bounds Renderer::TransformBounds(const Bounds& local, const Transform& t) {
-    Vector3 lo = local.min(), hi = local.max();
-    Bounds out{t.TransformPoint(lo), {}};
-    for (int i = 1; i < 8; ++i)
-        out.Encapsulate(t.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
-    return out;
+    // The world placement read once (transforms compose without shear), then the box's centre moved
+    // and its extents spread over the turned axes: the same box as its eight corners, for one walk up
+    // the parents instead of eight (the visibility pass asks this of every renderer every frame).
+    const Vector3 p = t.position(), s = t.lossyScale();
+    const Quaternion q = t.rotation();
+    const Vector3 e = Vector3::Scale(local.extents, s);
+    const Vector3 ax = q * Vector3{e.x, 0, 0}, ay = q * Vector3{0, e.y, 0}, az = q * Vector3{0, 0, e.z};
+    auto spread = [](float a, float b, float c) { return std::fabs(a) + std::fabs(b) + std::fabs(c); };
+    return {p + q * Vector3::Scale(local.center, s),
+            {spread(ax.x, ay.x, az.x), spread(ax.y, ay.y, az.y), spread(ax.z, ay.z, az.z)}};
 }
 
 Bounds MeshRenderer::bounds() const {

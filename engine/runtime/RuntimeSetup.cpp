@@ -94,8 +94,8 @@ SceneObject& Runtime::Instantiate(const ObjectTemplate& source, SceneObject* par
     bool live;
     if (parent) {
         obj.parent_ = parent;
-        SceneObject::countParentChange();
         parent->children_.push_back(std::move(owned));
+        obj.noticeNewParent();
         live = parent->live_;
     } else {
         Scene& scene = targetScene();

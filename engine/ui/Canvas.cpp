@@ -9,12 +9,8 @@
 #include "engine/ui/UiRect.h"
 
 namespace engine {
-namespace {
-std::uint64_t g_canvasChanges = 1;  // canvases made or deleted, anywhere
-}  // namespace
-
-Canvas::Canvas() { ++g_canvasChanges; }
-Canvas::~Canvas() { ++g_canvasChanges; }
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
 
 float Canvas::scaleFactor() const {
     const CanvasScaler* scaler = scaler_.get();
@@ -26,8 +22,7 @@ float Canvas::scaleFactor() const {
 bool Canvas::isRootCanvas() const {
     // A remembered canvas above that is being destroyed no longer counts: look again.
     const bool aboveGone = hadAbove_ && (!above_ || above_->destroyRequested());
-    if (canvasStamp_ == g_canvasChanges && parentStamp_ == SceneObject::parentChanges() && !aboveGone)
-        return !hadAbove_;
+    if (rootKnown_ && !aboveGone) return !hadAbove_;
     above_.reset();
     hadAbove_ = false;
     for (SceneObject* o = sceneObject().parent(); o && !hadAbove_; o = o->parent())
@@ -35,8 +30,7 @@ bool Canvas::isRootCanvas() const {
             above_ = c;
             hadAbove_ = true;
         }
-    canvasStamp_ = g_canvasChanges;
-    parentStamp_ = SceneObject::parentChanges();
+    rootKnown_ = true;
     return !hadAbove_;
 }
 

@@ -17,6 +17,8 @@ class UiRect;
 class Canvas : public Behaviour {
 public:
     using EngineComponent = Canvas;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::Canvas;
+    using ComponentKindOwner = Canvas;
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     Canvas();
@@ -31,8 +33,9 @@ public:
     // the own factor (1 unless set).
     float scaleFactor() const;
     void setScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1.0f; }
-    // No canvas above this one. Remembered until a parent changes or a canvas is made or deleted
-    // anywhere, so the UI pass asks it of every canvas each frame for the price of a compare.
+    // No canvas above this one. Remembered until this canvas's object (or one above it) moves to
+    // another parent or a canvas is added above it, so the UI pass asks it of every canvas each frame
+    // for the price of a compare, and a move elsewhere in the scene leaves the answer standing.
     bool isRootCanvas() const;
     // The top-most canvas of this canvas's tree.
     Canvas& rootCanvas();
@@ -45,16 +48,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    void OnAncestryChanged() override { rootKnown_ = false; }
+
 private:
     friend class CanvasScaler;
     float scaleFactor_ = 1.0f;
     long long enableOrder_ = 0;
     Ref<CanvasScaler> scaler_;  // the scaler on this object, once either of them woke
-    // The cached answer of isRootCanvas: the first canvas above (if there was one), as of the stamps.
+    // The cached answer of isRootCanvas: the first canvas above (if there was one), while rootKnown_.
     mutable Ref<Canvas> above_;
     mutable bool hadAbove_ = false;
-    mutable std::uint64_t canvasStamp_ = 0;
-    mutable std::uint64_t parentStamp_ = 0;
+    mutable bool rootKnown_ = false;
 };
 
 // Sets the scale factor of the canvas on its object from the screen size.
@@ -83,6 +88,8 @@ public:
 class CanvasGroup : public Behaviour {
 public:
     using EngineComponent = CanvasGroup;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::CanvasGroup;
+    using ComponentKindOwner = CanvasGroup;
     float alpha() const { return alpha_; }
     // Alpha clamped to 0..1.
     void setAlpha(float a) { alpha_ = Mathf::Clamp01(a); }

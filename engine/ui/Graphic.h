@@ -30,6 +30,8 @@ public:
 class Graphic : public Behaviour {
 public:
     using EngineComponent = Graphic;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::Graphic;
+    using ComponentKindOwner = Graphic;
     Color color = Color::white();
     // The corner colours a backend draws (bottom-left, top-left, top-right, bottom-right): the colour,
     // changed by the enabled mesh effects on this object in component order.

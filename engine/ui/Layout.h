@@ -39,6 +39,8 @@ LayoutSizes GetLayoutSizes(const UiRect& rect, int axis);
 class LayoutGroup : public Behaviour {
 public:
     using EngineComponent = LayoutGroup;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::LayoutGroup;
+    using ComponentKindOwner = LayoutGroup;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 

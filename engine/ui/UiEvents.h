@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Geometry.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ class Canvas;
 class Graphic;
 class Runtime;
 class LayoutRebuilder;
+class UiRect;
 
 // One UI object under a screen point.
 struct RaycastResult {
@@ -151,7 +153,19 @@ private:
     static bool handlerActive(const Component& c);
     static void guard(const Component& c, const std::function<void()>& fn);
 
-    std::vector<RaycastResult> raycast(Vector2 screenPosition) const;
+    // One graphic that can take the pointer, in the flat list the hit test reads (top-most first).
+    struct HitTarget {
+        SceneObject* object;
+        Graphic* graphic;
+        const UiRect* rect;
+        int sortingOrder;
+        int depth;
+        Rect bounds;  // on screen, around the rectangle: the exact test runs only for points inside
+    };
+    // Walks the screen canvases into hitTargets_ (UiHitTest.cpp).
+    void buildHitTargets() const;
+    // The hits under a point, top-most first; `reuse` reads the pass's list when it is still fresh.
+    std::vector<RaycastResult> raycast(Vector2 screenPosition, bool reuse) const;
     void processMouse();
     void processTouches();
     void processPress(PointerEventData& data);
@@ -168,6 +182,9 @@ private:
     int drawHook_ = 0;
     std::vector<Ref<Canvas>> canvases_;
     std::map<const Canvas*, Vector3> canvasState_;  // screen width, height and scale last laid out for
+    std::vector<Ref<Canvas>> unsynced_;              // added since the last pass, not laid out yet
+    mutable std::vector<HitTarget> hitTargets_;
+    mutable bool hitTargetsFresh_ = false;           // no handler ran since the list was built this pass
     std::vector<Ref<Component>> layoutControllers_;
     long long enableCounter_ = 0;
     PointerEventData mouse_;

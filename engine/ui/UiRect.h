@@ -23,6 +23,8 @@ class Camera;
 class UiRect : public Component {
 public:
     using EngineComponent = UiRect;  // an engine component, not a game script
+    static constexpr ComponentKind kComponentKind = ComponentKind::UiRect;
+    using ComponentKindOwner = UiRect;
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     Vector2 anchorMin() const { return anchorMin_; }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -14,54 +15,13 @@
 
 namespace engine {
 namespace fs = std::filesystem;
-
-using prefs_sql::CodeName;
 using prefs_sql::Quoted;
 using prefs_sql::QuotedPath;
 using prefs_sql::Statement;
 
 namespace {
-// The stored type codes; part of the file format.
-enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
 // A long run of unreadable rows is summed up after this many lines.
 constexpr int kUnreadableLinesLogged = 20;
-
-// Runs a prepared statement that returns no rows, leaving it ready to run again.
-bool Run(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    return rc == SQLITE_DONE;
-}
-
-// Rolls back on destruction unless Commit succeeded, so an early return never leaves half a save.
-class Transaction {
-public:
-    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback)
-        : db_(db), commit_(commit), rollback_(rollback), active_(Run(begin)) {
-        if (!active_) Log::Error(std::string("Failed to begin transaction: ") + sqlite3_errmsg(db));
-    }
-    ~Transaction() {
-        if (active_) Run(rollback_);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool active() const { return active_; }
-    // Returns true when the changes are on disk.
-    bool Commit() {
-        if (!Run(commit_)) {
-            Log::Error(std::string("Failed to commit transaction: ") + sqlite3_errmsg(db_));
-            return false;
-        }
-        active_ = false;
-        return true;
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* commit_;
-    sqlite3_stmt* rollback_;
-    bool active_;
-};
 
 const char* StorageName(int storage) {
     switch (storage) {
@@ -72,7 +32,6 @@ const char* StorageName(int storage) {
         default: return "NULL";
     }
 }
-
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -91,17 +50,17 @@ void PreferenceStore::FinalizeStatements() {
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
+    return it != values_.end() && std::holds_alternative<int>(it->second.value) ? std::get<int>(it->second.value) : def;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
+    return it != values_.end() && std::holds_alternative<float>(it->second.value) ? std::get<float>(it->second.value) : def;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string def) const {
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
+    return it != values_.end() && std::holds_alternative<std::string>(it->second.value) ? std::get<std::string>(it->second.value)
                                                                                   : def;
 }
 
@@ -127,15 +86,19 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     auto odd = unreadable_.find(key);
     if (it == values_.end() && odd == unreadable_.end()) return;
-    if (it != values_.end()) values_.erase(it);
+    if (it != values_.end()) {
+        if (it->second.changed) --changed_;
+        values_.erase(it);
+    }
     if (odd != unreadable_.end()) unreadable_.erase(odd);
-    dirty_.emplace(key);
+    deleted_.emplace(key);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
+    changed_ = 0;
     unreadable_.clear();
-    dirty_.clear();
+    deleted_.clear();
     clearAll_ = true;
 }
 
@@ -143,24 +106,31 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
     // The same value again changes nothing, so it costs no write (a full-sync commit) at the next Save.
     // Floats compare by their bits, so that 0 written over -0 still reaches the file.
-    if (it != values_.end() && it->second.index() == value.index()) {
+    if (it != values_.end() && it->second.value.index() == value.index()) {
         const bool same = std::holds_alternative<float>(value)
-                              ? std::bit_cast<std::uint32_t>(std::get<float>(it->second)) ==
+                              ? std::bit_cast<std::uint32_t>(std::get<float>(it->second.value)) ==
                                     std::bit_cast<std::uint32_t>(std::get<float>(value))
-                              : it->second == value;
+                              : it->second.value == value;
         if (same) return;
     }
     if (it != values_.end())
-        it->second = std::move(value);
+        it->second.value = std::move(value);
     else
-        values_.emplace(std::string(key), std::move(value));
-    if (auto odd = unreadable_.find(key); odd != unreadable_.end()) unreadable_.erase(odd);
-    dirty_.emplace(key);
+        it = values_.emplace(std::string(key), Entry{std::move(value)}).first;
+    if (!it->second.changed) {
+        it->second.changed = true;
+        ++changed_;
+    }
+    if (!unreadable_.empty())
+        if (auto odd = unreadable_.find(key); odd != unreadable_.end()) unreadable_.erase(odd);
+    if (!deleted_.empty())
+        if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
 }
 
 std::vector<std::string> PreferenceStore::Rows() const {
     std::map<std::string, std::string, std::less<>> rows;
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, entry] : values_) {
+        const Value& value = entry.value;
         if (auto* i = std::get_if<int>(&value)) rows[key] = key + "|i|" + std::to_string(*i);
         else if (auto* f = std::get_if<float>(&value)) rows[key] = key + "|f|" + FloatToString(*f);
         else rows[key] = key + "|s|" + std::get<std::string>(value);
@@ -180,7 +150,9 @@ bool PreferenceStore::Save() {
     if (beforeWrite_) beforeWrite_();
     if (!Write()) return false;
     saveError_.clear();
-    dirty_.clear();
+    for (auto& [key, entry] : values_) entry.changed = false;
+    changed_ = 0;
+    deleted_.clear();
     clearAll_ = false;
     return true;
 }
@@ -213,7 +185,7 @@ void PreferenceStore::LoadRows() {
         }
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        if (dirty_.count(key) || values_.count(key) || clearAll_) continue;
+        if (deleted_.count(key) || values_.count(key) || clearAll_) continue;
         const int storage = sqlite3_column_type(s, 2);
         std::string odd;
         bool notFinite = false;
@@ -229,7 +201,7 @@ void PreferenceStore::LoadRows() {
                     else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                         odd = "its int " + std::to_string(v) + " is beyond the int range";
                     else
-                        values_[key] = static_cast<int>(v);
+                        values_[key].value = static_cast<int>(v);
                     break;
                 }
                 case kFloat: {
@@ -247,14 +219,14 @@ void PreferenceStore::LoadRows() {
                         odd = "its float " + DoubleToString(v) + " is beyond the float range";
                         notFinite = true;
                     } else {
-                        values_[key] = static_cast<float>(v);
+                        values_[key].value = static_cast<float>(v);
                     }
                     break;
                 }
                 case kString:
                     if (storage == SQLITE_TEXT) {
                         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                        values_[key] =
+                        values_[key].value =
                             std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
                     } else {
                         odd = std::string("it is stored as a string but holds ") + StorageName(storage);
@@ -276,50 +248,6 @@ void PreferenceStore::LoadRows() {
     if (notLogged > 0)
         Log::Warning("Preference store " + QuotedPath(file_) + ": " + std::to_string(notLogged) +
                      " more entries it cannot read are kept on disk");
-}
-
-bool PreferenceStore::Write() {
-    sqlite3* db = db_.get();
-    // What a failed write says in the summary: the library's message and code (a full disk, a file made
-    // read-only meanwhile).
-    auto failed = [&] {
-        saveError_ = std::string("cannot be written (") + sqlite3_errmsg(db) + ", " +
-                     CodeName(sqlite3_extended_errcode(db)) + ")";
-        return false;
-    };
-    Transaction tx(db, begin_.get(), commit_.get(), rollback_.get());
-    if (!tx.active()) return failed();
-    if (clearAll_ && !Run(removeAll_.get())) {
-        Log::Error(std::string("Failed to delete all keys: ") + sqlite3_errmsg(db));
-        return failed();
-    }
-    for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        sqlite3_stmt* s = it != values_.end() ? upsert_.get() : remove_.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it != values_.end()) {
-            const Value& v = it->second;
-            if (auto* i = std::get_if<int>(&v)) {
-                sqlite3_bind_int(s, 2, kInt);
-                sqlite3_bind_int(s, 3, *i);
-            } else if (auto* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(s, 2, kFloat);
-                sqlite3_bind_double(s, 3, static_cast<double>(*f));
-            } else {
-                const std::string& text = std::get<std::string>(v);
-                sqlite3_bind_int(s, 2, kString);
-                sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-            }
-        }
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE) {
-            Log::Error("Failed to write key \"" + key + "\": " + sqlite3_errmsg(db));
-            return failed();
-        }
-    }
-    return tx.Commit() || failed();
 }
 
 }  // namespace engine

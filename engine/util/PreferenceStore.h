@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     // file's. The kill loop compares a killed store with the states a run announced this way.
     std::vector<std::string> Rows() const;
     // True when values changed since the last successful Save.
-    bool dirty() const { return clearAll_ || !dirty_.empty(); }
+    bool dirty() const { return clearAll_ || changed_ > 0 || !deleted_.empty(); }
     // Writes every change since the last successful Save in one transaction (opening or creating the
     // file first). Returns false (logged) when the file could not be opened or written, and always while
     // the store is unusable; the changes stay pending so the next Save retries them.
@@ -77,6 +78,8 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // The stored type codes; part of the file format.
+    enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
     struct DbClose {
         void operator()(sqlite3* db) const;
     };
@@ -104,10 +107,22 @@ private:
     std::unique_ptr<sqlite3, DbClose> db_;
     // Prepared once per open file: begin, commit, rollback, update, delete one key, delete all.
     StatementPtr begin_, commit_, rollback_, upsert_, remove_, removeAll_;
-    std::map<std::string, Value, std::less<>> values_;
+    // A value in memory; `changed` until a save writes it. A set is a hash lookup and a flag, so that a
+    // set plus a save costs about the raw statement's bind and step per key.
+    struct Entry {
+        Value value;
+        bool changed = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+    std::size_t changed_ = 0;  // entries of values_ marked changed
     // Keys whose entry on disk could not be read as its type, with what is wrong with it.
     std::map<std::string, std::string, std::less<>> unreadable_;
-    std::set<std::string, std::less<>> dirty_;
+    // Keys deleted since the last save (their rows go at the next one).
+    std::set<std::string, std::less<>> deleted_;
     bool clearAll_ = false;
     bool locked_ = false;
     std::string problem_;

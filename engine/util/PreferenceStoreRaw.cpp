@@ -5,7 +5,9 @@
 namespace engine {
 
 std::optional<std::string> PreferenceStore::UnreadableBytes(std::string_view key) const {
-    if (!db_ || unreadable_.find(key) == unreadable_.end() || dirty_.count(key) || clearAll_) return std::nullopt;
+    // Only an entry still as it was read: not set, deleted or cleared since.
+    if (!db_ || unreadable_.find(key) == unreadable_.end() || deleted_.count(key) || values_.count(key) || clearAll_)
+        return std::nullopt;
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_.get(), "SELECT value FROM prefs WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK)
         return std::nullopt;

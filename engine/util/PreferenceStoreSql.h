@@ -1,6 +1,7 @@
 #pragma once
-// What the preference store's two sources share: PreferenceStore.cpp (values, reading rows, writing)
-// and PreferenceStoreFile.cpp (opening, checking, moving a damaged file aside).
+// What the preference store's sources share: PreferenceStore.cpp (values, reading rows),
+// PreferenceStoreWrite.cpp (the save) and PreferenceStoreFile.cpp (opening, checking, moving a damaged
+// file aside).
 #include <sqlite3.h>
 
 #include <filesystem>

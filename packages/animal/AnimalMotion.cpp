@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/terrain/Terrain.h"
 #include "packages/animal/AIBrain.h"
 
@@ -121,8 +125,47 @@ std::optional<float> Animal::GroundHeight(Vector3 p) const {
     return std::nullopt;
 }
 
+namespace {
+// The colliders on the water layers, shared by every animal: water volumes are few and stay put, so
+// an animal asks the physics world again only when one entered or left it.
+struct WaterVolumes {
+    const engine::PhysicsWorld* world = nullptr;
+    int mask = 0;
+    std::uint64_t version = 0;
+    std::vector<engine::Ref<engine::Collider>> colliders;
+
+    const std::vector<engine::Ref<engine::Collider>>& of(int layers) {
+        const engine::PhysicsWorld& w = engine::PhysicsWorld::Get();
+        const std::uint64_t v = w.CollidersOnLayersVersion(layers);
+        if (&w != world || layers != mask || v != version) {
+            world = &w, mask = layers, version = v;
+            colliders.clear();
+            for (engine::Collider* c : w.CollidersOnLayers(layers)) colliders.emplace_back(c);
+        }
+        return colliders;
+    }
+};
+
+// True when some water volume's box lies under the probe's reach at p: only then can the probe's ray
+// find a water surface, and the ray (through every body along it) is cast.
+bool WaterUnder(Vector3 p, int layers, float top, float bottom) {
+    // A centimetre around the boxes keeps the test from ever being stricter than the ray.
+    constexpr float kMargin = 0.01f;
+    static WaterVolumes volumes;
+    for (const auto& ref : volumes.of(layers)) {
+        const engine::Collider* c = ref.get();
+        if (!c) continue;
+        const engine::Bounds b = c->bounds();
+        const Vector3 lo = b.min() - Vector3{kMargin, kMargin, kMargin}, hi = b.max() + Vector3{kMargin, kMargin, kMargin};
+        if (p.x >= lo.x && p.x <= hi.x && p.z >= lo.z && p.z <= hi.z && hi.y >= bottom && lo.y <= top) return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<float> Animal::WaterLevel(Vector3 p) const {
     if (waterLayers == 0) return std::nullopt;
+    if (!WaterUnder(p, waterLayers, p.y + kProbeHeight, p.y + kProbeHeight - kProbeDepth)) return std::nullopt;
     auto hit = engine::Physics::Raycast(Vector3{p.x, p.y + kProbeHeight, p.z}, Vector3::down(), kProbeDepth,
                                         waterLayers, engine::QueryTriggerInteraction::Collide);
     if (!hit) return std::nullopt;

@@ -115,6 +115,11 @@ std::string Localization::GetTranslation(std::string_view term) {
     return out;
 }
 
+std::string Localization::Translate(std::string_view term, const std::string& fallback) {
+    std::string out;
+    return GetTranslation(term, out) && !out.empty() ? out : fallback;
+}
+
 std::string Localization::ApplyParameters(std::string text,
                                           const std::map<std::string, std::string, std::less<>>& params) {
     for (auto& [name, value] : params) {

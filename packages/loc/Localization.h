@@ -29,6 +29,8 @@ public:
     static bool GetTranslation(std::string_view term, std::string& out);
     // The term's translation, or empty text when it has none.
     static std::string GetTranslation(std::string_view term);
+    // The term's translation, or `fallback` when it has none (the text the data itself carries).
+    static std::string Translate(std::string_view term, const std::string& fallback);
     // Replaces every "{[NAME]}" of the parameters in text by its value.
     static std::string ApplyParameters(std::string text, const std::map<std::string, std::string, std::less<>>& params);
 

@@ -206,7 +206,7 @@ TEST_F(SkillScreens, the_skill_window_offers_learn_for_a_new_skill_and_upgrade_f
     ASSERT_EQ(obj.childCount(), 3);
     auto row = [&](int i) -> game::UISkillSlot& { return *obj.child(i).GetComponent<game::UISkillSlot>(); };
     auto label = [&](int i) { return row(i).upgradeButton->sceneObject().GetComponentInChildren<engine::Text>()->text; };
-    EXPECT_EQ(row(0).nameText->text, "Claw Lvl 1");
+    EXPECT_EQ(row(0).nameText->text, "Claw Lv. 1");
     EXPECT_EQ(label(0), "Upgrade");
     EXPECT_EQ(label(1), "Learn");
     EXPECT_TRUE(row(1).unlockedOverlay->activeSelf());
@@ -217,7 +217,7 @@ TEST_F(SkillScreens, the_skill_window_offers_learn_for_a_new_skill_and_upgrade_f
     Step();
     EXPECT_EQ(skills.skills[1].level, 1);
     EXPECT_EQ(label(1), "Upgrade");
-    EXPECT_EQ(row(1).nameText->text, "Frost Lvl 1");
+    EXPECT_EQ(row(1).nameText->text, "Frost Lv. 1");
 }
 
 TEST_F(SkillScreens, balancing_makes_the_parent_hold_exactly_the_amount) {

@@ -545,6 +545,45 @@ TEST_F(PhysicsTest, sleeping_bodies_stay_put_until_woken) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
+// A sleeping body is passed by in the step until its transform (or one above it) changes: every way
+// of moving it must still reach the physics world.
+TEST_F(PhysicsTest, a_sleeping_body_moved_by_its_transform_its_parent_or_a_new_parent_is_found_there) {
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto& holder = SceneObject::Create("Holder");
+    auto& other = SceneObject::Create("Other");
+    other.transform().setPosition({-10, 0, 0});
+    SceneObject& ball = Ball("Ball", {0, 0.5f, 0});
+    ball.SetParent(&holder);
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    Advance(1);
+    rb.Sleep();
+    Advance(0.1f);
+    ASSERT_TRUE(rb.IsSleeping());
+    auto bodyAt = [](Vector3 p) {
+        auto hit = Physics::Raycast(p + Vector3{0, 5, 0}, Vector3::down(), 10, 1 << 0);
+        return hit && hit->collider->sceneObject().name() == "Ball";
+    };
+    ASSERT_TRUE(bodyAt({0, 0, 0}));
+
+    ball.transform().setPosition({5, 0.5f, 0});  // its own transform
+    Advance(0.05f);  // past the next physics step
+    EXPECT_TRUE(bodyAt({5, 0, 0}));
+    EXPECT_FALSE(bodyAt({0, 0, 0}));
+    rb.Sleep();
+    Advance(0.1f);
+
+    holder.transform().setPosition({0, 0, 5});  // the object it hangs from
+    Advance(0.05f);
+    EXPECT_TRUE(bodyAt({5, 0, 5}));
+    rb.Sleep();
+    Advance(0.1f);
+
+    ball.SetParent(&other, false);  // a new parent, keeping its local place
+    Advance(0.05f);
+    EXPECT_TRUE(bodyAt({-5, 0, 0}));
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, bad_shapes_are_logged_and_left_out) {
     SceneObject& o = SceneObject::Create("Rock");
     auto& mesh = o.AddComponent<MeshCollider>();

@@ -39,4 +39,26 @@ TEST_F(CanvasRoot, a_canvas_is_a_root_exactly_while_no_canvas_lies_above_it) {
     EXPECT_FALSE(badge.GetComponent<Canvas>()->isRootCanvas());
 }
 
+TEST_F(CanvasRoot, a_move_or_a_canvas_far_above_is_seen_and_a_move_elsewhere_changes_nothing) {
+    Canvas& outer = uitest::MakeCanvas("Outer");
+    auto& top = SceneObject::Create("Top");
+    auto& middle = SceneObject::Create("Middle", &top);
+    Canvas& deep = SceneObject::Create("Deep", &middle).AddComponent<Canvas>();
+    Canvas& beside = uitest::MakeCanvas("Beside");
+    EXPECT_TRUE(deep.isRootCanvas());
+    EXPECT_TRUE(beside.isRootCanvas());
+
+    top.SetParent(&outer.sceneObject());  // two objects above the canvas
+    EXPECT_FALSE(deep.isRootCanvas());
+    EXPECT_TRUE(beside.isRootCanvas());
+    top.SetParent(nullptr);
+    EXPECT_TRUE(deep.isRootCanvas());
+
+    Canvas& far = top.AddComponent<Canvas>();  // two objects above, too
+    EXPECT_FALSE(deep.isRootCanvas());
+    EXPECT_EQ(&deep.rootCanvas(), &far);
+    EXPECT_TRUE(far.isRootCanvas());
+    EXPECT_TRUE(beside.isRootCanvas());
+}
+
 }  // namespace

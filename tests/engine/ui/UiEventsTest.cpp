@@ -92,6 +92,46 @@ TEST_F(UiEventsTest, hit_test_orders_by_canvas_then_hierarchy_and_skips_what_doe
     (void)child;
 }
 
+// Hides its object when pressed, as a panel's close button does.
+class HideOnPress : public Behaviour, public IPointerDownHandler {
+public:
+    int presses = 0;
+    void OnPointerDown(PointerEventData&) override {
+        ++presses;
+        sceneObject().SetActive(false);
+    }
+};
+
+TEST_F(UiEventsTest, a_turned_rectangle_is_hit_inside_its_own_shape_and_a_world_canvas_never) {
+    auto& diamond = uitest::MakeImage(canvas->sceneObject(), "Diamond", {0, 0}, {200, 200});
+    diamond.transform().setLocalRotation(Quaternion::Euler(0, 0, 45));
+    auto& big = uitest::MakeImage(canvas->sceneObject(), "Scaled", {400, 0}, {100, 100});
+    big.transform().setLocalScale({2, 2, 1});
+    Canvas& world = uitest::MakeCanvas("World");
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    uitest::MakeImage(world.sceneObject(), "Label", {0, 0}, {1000, 1000});
+    Step();
+
+    EXPECT_EQ(Names(UiEvents::RaycastAll({960 + 60, 540})), (std::vector<std::string>{"Diamond"}));
+    // Inside the square the turned one fills on screen, but past its edge.
+    EXPECT_TRUE(UiEvents::RaycastAll({960 + 90, 540 + 90}).empty());
+    // Twice its size on screen: 95 pixels out is on it, 105 is not.
+    EXPECT_EQ(Names(UiEvents::RaycastAll({960 + 400 + 95, 540})), (std::vector<std::string>{"Scaled"}));
+    EXPECT_TRUE(UiEvents::RaycastAll({960 + 400 + 105, 540}).empty());
+}
+
+TEST_F(UiEventsTest, a_press_that_hides_an_image_lets_the_next_touch_of_the_frame_reach_behind_it) {
+    auto& back = uitest::MakeImage(canvas->sceneObject(), "Back", {0, 0}, {400, 400});
+    auto& backLog = back.sceneObject().AddComponent<EventLog>();
+    auto& front = uitest::MakeImage(canvas->sceneObject(), "Front", {0, 0}, {100, 100});
+    auto& hide = front.sceneObject().AddComponent<HideOnPress>();
+    InputFeed::BeginTouch(0, {960, 540});
+    InputFeed::BeginTouch(1, {960, 540});
+    Step();
+    EXPECT_EQ(hide.presses, 1);
+    EXPECT_EQ(backLog.events, (std::vector<std::string>{"enter", "down"}));
+}
+
 TEST_F(UiEventsTest, a_tap_on_a_button_clicks_it_once_and_a_drag_does_not) {
     auto& img = uitest::MakeImage(canvas->sceneObject(), "Play", {0, 0}, {200, 100});
     auto& button = img.sceneObject().AddComponent<Button>();

@@ -94,6 +94,33 @@ TEST_F(AnimalMovement, deep_water_stops_a_walker_and_floats_a_swimmer) {
     if (water) EXPECT_LE(*water - *ground, wolfController->wadeDepth + 0.1f);
 }
 
+// The water probe asks only over water volumes: a lake made after the animal is seen, and one taken
+// away is not.
+TEST_F(AnimalMovement, the_water_level_follows_lakes_made_and_removed_after_the_animal) {
+    Open({.services = false, .lake = false});
+    SceneObject& wolf = Spawn("GameScene/Animal0", 40, 40, 0);
+    Step();
+    Animal* controller = wolf.GetComponent<Animal>();
+    const Vector3 over{60, 10, 60};
+    EXPECT_FALSE(controller->WaterLevel(over).has_value());
+
+    auto& pond = SceneObject::Create("Pond");
+    pond.setLayer(LayerMask::NameToLayer("Water"));
+    pond.transform().setPosition({60, 2, 60});
+    auto& box = pond.AddComponent<BoxCollider>();
+    box.setIsTrigger(true);
+    box.setSize({10, 4, 10});
+    Step();
+    auto level = controller->WaterLevel(over);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_NEAR(*level, 4, 1e-3f);
+    EXPECT_FALSE(controller->WaterLevel({80, 10, 80}).has_value());  // beside the pond
+
+    DestroyImmediate(pond);
+    Step();
+    EXPECT_FALSE(controller->WaterLevel(over).has_value());
+}
+
 }  // namespace
 
 namespace {
