@@ -1,5 +1,5 @@
 // Headless cost of the game scene: a frame at the default population and at 500, 1,000 and 2,000
-// creatures (the cost per creature should stay flat), the worker-thread preparation of the world, and
+// creatures (the cost per creature should stay flat), 500 with skinned animated models, the worker-thread preparation of the world, and
 // the time from a load request to the game scene's first frame (the first load of a run, with the full
 // bar, and a later one by the quick path).
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/Log.h"
+#include "bench/AnimatedModels.h"
 #include "bench/GameSceneSession.h"
 #include "packages/animal/Animal.h"
 
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 using Session = bench::GameSceneSession;
 using bench::populate;
 
-void frames(benchmark::State& state, int total) {
+void frames(benchmark::State& state, int total, int bones = 0) {
     Session s("gamescene");
     auto& spawner = s.openGameScene();
     int placed = 0;
@@ -35,6 +36,7 @@ void frames(benchmark::State& state, int total) {
     } else {
         placed = bench::populateAll(spawner, total);
     }
+    if (bones > 0) state.counters["animated"] = bench::animateEveryAnimal(bones);
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: first runs, culling, AI
     for (auto _ : state) s.rt->Step();
     state.counters["creatures"] = placed;
@@ -45,6 +47,11 @@ BENCHMARK(BM_GameSceneFrame_DefaultPopulation)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
 BENCHMARK(BM_GameSceneFrame_500Creatures)->Unit(benchmark::kMicrosecond);
+
+// The same with a skinned model of 24 bones and a clip per animator state on every animal: bones are
+// posed only for models in view (and bones something reads).
+void BM_GameSceneFrame_500AnimatedCreatures(benchmark::State& state) { frames(state, 500, 24); }
+BENCHMARK(BM_GameSceneFrame_500AnimatedCreatures)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFrame_1000Creatures(benchmark::State& state) { frames(state, 1000); }
 BENCHMARK(BM_GameSceneFrame_1000Creatures)->Unit(benchmark::kMicrosecond);

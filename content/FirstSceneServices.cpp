@@ -42,6 +42,9 @@ void AddLongLivedServices() {
     auto mixer = load<engine::AudioMixer>("Audio/MainMixer");
     auto& background = addSource(audioObject, "BackgroundSource", mixer.get(), "Music");
     background.loop = true;
+    // The first copy starts the start menu's music as it wakes; later start menus restart it themselves.
+    background.clip = load<engine::AudioClip>("Audio/Music/StartMenu");
+    background.playOnAwake = !game::AudioManager::main;
     auto& ui = addSource(audioObject, "UISource", mixer.get(), "Sound");
     auto& button = addSource(audioObject, "ButtonSource", mixer.get(), "Sound");
     auto& audio = audioObject.AddComponent<game::AudioManager>();
@@ -69,6 +72,15 @@ void AddLongLivedServices() {
     skins.skinSelectSound = audio.ButtonClick;
 
     AddAdServices();
+}
+
+void PlaySceneMusic(const std::string& clipPath) {
+    auto clip = load<engine::AudioClip>(clipPath);
+    if (!game::AudioManager::main) {
+        engine::Log::Error("PlaySceneMusic: no audio service for \"" + clipPath + "\"");
+        return;
+    }
+    if (clip) game::AudioManager::main->PlayBackGroundMusic(clip);
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace content {
 
@@ -7,5 +8,9 @@ namespace content {
 // analytics service, and the item-system coordinator with its five item systems. Their creation
 // callbacks keep the first copy across scene loads.
 void AddLongLivedServices();
+
+// Starts the music loop at `clipPath` (under Resources) on the audio service's music source, from its
+// beginning; a missing clip or service is logged.
+void PlaySceneMusic(const std::string& clipPath);
 
 }  // namespace content

@@ -60,7 +60,7 @@ void SceneWildAnimalAction::evadeMove() {
 }
 
 bool SceneWildAnimalAction::HasObstacle(engine::Vector3 point) {
-    const int mask = ~engine::LayerMask::GetMask({kAnimalLayer});
+    const int mask = ~engine::LayerMask::GetMask({kAnimalLayer, kSceneAnimalLayer});
     auto hit = engine::Physics::Raycast(point + engine::Vector3{0, 10, 0}, engine::Vector3::down(), 20, mask);
     return hit && hit->collider && !hit->collider->sceneObject().CompareTag(kGroundTag);
 }

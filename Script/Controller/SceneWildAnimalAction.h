@@ -18,8 +18,11 @@ class SceneWildAnimalAction : public SceneItemAction {
 public:
     enum class State { Nono = 0, Wander = 1, Pursue = 2, Evade = 3 };
 
-    // Layer the ground test looks through (the animals themselves) and the tag of free ground.
+    // Layers the ground test looks through (the player's animal and the scene animals themselves,
+    // which have a layer of their own so that the player's triggers never hear them) and the tag of
+    // free ground.
     static constexpr char kAnimalLayer[] = "Animal";
+    static constexpr char kSceneAnimalLayer[] = "SceneAnimal";
     static constexpr char kGroundTag[] = "Plane";
     // The evade target moves at most this many further steps away from an obstacle.
     static constexpr int kMaxObstacleSteps = 16;

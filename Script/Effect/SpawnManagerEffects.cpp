@@ -47,7 +47,10 @@ std::string missionTitle(const std::string& name) {
         std::string count = words.size() > 1 ? words[1] : std::string();
         std::string creature;
         for (std::size_t i = 2; i < words.size(); ++i) creature += (i > 2 ? " " : "") + words[i];
-        return translated("Quest_Kill") + count + translated("Animal_" + creature);
+        // "Quest_CountGap" parts a count from a name where the language writes blanks.
+        const std::string translatedName = translated("Animal_" + creature);
+        const std::string gap = count.empty() || translatedName.empty() ? std::string() : translated("Quest_CountGap");
+        return translated("Quest_Kill") + count + gap + translatedName;
     }
     if (name.find("Upgrade attributes") != std::string::npos) {
         std::string digits;

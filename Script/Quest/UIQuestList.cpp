@@ -26,7 +26,8 @@ std::string T(const std::string& term) {
     return loc::Localization::GetTranslation(term, text) ? text : std::string();
 }
 
-// "Kill 3 Rabbit": the term, the count, then the creature's translated name, with no blanks added.
+// "Kill 3 Rabbit": the term, the count, then the creature's translated name. Between a count and a name
+// goes the gap term ("Quest_CountGap": a blank in English, nothing in Chinese); no other blanks are added.
 std::string countedCaption(const std::string& text, const char* term) {
     std::vector<std::string> words;
     std::size_t start = 0;
@@ -38,7 +39,9 @@ std::string countedCaption(const std::string& text, const char* term) {
     }
     std::string creature;
     for (std::size_t i = 2; i < words.size(); ++i) creature += (i > 2 ? " " : "") + words[i];
-    return T(term) + (words.size() > 1 ? words[1] : std::string()) + T("Animal_" + creature);
+    const std::string count = words.size() > 1 ? words[1] : std::string();
+    const std::string name = T("Animal_" + creature);
+    return T(term) + count + (count.empty() || name.empty() ? std::string() : T("Quest_CountGap")) + name;
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "Script/AI/AnimalStats.h"
+#include "Script/Controller/SceneWildAnimalAction.h"
+#include "packages/animal/AnimalVoice.h"
 #include "packages/animal/Stats.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -24,6 +28,7 @@ namespace content::animals {
 namespace {
 constexpr int kCreatureLayer = 12;
 constexpr const char* kCreatureLayerName = "Enemy";
+constexpr int kSceneAnimalLayer = 14;
 }  // namespace
 
 int PlayerLayer() { return engine::LayerMask::NameToLayer("Animal"); }
@@ -33,9 +38,16 @@ int CreatureLayer() {
     return engine::LayerMask::NameToLayer(kCreatureLayerName);
 }
 
+int SceneAnimalLayer() {
+    EnsureLayers();
+    return engine::LayerMask::NameToLayer(game::SceneWildAnimalAction::kSceneAnimalLayer);
+}
+
 void EnsureLayers() {
     if (engine::LayerMask::NameToLayer(kCreatureLayerName) < 0)
         engine::LayerMask::AddLayer(kCreatureLayer, kCreatureLayerName);
+    if (engine::LayerMask::NameToLayer(game::SceneWildAnimalAction::kSceneAnimalLayer) < 0)
+        engine::LayerMask::AddLayer(kSceneAnimalLayer, game::SceneWildAnimalAction::kSceneAnimalLayer);
 }
 
 AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string& tag, const BodySize& size,
@@ -65,11 +77,27 @@ game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& b
     return s;
 }
 
-engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material) {
+engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material, std::string model) {
     engine::SkinnedMeshRenderer& renderer = animal::AddLook(root, size);
     if (auto* m = engine::Resources::Load<engine::Material>(material)) renderer.setSharedMaterial(m);
     else engine::Log::Error("Animal template " + root.name() + ": missing material \"" + material + "\"");
+    if (model.empty()) model = material.substr(material.rfind('/') + 1);
+    AddModel(renderer, root, model);
     return renderer;
+}
+
+void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, const std::string& model) {
+    auto* mesh = engine::Resources::Load<engine::Mesh>(kModels + model);
+    if (!mesh || mesh->skeleton().empty()) {
+        engine::Log::Error("Animal template " + root.name() + ": missing model \"" + kModels + model + "\"");
+        return;
+    }
+    renderer.setSharedMesh(mesh);
+    renderer.CreateBones(root.transform());
+    // The culling box is kept relative to the root bone (the hips), which stands off the model's origin.
+    const engine::Bounds b = mesh->bounds();
+    renderer.setLocalBounds({b.center - mesh->skeleton().front().localPosition, b.extents});
+    if (auto* animator = root.GetComponent<engine::Animator>()) animator->setClipFolder(kClips + model);
 }
 
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, float barWidth) {
@@ -125,6 +153,28 @@ FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, floa
 
     d.health = &label("Health", 26, {0, -20}, {kBar, 32});
     return d;
+}
+
+void AddVoice(engine::SceneObject& root, animal::Animal* controller, const VoiceClips& clips) {
+    auto clip = [&](const std::string& path) -> engine::Ref<engine::AudioClip> {
+        if (path.empty()) return {};
+        auto* c = engine::Resources::Load<engine::AudioClip>(path);
+        if (!c) engine::Log::Error("Animal template " + root.name() + ": missing sound \"" + path + "\"");
+        return engine::Ref<engine::AudioClip>(c);
+    };
+    auto& source = root.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    auto& voice = root.AddComponent<animal::AnimalVoice>();
+    voice.animal = controller;
+    voice.source = source;
+    voice.attackCall = clip(clips.attack);
+    voice.attackSound = clip(clips.attackSound);
+    voice.actionCall = clip(clips.action);
+    voice.deathCall = clip(clips.death);
+    for (const std::string& path : clips.idle)
+        if (auto c = clip(path)) voice.idleCalls.push_back(c);
+    voice.idleIntervalMin = clips.idleMin;
+    voice.idleIntervalMax = clips.idleMax;
 }
 
 }  // namespace content::animals

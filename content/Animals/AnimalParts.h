@@ -16,6 +16,7 @@ class AnimalStats;
 }  // namespace game
 namespace engine {
 class Renderer;
+class SkinnedMeshRenderer;
 class Slider;
 class Text;
 }  // namespace engine
@@ -34,10 +35,12 @@ using animal::MakeActionMode;
 using animal::MakeAttackMode;
 using animal::MakeSpeedSet;
 
-// Layers of the player's animal (the spawner's zones watch it) and of the wild creatures.
+// Layers of the player's animal (the spawner's zones and the quest triggers watch it), of the wild
+// creatures and of the scene animals (geese, goats), which no trigger of the player's hears.
 int PlayerLayer();
 int CreatureLayer();
-// Names the creature layer when it has no name yet (safe to repeat).
+int SceneAnimalLayer();
+// Names the creature and scene-animal layers when they have no name yet (safe to repeat).
 void EnsureLayers();
 
 // What every animal starts from: its layer and tag, the dynamic body (AddBody), a full "Health" stat of
@@ -53,8 +56,15 @@ AnimalBase AddAnimalBase(engine::SceneObject& root, int layer, const std::string
 game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& base, animal::Animal& controller,
                                   engine::Renderer& look, const std::string& name);
 
-// The package's look (animal::AddLook) in the material at `material`; a missing material is logged.
-engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material);
+// The package's look (animal::AddLook) in the material at `material`, drawn as the generated model
+// `model` (by default the material's own name: "Animals/Materials/Deer" -> "Deer"); a missing material
+// or model is logged (the look then stays the package's plain shape).
+engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material, std::string model = {});
+// Draws `renderer` as the generated model "Animals/Models/<model>": makes its bones under `root` and
+// points the root's animator at the model's clips ("Animals/Clips/<model>").
+void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, const std::string& model);
+inline constexpr const char* kModels = "Animals/Models/";
+inline constexpr const char* kClips = "Animals/Clips/";
 
 // The floating name and health display above a creature: a board facing the camera, `height` metres
 // above the creature's root, whose health bar is `barWidth` metres wide (about the creature's own
@@ -71,5 +81,16 @@ struct FloatingDisplay {
     engine::Slider* bar = nullptr;
 };
 FloatingDisplay AddFloatingDisplay(engine::SceneObject& root, float height, float barWidth);
+
+// The sounds of an animal's voice: clip paths under Resources (empty: none).
+struct VoiceClips {
+    std::string attack, attackSound, action, death;
+    std::vector<std::string> idle;
+    // Seconds between idle calls.
+    float idleMin = 8, idleMax = 20;
+};
+inline constexpr const char* kVoice = "Animals/Audio/Voice/";
+// A voice (its own audio source) on `root`, answering `controller`'s modes and death when there is one.
+void AddVoice(engine::SceneObject& root, animal::Animal* controller, const VoiceClips& clips);
 
 }  // namespace content::animals

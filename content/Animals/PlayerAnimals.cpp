@@ -39,6 +39,8 @@ struct PlayerKind {
     bool canJump = false, canSprayWater = false, canSetSpeed = false;
     // Wing trails (effects 0 and 1) shown while flying.
     bool flyTrails = false;
+    // Its calls: the attack's, the action's (the howl) and its cry when it dies.
+    VoiceClips voice;
 };
 
 const std::vector<PlayerKind>& Kinds() {
@@ -51,7 +53,8 @@ const std::vector<PlayerKind>& Kinds() {
          .size = {.radius = 0.35f, .length = 1.2f, .height = 0.9f},
          .sets = {{.name = Set::Ground, .gears = {1, 2, 3}, .position = 1.5f}},
          .canJump = true,
-         .canSetSpeed = true},
+         .canSetSpeed = true,
+         .voice = {.attack = std::string(kVoice) + "WolfGrowl", .attackSound = std::string(kVoice) + "Bite", .action = std::string(kVoice) + "WolfHowl", .death = std::string(kVoice) + "Fall"}},
         {.name = "Dolphin",
          .type = game::AnimalType::Aquatic,
          .material = "Animals/Materials/Dolphin",
@@ -60,7 +63,8 @@ const std::vector<PlayerKind>& Kinds() {
          .sets = {{.name = Set::Swim, .gears = {1, 2, 3}, .position = 1.6f},
                   {.name = Set::Underwater, .gears = {1, 2, 3}, .position = 1.6f}},
          .canSprayWater = true,
-         .canSetSpeed = true},
+         .canSetSpeed = true,
+         .voice = {.attack = std::string(kVoice) + "DolphinWhistle", .attackSound = std::string(kVoice) + "Bite", .action = std::string(kVoice) + "DolphinWhistle", .death = std::string(kVoice) + "FishSplash"}},
         {.name = "Crocodile",
          .type = game::AnimalType::Amphibians,
          .material = "Animals/Materials/Crocodile",
@@ -70,7 +74,8 @@ const std::vector<PlayerKind>& Kinds() {
                   {.name = Set::Swim, .gears = {1, 2, 3}, .position = 1.4f},
                   {.name = Set::Underwater, .gears = {1, 2, 3}, .position = 1.4f}},
          .canSprayWater = true,
-         .canSetSpeed = true},
+         .canSetSpeed = true,
+         .voice = {.attack = std::string(kVoice) + "CrocHiss", .attackSound = std::string(kVoice) + "Bite", .action = std::string(kVoice) + "CrocHiss", .death = std::string(kVoice) + "Fall"}},
         {.name = "Eagle",
          .type = game::AnimalType::Fly,
          .material = "Animals/Materials/Eagle",
@@ -81,7 +86,8 @@ const std::vector<PlayerKind>& Kinds() {
                   {.name = Set::Swim, .gears = {1}, .position = 0.8f}},
          .canJump = true,
          .canSetSpeed = true,
-         .flyTrails = true},
+         .flyTrails = true,
+         .voice = {.attack = std::string(kVoice) + "EagleCry", .attackSound = "Audio/Skill/Claw", .action = std::string(kVoice) + "EagleCry", .death = std::string(kVoice) + "Fall"}},
     };
     return kinds;
 }
@@ -116,8 +122,8 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
     auto* doubleAttackVar = engine::Resources::Load<animal::FloatVar>("Animals/PlayerDoubleAttack");
     if (!attackVar || !doubleAttackVar)
         engine::Log::Error("Animal template " + root.name() + ": missing Animals/PlayerAttack or PlayerDoubleAttack");
-    // Its bites reach the creatures and the scene animals (which share its layer, see WorldExtras).
-    animal::AddPlayerControls(root, controller, base.stats, kind.size, (1 << CreatureLayer()) | (1 << PlayerLayer()),
+    // Its bites reach the creatures and the scene animals.
+    animal::AddPlayerControls(root, controller, base.stats, kind.size, (1 << CreatureLayer()) | (1 << SceneAnimalLayer()),
                               attackVar, doubleAttackVar);
     root.AddComponent<quest::QuestJournal>();
 
@@ -127,6 +133,7 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
         effects.Effects.push_back({1, "TrailRight", &AddTrail(root, "TrailRight", kind.size.length)});
     }
     AddFootsteps(root, controller);
+    AddVoice(root, &controller, kind.voice);
 
     engine::Renderer& look = AddLook(root, kind.size, kind.material);
 

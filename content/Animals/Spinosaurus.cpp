@@ -22,7 +22,9 @@ using engine::Vector3;
 
 constexpr const char* kGraph = "Animals/Graphs/Spinosaurus";
 constexpr const char* kAudio = "Animals/Audio/Spinosaurus/";
-constexpr const char* kMaterial = "Animals/Materials/Bear";
+constexpr const char* kMaterial = "Animals/Materials/Spinosaurus";
+constexpr const char* kModel = "Animals/Models/Spinosaurus";
+constexpr const char* kClips = "Animals/Clips/Spinosaurus";
 
 // The model at scale 1, in world units from the creature's origin (its feet).
 constexpr Vector3 kBoundsCentre{0, 3.2f, 0};
@@ -44,6 +46,26 @@ SceneObject& bone(const char* name, SceneObject& parent, Vector3 at) {
     return o;
 }
 
+engine::Transform* findDeep(engine::Transform& t, const std::string& name) {
+    if (t.sceneObject().name() == name) return &t;
+    for (int i = 0; i < t.childCount(); ++i)
+        if (engine::Transform* found = findDeep(*t.GetChild(i), name)) return found;
+    return nullptr;
+}
+
+// The model's bones the armature above does not carry yet (legs, arms, the tail's tip), made under
+// their parents by name at their rest offsets.
+void addModelBones(const engine::Mesh& mesh, SceneObject& armature) {
+    const auto& bones = mesh.skeleton();
+    for (const engine::MeshBone& b : bones) {
+        if (findDeep(armature.transform(), b.name)) continue;
+        engine::Transform* parent = b.parent >= 0 ? findDeep(armature.transform(), bones[static_cast<std::size_t>(b.parent)].name)
+                                                  : &armature.transform();
+        if (!parent) continue;
+        bone(b.name.c_str(), parent->sceneObject(), b.localPosition);
+    }
+}
+
 engine::AudioClip* clip(const std::string& name) {
     auto* c = engine::Resources::Load<engine::AudioClip>(kAudio + name);
     if (!c) engine::Log::Error("Creature/Spinosaurus: missing sound \"" + std::string(kAudio) + name + "\"");
@@ -58,6 +80,8 @@ void build(SceneObject& root) {
     look.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
     look.setLocalBounds({kBoundsCentre, kBoundsExtents});
     if (auto* m = engine::Resources::Load<engine::Material>(kMaterial)) look.setSharedMaterial(m);
+    engine::Mesh* mesh = engine::Resources::Load<engine::Mesh>(kModel);
+    if (!mesh || mesh->skeleton().empty()) engine::Log::Error(std::string("Creature/Spinosaurus: missing model \"") + kModel + "\"");
 
     auto& armature = SceneObject::Create("Armature", &root);
     auto& spine = bone("Spine", armature, kSpine);
@@ -77,11 +101,18 @@ void build(SceneObject& root) {
     tailShape.setDirection(2);
     tailShape.setRadius(kTailRadius);
     tailShape.setHeight(kTailLength);
+    if (mesh && !mesh->skeleton().empty()) {
+        addModelBones(*mesh, armature);
+        look.setSharedMesh(mesh);
+        look.BindBones(root.transform());
+        look.setLocalBounds({kBoundsCentre - kSpine, kBoundsExtents});  // the size the creature measures itself by
+    }
 
     auto& rb = root.AddComponent<engine::Rigidbody>();
     auto& animator = root.AddComponent<engine::Animator>();
     if (auto* graph = engine::Resources::Load<engine::AnimatorGraph>(kGraph)) animator.setRuntimeAnimatorController(graph);
     else engine::Log::Error(std::string("Creature/Spinosaurus: missing animator graph \"") + kGraph + "\"");
+    animator.setClipFolder(kClips);
     auto& voice = root.AddComponent<engine::AudioSource>();
     voice.playOnAwake = false;
     auto& bodySounds = root.AddComponent<engine::AudioSource>();

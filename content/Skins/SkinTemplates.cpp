@@ -5,6 +5,11 @@
 
 #include "Script/Skin/CharacterSelectChar.h"
 #include "Script/Skin/CharacterSkinData.h"
+#include "Script/UI/DragRotate.h"
+#include "content/Animals/AnimalParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorGraph.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -27,37 +32,39 @@ struct ScreenAnimal {
     int price = 0;
     std::string material;
     std::string skinData;
-    float length = 1;
+    std::string graph = "Animals/Graphs/Animal";  // the animator graph its clips play in
 };
 
 const std::vector<ScreenAnimal>& Animals() {
     static const std::vector<ScreenAnimal> animals = {
         {.name = "Wolf", .description = "A swift hunter of the forest.", .price = 0,
-         .material = "Animals/Materials/Wolf", .skinData = "SkinData/Wolf", .length = 1.2f},
+         .material = "Animals/Materials/Wolf", .skinData = "SkinData/Wolf"},
         {.name = "Dolphin", .description = "Quick and playful in the water.", .price = 500,
-         .material = "Animals/Materials/Dolphin", .skinData = "SkinData/Dolphin", .length = 1.8f},
+         .material = "Animals/Materials/Dolphin", .skinData = "SkinData/Dolphin", .graph = "Animals/Graphs/Swimmer"},
         {.name = "Crocodile", .description = "At home on land and in the lake.", .price = 800,
-         .material = "Animals/Materials/Crocodile", .skinData = "SkinData/Crocodile", .length = 2.0f},
+         .material = "Animals/Materials/Crocodile", .skinData = "SkinData/Crocodile"},
         {.name = "Eagle", .description = "Rules the sky above the map.", .price = 1200,
-         .material = "Animals/Materials/Eagle", .skinData = "SkinData/Eagle", .length = 0.7f},
+         .material = "Animals/Materials/Eagle", .skinData = "SkinData/Eagle"},
     };
     return animals;
-}
-
-engine::SkinnedMeshRenderer& part(engine::SceneObject& root, const char* name, engine::Material* material) {
-    auto& obj = engine::SceneObject::Create(name, &root);
-    auto& renderer = obj.AddComponent<engine::SkinnedMeshRenderer>();
-    renderer.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
-    if (material) renderer.setSharedMaterial(material);
-    return renderer;
 }
 
 void BuildScreenAnimal(engine::SceneObject& root, int index, const ScreenAnimal& animal) {
     auto* material = engine::Resources::Load<engine::Material>(animal.material);
     if (!material) engine::Log::Error("Character Select/Animal" + std::to_string(index) + ": missing material \"" +
                                       animal.material + "\"");
-    part(root, "Body", material).transform().setLocalScale({0.6f, 0.6f, animal.length});
-    part(root, "Tail", material).transform().setLocalPosition({0, 0.2f, -animal.length * 0.6f});
+    // The animal's own model, breathing in its idle clip; a press on its box turns it round.
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.setRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorGraph>(animal.graph));
+    auto& body = engine::SceneObject::Create("Body", &root).AddComponent<engine::SkinnedMeshRenderer>();
+    body.setSharedMesh(&engine::Mesh::Primitive(engine::PrimitiveType::Capsule));
+    if (material) body.setSharedMaterial(material);
+    animals::AddModel(body, root, animal.name);
+    const engine::Mesh* mesh = body.sharedMesh();
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.setCenter(mesh->bounds().center);
+    box.setSize(mesh->bounds().size());
+    root.AddComponent<game::DragRotate>();
     auto& anchor = engine::SceneObject::Create("EffectAnchor", &root);
     anchor.transform().setLocalPosition({0, 0.5f, 0});
 

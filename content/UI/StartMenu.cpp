@@ -1,4 +1,5 @@
 #include "content/UI/StartMenu.h"
+#include "content/scenes/Backdrop.h"
 
 #include <memory>
 #include <string>
@@ -308,8 +309,11 @@ StartSceneUI& AddStartMenu() {
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
 
-    // The 3D character display's root; the character screens put the animal under it.
+    // The 3D character display's root, on the backdrop's stand; the character screens put the animal
+    // under it, turned three-quarters to the camera.
+    AddBackdrop({0, 1.45f, -4.6f}, {0, 0.55f, 0});
     auto& character = SceneObject::Create("CharacterParent");
+    character.transform().setRotation(engine::Quaternion::Euler(0, 215, 0));
 
     auto& ui = SceneObject::Create("StartSceneUI", &canvasObj).AddComponent<StartSceneUI>();
     ui.m_characterParent = character;

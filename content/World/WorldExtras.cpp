@@ -74,12 +74,16 @@ struct SceneAnimalKind {
     float life;
     float senseRadius;
     float speed;
+    const char* call;  // its idle call under the voices' folder
+    animal::BodySize body;  // the model's size
 };
 const SceneAnimalKind kSceneAnimals[] = {
     // Goats run from the player; a hit only startles them (life is never lowered).
-    {.name = "Goat", .onSensePlayer = State::Evade, .life = 100, .senseRadius = 10, .speed = 3.5f},
+    {.name = "Goat", .onSensePlayer = State::Evade, .life = 100, .senseRadius = 10, .speed = 3.5f, .call = "GoatBleat",
+     .body = {.radius = 0.28f, .length = 1.0f, .height = 1.0f}},
     // Geese chase the player and fall to the first hit.
-    {.name = "Goose", .onSensePlayer = State::Pursue, .life = 0, .senseRadius = 14, .speed = 2.5f},
+    {.name = "Goose", .onSensePlayer = State::Pursue, .life = 0, .senseRadius = 14, .speed = 2.5f, .call = "GooseHonk",
+     .body = {.radius = 0.25f, .length = 0.8f, .height = 0.9f}},
 };
 
 void buildFish(SceneObject& root, const FishKind& kind) {
@@ -95,7 +99,7 @@ void buildFish(SceneObject& root, const FishKind& kind) {
     auto& animator = root.AddComponent<engine::Animator>();
     animator.setRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorGraph>(kSwimmerGraph));
     auto& look = animals::AddLook(root, {.radius = kind.radius, .length = kind.radius * 3, .height = kind.radius * 2},
-                                  "Animals/Materials/Dolphin");
+                                  "Animals/Materials/" + kind.name);
     auto& stats = root.AddComponent<game::AnimalStats>();
     stats.CreatureName = kind.name;
     stats.isAnimal = false;
@@ -120,14 +124,17 @@ void buildSchool(SceneObject& root) {
 }
 
 void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
-    root.setLayer(animals::PlayerLayer());  // the layer the evade ground test looks through
+    // Their own layer: the player's bites reach it, the player's triggers and zones never hear it.
+    root.setLayer(animals::SceneAnimalLayer());
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.setRadius(0.4f);
     capsule.setHeight(1.2f);
     root.AddComponent<engine::NavMeshAgent>().speed = kind.speed;
     root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
         engine::Resources::Load<engine::AnimatorGraph>(kSceneAnimalGraph));
+    animals::AddLook(root, kind.body, "Animals/Materials/" + kind.name);
     AddMiniMapMarker(root, kind.name);
+    animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + kind.call}, .idleMin = 6, .idleMax = 16});
     auto& action = root.AddComponent<game::SceneWildAnimalAction>();
     action.life = kind.life;
     // The player's bites and claws reach it as they reach creatures; a dead one goes after its fall.
@@ -137,7 +144,7 @@ void buildSceneAnimal(SceneObject& root, const SceneAnimalKind& kind) {
     // At the default 0.4 an evade step within six units is shorter than what an agent takes as a move.
     action.evadeSpeed = 2;
     auto& sense = SceneObject::Create("Sense", &root);
-    sense.setLayer(animals::PlayerLayer());
+    sense.setLayer(animals::SceneAnimalLayer());
     auto& sphere = sense.AddComponent<engine::SphereCollider>();
     sphere.setRadius(kind.senseRadius);
     sphere.setIsTrigger(true);
@@ -173,7 +180,8 @@ SceneObject& triggerBox(const std::string& name, Vector3 at, Vector3 size) {
 
 void addBirds(engine::Vector2 start) {
     auto& flockObj = triggerBox("Birds", onGround({start.x + 40, start.y + 60}, 10), {30, 30, 30});
-    flockObj.AddComponent<engine::AudioSource>();
+    flockObj.AddComponent<engine::AudioSource>().clip =
+        engine::Resources::Load<engine::AudioClip>(std::string(animals::kVoice) + "FlockTakeoff");
     flockObj.AddComponent<quest::QuestMessageEvents>().messages = {{"Reach", "Birds", {}}};
     auto& roost = SceneObject::Create("Roost", &flockObj);
     roost.transform().setLocalPosition({0, 2, 0});
@@ -250,10 +258,18 @@ void RegisterWorldTemplates() {
         root.setTag("Pigeon");
         // Perched until the player's animal comes near.
         root.AddComponent<flock::Bird>().setEnabled(false);
+        animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + "BirdChirp"}, .idleMin = 10, .idleMax = 30});
         root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
             engine::Resources::Load<engine::AnimatorGraph>(kSceneAnimalGraph));
+        animals::AddLook(root, {.radius = 0.12f, .length = 0.32f, .height = 0.25f}, "Animals/Materials/Pigeon");
     });
-    engine::Templates::Register("Birds/Gull", [](SceneObject& root) { root.AddComponent<flock::FlockAgent>(); });
+    engine::Templates::Register("Birds/Gull", [](SceneObject& root) {
+        root.AddComponent<flock::FlockAgent>();
+        root.AddComponent<engine::Animator>().setRuntimeAnimatorController(
+            engine::Resources::Load<engine::AnimatorGraph>("Animals/Graphs/Flyer"));
+        animals::AddLook(root, {.radius = 0.15f, .length = 0.45f, .height = 0.3f}, "Animals/Materials/Gull");
+        animals::AddVoice(root, nullptr, {.idle = {std::string(animals::kVoice) + "GullCall"}, .idleMin = 12, .idleMax = 40});
+    });
 }
 
 std::vector<MapCreature> LakeCreatures(const MapWorld& world) {

@@ -1,5 +1,6 @@
 #include "content/scenes/GameScene.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -7,14 +8,18 @@
 #include "Script/AI/EmenySpawnManager.h"
 #include "Script/AI/SpawnManager.h"
 #include "Script/LoadPlayer.h"
+#include "Script/UI/GameSceneUI.h"
 #include "Script/Skill/UISkillList.h"
 #include "Script/TeleportMiniMapClickEvent.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/Effects/EffectTemplates.h"
+#include "engine/audio/AudioClip.h"
+#include "packages/animal/Footsteps.h"
 #include "content/PhysicsLayers.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/MapLooks.h"
 #include "content/World/MapPictures.h"
 #include "content/World/WorldExtras.h"
 #include "engine/core/Runtime.h"
@@ -24,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Settings.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
@@ -146,6 +152,30 @@ sky::WeatherPreset* addPreset(const Weather& weather) {
     return static_cast<sky::WeatherPreset*>(&engine::Resources::Add(std::string("Weather/") + weather.name, std::move(p)));
 }
 
+// Each map's music loop: the single map and Green Valley share theirs.
+std::string MapMusic(int mapId) {
+    switch (mapId) {
+        case 2: return "Audio/Music/DryPlains";
+        case 3: return "Audio/Music/MistyLakes";
+        default: return "Audio/Music/GreenValley";
+    }
+}
+
+// Steps on each map's ground: grass (the animals' own), dry earth on the plains, mud by the lakes.
+void InstallGroundSteps(int mapId) {
+    const char* ground = mapId == 2 ? "Dirt" : mapId == 3 ? "Mud" : nullptr;
+    animal::Footsteps::SetGroundProvider([ground]() {
+        animal::Footsteps::Clips clips;
+        if (!ground) return clips;
+        for (int i = 1; i <= 3; ++i) {
+            const std::string path = std::string("Animals/Audio/Steps/") + ground + std::to_string(i);
+            if (auto* c = engine::Resources::Load<engine::AudioClip>(path)) clips.emplace_back(c);
+            else engine::Log::Error("GameScene: missing sound \"" + path + "\"");
+        }
+        return clips;
+    });
+}
+
 // The mini-map shows this map's own terrain from above (made once per map).
 void showTerrainOnMiniMap(SceneObject& canvas, const MapWorld& world, const engine::TerrainData& terrain) {
     auto* map = canvas.GetComponentInChildren<game::TeleportMiniMapClickEvent>(true);
@@ -172,6 +202,13 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     const int walkLayer = engine::LayerMask::NameToLayer("WalkLayer");
     const int waterLayer = engine::LayerMask::NameToLayer("Water");
 
+    AddMapDetailMeshes();
+    // Fog for depth in the map's own air: a light haze, the plains' dust, the lakes' mist.
+    const MapLook& mapLook = MapLookOf(world.mapId);
+    engine::RenderSettings::setFog(true);
+    engine::RenderSettings::setFogColor(mapLook.fog);
+    engine::RenderSettings::setFogDistances(mapLook.fogStart, mapLook.fogEnd);
+
     auto& terrainObj = SceneObject::Create("Terrain");
     terrainObj.setLayer(walkLayer);
     terrainObj.AddComponent<engine::Terrain>().setTerrainData(prepared.terrain);
@@ -197,8 +234,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     auto& look = rig.AddComponent<animal::FreeLookCamera>();
     look.cam = camera;
     // Animals move and get out of the way: only the ground and the props hold the camera back.
-    look.obstacleLayers =
-        engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) & ~(1 << content::animals::CreatureLayer());
+    look.obstacleLayers = engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) &
+                          ~(1 << content::animals::CreatureLayer()) & ~(1 << content::animals::SceneAnimalLayer());
 
     auto& canvasObj = SceneObject::Create("CanvasMain");
     canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
@@ -263,7 +300,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     AddQuestSystem(canvasObj, lakeObj, /*withOpenButton=*/false);
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
-    AddGameHud(canvasObj);
+    AddGameHud(canvasObj).BackgroundChip = engine::Resources::Load<engine::AudioClip>(MapMusic(world.mapId));
+    InstallGroundSteps(world.mapId);
     showTerrainOnMiniMap(canvasObj, world, *prepared.terrain);
 
     // Last, so that everything it points at the animal already exists.
@@ -288,6 +326,11 @@ std::string GameSceneName(int mapId) {
 PreparedWorld PrepareWorld(const MapWorld& world, const engine::PrepareProgress& progress) {
     PreparedWorld out;
     out.terrain = engine::TerrainGenerator::Generate(world.terrain);
+    // Plants keep off the level areas (DressTerrain) and the creatures' spawn zones.
+    std::vector<KeepClear> keep;
+    for (const MapCreature& c : world.creatures)
+        keep.push_back({{c.zoneCenter.x, c.zoneCenter.z}, std::max(c.zoneSize.x, c.zoneSize.z) * 0.5f});
+    DressTerrain(*out.terrain, world.terrain, MapLookOf(world.mapId), keep);
     if (progress) progress(0.3f);
     out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, {}, [&](float p) {
         if (progress) progress(0.3f + 0.7f * p);

@@ -8,9 +8,13 @@
 
 #include "Script/AI/CreatureAI.h"
 #include "Script/AI/ManagerAI.h"
+#include "Script/Skill/AudioManager.h"
 #include "Script/UI/UiShortcuts.h"
 #include "content/UI/MenuBuild.h"
 #include "content/Animals/Spinosaurus.h"
+#include "content/FirstSceneServices.h"
+#include "content/World/MapLooks.h"
+#include "engine/render/Settings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -141,10 +145,16 @@ float groundAt(const engine::Terrain& terrain, Vector2 at) {
 }
 
 void buildHerd(engine::Scene& scene) {
+    if (game::AudioManager::main) PlaySceneMusic("Audio/Music/HerdValley");
     std::shared_ptr<engine::TerrainData> data;
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
     if (!data) data = engine::TerrainGenerator::Generate(HerdTerrainSettings());
     paintMeadow(*data);
+    const MapLook& look = HerdValleyLook();
+    data->setPaint(look.paint);
+    engine::RenderSettings::setFog(true);
+    engine::RenderSettings::setFogColor(look.fog);
+    engine::RenderSettings::setFogDistances(look.fogStart, look.fogEnd);
 
     auto& ground = SceneObject::Create("Terrain");
     ground.setLayer(engine::LayerMask::NameToLayer("WalkLayer"));

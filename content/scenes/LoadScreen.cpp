@@ -1,6 +1,7 @@
 #include "content/scenes/LoadScreen.h"
 
 #include "Script/UI/LoadingSceneManager.h"
+#include "content/scenes/Backdrop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +24,7 @@ engine::UiRect& fill(SceneObject& obj) {
 engine::SceneDefinition LoadScreenScene() {
     return {"LoadScreen",
             [](engine::Scene&) {
+                AddBackdrop({7, 2.6f, -10}, {0, 1.2f, 2});
                 auto& canvasObj = SceneObject::Create("Canvas");
                 canvasObj.setLayer(5);
                 canvasObj.AddComponent<engine::Canvas>().sortingOrder = 10;
@@ -33,7 +35,8 @@ engine::SceneDefinition LoadScreenScene() {
 
                 auto& panel = SceneObject::Create("LoadingPanel", &canvasObj);
                 fill(panel);
-                panel.AddComponent<engine::Image>().color = engine::Color{0.08f, 0.12f, 0.1f, 1};
+                // A veil over the backdrop, dark enough for the bar and the tips to read.
+                panel.AddComponent<engine::Image>().color = engine::Color{0.05f, 0.08f, 0.07f, 0.45f};
                 panel.SetActive(false);
 
                 auto& barObj = SceneObject::Create("LoadingProgressBar", &panel);

@@ -59,6 +59,7 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 void Animator::setRuntimeAnimatorController(AnimatorGraph* graph) {
+    unbindPose();
     graph_ = Ref<AnimatorGraph>(graph);
     warned_.clear();
     Rebind();
@@ -70,6 +71,7 @@ void Animator::Rebind() {
     next_ = -1;
     currentTime_ = nextTime_ = transitionElapsed_ = transitionDuration_ = 0;
     transitionFromAny_ = false;
+    unbindPose();
     AnimatorGraph* g = graph_.get();
     if (!g) return;
     for (auto& p : g->parameters()) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
@@ -248,6 +250,12 @@ void Animator::Advance(float deltaTime) {
     if (!g) return;
     if (current_ < 0 || values_.size() != g->parameters().size()) Rebind();
     if (cullingMode == AnimatorCullingMode::CullCompletely && !anyRendererVisible()) return;
+    advanceStates(deltaTime);
+    pose();
+}
+
+void Animator::advanceStates(float deltaTime) {
+    AnimatorGraph* g = graph_.get();
 
     // Playing backwards is not supported: a negative speed (the animator's or a state's) holds the
     // animation still.

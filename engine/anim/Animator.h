@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -37,15 +40,34 @@ struct AnimatorTransitionInfo {
 // states. Advanced once a frame in Phase::Animate (after the timers and routines, before LateUpdate)
 // by the frame's game time times `speed`. Only layer 0 exists. An animator that was disabled starts
 // again from its default state with default parameters when it is enabled again.
+//
+// Posing: each state's clip (or blend of clips by a parameter) writes the local position, rotation and
+// scale of the bones it has curves for, found by name among the animator's object and its descendants;
+// during a transition the two states' poses are mixed by the transition's progress. Root motion is off:
+// the animator's own object is never moved. Bones are only posed while a skinned renderer under the
+// animator was visible at the last pass, except the bones something else reads (a bone carrying a
+// component or an object that is not a bone, such as a weapon socket, a collider or an effect), and
+// their parents, which are posed every frame.
 class Animator : public Behaviour {
 public:
     using EngineComponent = Animator;  // an engine component, not a game script
+    Animator();
+    ~Animator() override;
     static int StringToHash(std::string_view text) { return engine::StringToHash(text); }
 
     float speed = 1;
     // CullCompletely stops advancing while none of the renderers on this object and below it is
     // visible (an animator without renderers keeps going); the other modes always advance.
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+
+    // Where state clip names are looked up: "<clipFolder>/<clip>" first, then the name as a path
+    // ("Animals/Clips/Wolf" + "Walk"), so one graph serves many models. A clip found in neither place
+    // is logged once and that state poses nothing.
+    const std::string& clipFolder() const { return clipFolder_; }
+    void setClipFolder(std::string folder);
+    // Called with each clip event as the playing clip's time passes it (once per pass; events of the
+    // heavier clip of a blend, of both states during a transition).
+    void AddEventListener(std::function<void(const AnimationEvent&)> listener);
 
     AnimatorGraph* runtimeAnimatorController() const { return graph_.get(); }
     // Sets the graph and starts it from its default state with default parameters.
@@ -77,7 +99,8 @@ public:
     bool IsInTransition(int layer) const;
     AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
 
-    // Back to the default state with default parameters and no trigger set.
+    // Back to the default state with default parameters and no trigger set; the bones are found by
+    // name again (after a model swap).
     void Rebind();
     // Moves the state machine on by deltaTime seconds (scaled by speed); the frame hook calls this.
     void Advance(float deltaTime);
@@ -98,6 +121,15 @@ private:
     void take(const AnimatorGraph::Transition& t);
     AnimatorStateInfo infoOf(int state, float time) const;
     bool anyRendererVisible() const;
+    // Poses the bones from the states' clips and hands out the clip events (AnimatorPose.cpp).
+    void pose();
+    void unbindPose();
+    void advanceStates(float deltaTime);
+
+    struct Posing;  // bones bound by name, the states' clips, what was last played
+    std::unique_ptr<Posing> posing_;
+    std::string clipFolder_;
+    std::vector<std::function<void(const AnimationEvent&)>> listeners_;
 
     Ref<AnimatorGraph> graph_;
     mutable std::vector<Value> values_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/util/JsonFields.h"
 
 namespace engine {
@@ -96,6 +97,23 @@ void AnimatorGraph::FromJson(const nlohmann::json& j) {
         if (state.length <= 0) s.Fail("length", "must be above 0 seconds");
         state.speed = s.Float("speed", 1);
         state.loop = s.Bool("loop", false);
+        state.clip = s.String("clip");
+        if (s.Has("blend")) {
+            if (!state.clip.empty()) s.Fail("blend", "cannot come with \"clip\"");
+            const JsonFields blend(s.Object("blend").json(), s.where() + ".blend");
+            const std::string param = blend.RequiredString("param");
+            state.blendParameter = FindParameter(param);
+            if (state.blendParameter < 0 ||
+                parameters_[static_cast<std::size_t>(state.blendParameter)].type != AnimatorControllerParameterType::Float)
+                blend.Fail("param", "\"" + param + "\" is not a float parameter of the graph");
+            for (const JsonFields& m : blend.Objects("motions")) {
+                Motion motion{m.RequiredString("clip"), m.Float("threshold", 0)};
+                if (!state.blend.empty() && motion.threshold <= state.blend.back().threshold)
+                    m.Fail("threshold", "must rise from motion to motion");
+                state.blend.push_back(std::move(motion));
+            }
+            if (state.blend.empty()) blend.Fail("motions", "must list at least one clip");
+        }
         state.shortNameHash = StringToHash(state.name);
         state.fullPathHash = StringToHash(std::string(kLayerName) + "." + state.name);
         states_.push_back(std::move(state));
@@ -151,6 +169,9 @@ void AnimatorGraph::FromJson(const nlohmann::json& j) {
     readTransitions("anyStateTransitions", true, anyState_);
 }
 
-void RegisterAnimationAssetTypes() { Resources::RegisterType<AnimatorGraph>("AnimatorGraph"); }
+void RegisterAnimationAssetTypes() {
+    Resources::RegisterType<AnimatorGraph>("AnimatorGraph");
+    Resources::RegisterType<AnimationClip>("AnimationClip");
+}
 
 }  // namespace engine

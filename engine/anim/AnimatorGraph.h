@@ -16,13 +16,18 @@ enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 // The state machine an Animator runs, one layer ("Base Layer"). Loaded from a data asset:
 //   {"type": "AnimatorGraph",
 //    "parameters": [{"name": "Move", "type": "int", "default": 0}, {"name": "Death", "type": "trigger"}],
-//    "states": [{"name": "Idle", "length": 2.0, "speed": 1, "loop": true}, ...],
+//    "states": [{"name": "Idle", "length": 2.0, "speed": 1, "loop": true, "clip": "Idle"},
+//               {"name": "Locomotion", "loop": true, "blend": {"param": "Vertical", "motions": [
+//                   {"clip": "Walk", "threshold": 0.3}, {"clip": "Trot", "threshold": 0.6},
+//                   {"clip": "Run", "threshold": 1.0}]}}, ...],
 //    "defaultState": "Idle",
 //    "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"param": "Move", "mode": "Greater",
 //                     "threshold": 0}], "hasExitTime": false, "exitTime": 1, "duration": 0.25}],
 //    "anyStateTransitions": [{"to": "Die", "conditions": [{"param": "Death", "mode": "If"}]}]}
 // Defaults: parameter default 0/false, state length 1 s, speed 1, loop false, default state the first
-// one, exitTime 1 (normalised), duration 0 s. A graph that does not hold together (unknown names,
+// one, exitTime 1 (normalised), duration 0 s, no clip. A state's clip (or a blend's) is a clip name the
+// animator looks up (see Animator::clipFolder); its normalised time drives the clip. A blend's parameter
+// is a float and its thresholds rise. A graph that does not hold together (unknown names,
 // duplicate names, a condition mode that does not fit its parameter, a transition with neither
 // conditions nor exit time) is refused with a message naming the fault.
 class AnimatorGraph : public DataAsset {
@@ -36,8 +41,16 @@ public:
         int defaultInt = 0;
         bool defaultBool = false;
     };
+    // One clip of a blend and the parameter value where it weighs fully.
+    struct Motion {
+        std::string clip;
+        float threshold = 0;
+    };
     struct State {
         std::string name;
+        std::string clip;           // empty for none (or a blend)
+        int blendParameter = -1;    // index into parameters() for a blend state, else -1
+        std::vector<Motion> blend;  // by rising threshold
         float length = 1;  // seconds at speed 1
         float speed = 1;
         bool loop = false;
@@ -83,7 +96,7 @@ private:
     int defaultState_ = 0;
 };
 
-// Makes "AnimatorGraph" data assets loadable; call once before loading content (safe to repeat).
+// Makes "AnimatorGraph" and "AnimationClip" data assets loadable; call once before loading content (safe to repeat).
 void RegisterAnimationAssetTypes();
 
 }  // namespace engine

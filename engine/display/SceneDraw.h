@@ -8,11 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
 class Camera;
-class Mesh;
+class Material;
 class Renderer;
 class Texture;
 class TerrainData;
@@ -39,10 +40,12 @@ private:
     GLuint white_ = 0;
 };
 
-// Draws the 3D part of the rendering model for each camera: the sky, the terrains, mesh, skinned and
-// sprite renderers inside the camera's view volume (opaque first, then transparent back to front),
-// particles as camera-facing quads, lit by one directional light with shadows within the quality
-// setting's shadow distance.
+// Draws the 3D part of the rendering model for each camera, pass by pass (each pass in a file of its
+// own): the shadow map, the sky, the terrains (splat-textured), the terrains' scattered meshes, the
+// opaque mesh, skinned and sprite renderers inside the camera's view volume (instanced by mesh,
+// sub-mesh and texture; skinned on the GPU), then transparent ones back to front and particles as
+// camera-facing spots. Lit by one sun with shadows within the quality setting's shadow distance, sky
+// ambient and the render settings' fog; output in sRGB.
 class SceneDraw {
 public:
     explicit SceneDraw(TextureCache& textures);
@@ -59,67 +62,104 @@ public:
     int drawCalls() const { return drawCalls_; }
     void ResetDrawCalls() { drawCalls_ = 0; }
 
-    // The sun: direction the light travels (normalised) and its colour.
+    // The sun: direction the light travels (normalised) and its colour (sRGB).
     Vector3 lightDirection{-0.35f, -0.8f, 0.45f};
     Color lightColor{1.0f, 0.96f, 0.88f, 1};
+    // Ambient light where there is no skybox (sRGB); with one it follows the sky's colour.
     Color ambientColor{0.42f, 0.45f, 0.52f, 1};
 
 private:
     struct GpuMesh {
         Ref<Mesh> source;
+        std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
-        int vertexCount = 0;
-        std::size_t triangleCount = 0;
+        std::vector<SubMesh> subMeshes;
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
-    // corner) and its run of indices, so chunks outside the view are not drawn.
+    // corner) and its run of indices, so chunks outside the view are not drawn; and its scattered
+    // meshes by chunk.
     struct TerrainChunk {
         Bounds box;
         int firstIndex = 0;
         int indexCount = 0;
     };
+    struct DetailInstance {
+        int prototype;  // index into GpuTerrain::prototypes
+        Mat4 model;
+    };
+    struct DetailChunk {
+        Bounds box;  // relative to the terrain's corner
+        std::vector<DetailInstance> instances;
+    };
+    struct DetailPrototype {
+        Ref<Mesh> mesh;
+        std::vector<Ref<Material>> materials;
+        float drawDistance = 0;
+        bool castsShadow = true;
+    };
     struct GpuTerrain {
         std::weak_ptr<TerrainData> source;
         std::uint64_t version = 0;
+        std::size_t trees = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<TerrainChunk> chunks;
+        std::vector<DetailPrototype> prototypes;
+        std::vector<DetailChunk> details;
     };
     struct Item {
         Renderer* renderer;
         Mat4 model;
-        const GpuMesh* mesh;
+        const GpuMesh* mesh;  // nullptr for a sprite (the unit quad)
+        int subMesh;
         Color color;
         GLuint texture;
         float distance;
+        int firstBoneRow;  // into the frame's bone buffer; -1 when not skinned
+        bool castsShadow = true;
     };
 
+    // SceneMeshes.cpp
     GpuMesh* meshFor(Mesh& mesh);
-    GpuTerrain* terrainFor(const std::shared_ptr<TerrainData>& data);
-    void collect(const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent);
-    void drawSky(const Camera& camera);
-    void drawShadowMap(const Camera& camera, const std::vector<Item>& casters);
-    // Draws items in order; `instanced` draws the meshes among them grouped by mesh and texture.
-    void drawItems(const std::vector<Item>& items, const Mat4& viewProjection, bool instanced);
-    // One instanced draw per run of items with the same mesh and texture (the program is set).
-    void drawInstanced(std::vector<const Item*>& items);
-    void drawTerrains(const Camera& camera, const Mat4& viewProjection);
-    void drawParticles(const Camera& camera, const Mat4& viewProjection);
+    int addBones(const class SkinnedMeshRenderer& renderer);
+    void uploadBones();
+    // SceneDraw.cpp
+    void collect(const Camera& camera);
+    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance);
     void setLitUniforms(const Camera& camera);
+    // SkyPass.cpp
+    void drawSky(const Camera& camera);
+    // ShadowPass.cpp
+    void drawShadowMap(const Camera& camera);
+    // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
+    void drawInstanced(std::vector<const Item*>& items);
+    void drawOpaque(const Mat4& viewProjection);
+    // TransparentPass.cpp
+    void drawTransparent(const Mat4& viewProjection);
+    void drawParticles(const Camera& camera, const Mat4& viewProjection);
+    // TerrainPass.cpp
+    GpuTerrain* terrainFor(const std::shared_ptr<TerrainData>& data);
+    void makeSplatLayers();
+    void drawTerrains(const Camera& camera, const Mat4& viewProjection);
+    // DetailPass.cpp
+    void buildDetails(GpuTerrain& gpu, const TerrainData& data);
+    void collectDetails(const Camera& camera);
 
     TextureCache& textures_;
     bool ok_ = false;
-    GLuint lit_ = 0, sky_ = 0, depth_ = 0, unlit_ = 0;
+    GLuint lit_ = 0, sky_ = 0, depth_ = 0, unlit_ = 0, terrain_ = 0;
     GLuint skyVao_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
-    GLuint instanceVbo_ = 0;  // per-instance model matrices and colours
+    GLuint instanceVbo_ = 0;  // per-instance model matrices, colours and first bone rows
+    GLuint boneBuffer_ = 0, boneTexture_ = 0;
+    GLuint splatLayers_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     bool shadowsOn_ = false;
     Mat4 lightViewProjection_;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const TerrainData*, GpuTerrain> terrains_;
     std::vector<Item> opaque_, transparent_;
+    std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
 };
 

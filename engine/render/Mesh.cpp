@@ -1,6 +1,5 @@
 #include "engine/render/Mesh.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -11,60 +10,29 @@ namespace engine {
 namespace {
 struct MeshStore {
     std::vector<std::unique_ptr<Mesh>> meshes;
-    std::array<Mesh*, 5> primitives{};
 };
 
-// A latitude-longitude sphere of radius r whose upper half is lifted by `lift` and lower half lowered
-// by it: lift 0 gives a sphere, lift > 0 a capsule.
-void buildRoundShape(Mesh& m, float r, float lift) {
-    constexpr int rings = 8, segments = 12;
-    std::vector<Vector3> v;
-    std::vector<int> t;
-    v.push_back({0, r + lift, 0});
-    for (int i = 1; i < rings; ++i) {
-        float phi = Mathf::PI * static_cast<float>(i) / rings;
-        float y = std::cos(phi) * r + (i < rings / 2 ? lift : (i > rings / 2 ? -lift : 0.0f));
-        float rr = std::sin(phi) * r;
-        for (int s = 0; s < segments; ++s) {
-            float th = 2 * Mathf::PI * static_cast<float>(s) / segments;
-            v.push_back({rr * std::cos(th), y, rr * std::sin(th)});
-        }
+bool checkIndices(const Mesh& m, const std::vector<int>& triangles) {
+    if (triangles.size() % 3 != 0) {
+        Log::Error("Mesh '" + m.name() + "': " + std::to_string(triangles.size()) +
+                   " triangle indices is not a multiple of three");
+        return false;
     }
-    v.push_back({0, -r - lift, 0});
-    const int last = static_cast<int>(v.size()) - 1;
-    auto ring = [&](int i, int s) { return 1 + (i - 1) * segments + (s % segments); };
-    for (int s = 0; s < segments; ++s) t.insert(t.end(), {0, ring(1, s + 1), ring(1, s)});
-    for (int i = 1; i < rings - 1; ++i)
-        for (int s = 0; s < segments; ++s)
-            t.insert(t.end(), {ring(i, s), ring(i, s + 1), ring(i + 1, s), ring(i + 1, s), ring(i, s + 1),
-                               ring(i + 1, s + 1)});
-    for (int s = 0; s < segments; ++s) t.insert(t.end(), {last, ring(rings - 1, s), ring(rings - 1, s + 1)});
-    m.setVertices(std::move(v));
-    m.setTriangles(std::move(t));
-}
-
-void buildGrid(Mesh& m, float size, int cells, bool xz) {
-    std::vector<Vector3> v;
-    std::vector<int> t;
-    for (int j = 0; j <= cells; ++j)
-        for (int i = 0; i <= cells; ++i) {
-            float a = (static_cast<float>(i) / cells - 0.5f) * size, b = (static_cast<float>(j) / cells - 0.5f) * size;
-            v.push_back(xz ? Vector3{a, 0, b} : Vector3{a, b, 0});
+    for (int i : triangles)
+        if (i < 0 || i >= m.vertexCount()) {
+            Log::Error("Mesh '" + m.name() + "': triangle index " + std::to_string(i) + " is outside its " +
+                       std::to_string(m.vertexCount()) + " vertices");
+            return false;
         }
-    auto at = [&](int i, int j) { return j * (cells + 1) + i; };
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i)
-            t.insert(t.end(), {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
-    m.setVertices(std::move(v));
-    m.setTriangles(std::move(t));
+    return true;
 }
 
-void buildCube(Mesh& m) {
-    std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-    m.setVertices(std::move(v));
-    m.setTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3,
-                    5, 3, 7, 5});
+template <class T>
+bool fits(const Mesh& m, const std::vector<T>& list, const char* what) {
+    if (list.empty() || static_cast<int>(list.size()) == m.vertexCount()) return true;
+    Log::Error("Mesh '" + m.name() + "': " + std::to_string(list.size()) + " " + what + " for " +
+               std::to_string(m.vertexCount()) + " vertices");
+    return false;
 }
 }  // namespace
 
@@ -76,21 +44,9 @@ Mesh& Mesh::Create(std::string name) {
     return *store.meshes.back();
 }
 
-Mesh& Mesh::Primitive(PrimitiveType type) {
-    auto& store = Runtime::Current().Service<MeshStore>();
-    Mesh*& slot = store.primitives[static_cast<std::size_t>(type)];
-    if (slot) return *slot;
-    static const char* names[] = {"Sphere", "Capsule", "Cube", "Plane", "Quad"};
-    Mesh& m = Create(names[static_cast<int>(type)]);
-    switch (type) {
-        case PrimitiveType::Sphere: buildRoundShape(m, 0.5f, 0.0f); break;
-        case PrimitiveType::Capsule: buildRoundShape(m, 0.5f, 0.5f); break;
-        case PrimitiveType::Cube: buildCube(m); break;
-        case PrimitiveType::Plane: buildGrid(m, 10.0f, 10, true); break;
-        case PrimitiveType::Quad: buildGrid(m, 1.0f, 1, false); break;
-    }
-    slot = &m;
-    return m;
+void Mesh::changed() {
+    ++version_;
+    boneBoundsDirty_ = true;
 }
 
 void Mesh::setVertices(std::vector<Vector3> vertices) {
@@ -98,24 +54,125 @@ void Mesh::setVertices(std::vector<Vector3> vertices) {
     for (int i : triangles_)
         if (i >= vertexCount()) {
             triangles_.clear();
+            subMeshes_.clear();
             break;
         }
+    auto drop = [&](auto& list) {
+        if (static_cast<int>(list.size()) != vertexCount()) list.clear();
+    };
+    drop(normals_);
+    drop(uv_);
+    drop(colors_);
+    drop(boneWeights_);
     RecalculateBounds();
+    changed();
+}
+
+void Mesh::setNormals(std::vector<Vector3> normals) {
+    if (!fits(*this, normals, "normals")) return;
+    for (auto& n : normals) {
+        float len = n.magnitude();
+        n = len > 1e-12f ? n / len : Vector3{0, 1, 0};
+    }
+    normals_ = std::move(normals);
+    changed();
+}
+
+void Mesh::setUv(std::vector<Vector2> uv) {
+    if (!fits(*this, uv, "texture coordinates")) return;
+    uv_ = std::move(uv);
+    changed();
+}
+
+void Mesh::setColors(std::vector<Color> colors) {
+    if (!fits(*this, colors, "colours")) return;
+    colors_ = std::move(colors);
+    changed();
+}
+
+void Mesh::setBoneWeights(std::vector<BoneWeight> weights) {
+    if (!fits(*this, weights, "bone weights")) return;
+    for (std::size_t v = 0; v < weights.size(); ++v) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (weights[v].weight[k] < 0 || weights[v].boneIndex[k] < 0) {
+                Log::Error("Mesh '" + name() + "': vertex " + std::to_string(v) + " has a negative bone weight or index");
+                return;
+            }
+            sum += weights[v].weight[k];
+        }
+        if (sum <= 0) {
+            Log::Error("Mesh '" + name() + "': the bone weights of vertex " + std::to_string(v) + " sum to 0");
+            return;
+        }
+        for (float& w : weights[v].weight) w /= sum;
+    }
+    boneWeights_ = std::move(weights);
+    changed();
 }
 
 void Mesh::setTriangles(std::vector<int> triangles) {
-    if (triangles.size() % 3 != 0) {
-        Log::Error("Mesh '" + name() + "': " + std::to_string(triangles.size()) +
-                   " triangle indices is not a multiple of three");
-        return;
-    }
-    for (int i : triangles)
-        if (i < 0 || i >= vertexCount()) {
-            Log::Error("Mesh '" + name() + "': triangle index " + std::to_string(i) + " is outside its " +
-                       std::to_string(vertexCount()) + " vertices");
-            return;
-        }
+    if (!checkIndices(*this, triangles)) return;
+    subMeshes_ = {SubMesh{0, static_cast<int>(triangles.size())}};
     triangles_ = std::move(triangles);
+    changed();
+}
+
+void Mesh::setSubMeshes(const std::vector<std::vector<int>>& subMeshes) {
+    for (auto& list : subMeshes)
+        if (!checkIndices(*this, list)) return;
+    triangles_.clear();
+    subMeshes_.clear();
+    for (auto& list : subMeshes) {
+        subMeshes_.push_back({static_cast<int>(triangles_.size()), static_cast<int>(list.size())});
+        triangles_.insert(triangles_.end(), list.begin(), list.end());
+    }
+    changed();
+}
+
+void Mesh::setSkeleton(std::vector<MeshBone> bones) {
+    std::vector<Matrix4x4> world(bones.size());
+    std::vector<Matrix4x4> bind(bones.size());
+    boneNames_.clear();
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        auto& b = bones[i];
+        if (b.parent >= static_cast<int>(i)) b.parent = -1;  // parents come first; anything else is a root
+        Matrix4x4 local = Matrix4x4::TRS(b.localPosition, b.localRotation.Normalized(), b.localScale);
+        world[i] = b.parent >= 0 ? world[static_cast<std::size_t>(b.parent)] * local : local;
+        bind[i] = world[i].inverse();
+        boneNames_.push_back(b.name);
+    }
+    skeleton_ = std::move(bones);
+    bindposes_ = std::move(bind);
+    changed();
+}
+
+void Mesh::setBindposes(std::vector<Matrix4x4> bindposes) {
+    bindposes_ = std::move(bindposes);
+    changed();
+}
+
+const std::vector<Bounds>& Mesh::boneBounds() const {
+    if (!boneBoundsDirty_) return boneBounds_;
+    boneBoundsDirty_ = false;
+    const std::size_t n = bindposes_.size();
+    boneBounds_.assign(n, Bounds{});
+    boneUsed_.assign(n, false);
+    for (std::size_t v = 0; v < boneWeights_.size() && v < vertices_.size(); ++v)
+        for (int k = 0; k < 4; ++k) {
+            const auto bone = static_cast<std::size_t>(boneWeights_[v].boneIndex[k]);
+            if (boneWeights_[v].weight[k] <= 0 || bone >= n) continue;
+            const Vector3 p = bindposes_[bone].MultiplyPoint(vertices_[v]);
+            if (!boneUsed_[bone]) boneBounds_[bone] = Bounds{p, {}};
+            else boneBounds_[bone].Encapsulate(p);
+            boneUsed_[bone] = true;
+        }
+    return boneBounds_;
+}
+
+bool Mesh::boneMovesVertices(int bone) const {
+    boneBounds();
+    return bone >= 0 && static_cast<std::size_t>(bone) < boneUsed_.size() && boneUsed_[static_cast<std::size_t>(bone)];
 }
 
 void Mesh::RecalculateBounds() {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Makes "Material" data assets loadable; call once before loading content (safe to repeat).
+// Makes "Material" and "Mesh" data assets loadable; call once before loading content (safe to repeat).
 void RegisterRenderAssetTypes();
 
 }  // namespace engine

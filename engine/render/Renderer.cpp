@@ -79,32 +79,6 @@ Bounds MeshRenderer::bounds() const {
     return TransformBounds(mesh ? mesh->bounds() : Bounds{}, transform());
 }
 
-std::vector<Transform*> SkinnedMeshRenderer::bones() const {
-    std::vector<Transform*> out;
-    out.reserve(bones_.size());
-    for (auto& b : bones_) out.push_back(b ? &b->transform() : nullptr);
-    return out;
-}
-
-void SkinnedMeshRenderer::setBones(const std::vector<Transform*>& bones) {
-    bones_.clear();
-    for (Transform* t : bones) bones_.emplace_back(t ? &t->sceneObject() : nullptr);
-}
-
-Transform* SkinnedMeshRenderer::rootBone() const { return rootBone_ ? &rootBone_->transform() : nullptr; }
-void SkinnedMeshRenderer::setRootBone(Transform* bone) { rootBone_ = Ref<SceneObject>(bone ? &bone->sceneObject() : nullptr); }
-
-Bounds SkinnedMeshRenderer::localBounds() const {
-    if (hasLocalBounds_) return localBounds_;
-    if (Mesh* m = mesh_.get()) return m->bounds();
-    return {};
-}
-
-Bounds SkinnedMeshRenderer::bounds() const {
-    Transform* root = rootBone();
-    return TransformBounds(localBounds(), root ? *root : transform());
-}
-
 Sprite* SpriteRenderer::sprite() const { return sprite_.get(); }
 void SpriteRenderer::setSprite(Sprite* sprite) { sprite_ = Ref<Sprite>(sprite); }
 

@@ -68,12 +68,18 @@ public:
     Bounds bounds() const override;
 };
 
-// Draws a mesh deformed by a skeleton of bone transforms.
+// Draws a mesh deformed by a skeleton of bone transforms: each vertex follows up to four bones by its
+// weights, through the bone's world matrix times the mesh's bind pose of that bone. Bones are scene
+// objects found by name under the model (BindBones), so a model swapped for another with the same bone
+// names keeps working once bound again.
 class SkinnedMeshRenderer : public Renderer {
 public:
     using EngineComponent = SkinnedMeshRenderer;  // an engine component, not a game script
     Mesh* sharedMesh() const { return mesh_.get(); }
-    void setSharedMesh(Mesh* mesh) { mesh_ = Ref<Mesh>(mesh); }
+    void setSharedMesh(Mesh* mesh) {
+        mesh_ = Ref<Mesh>(mesh);
+        posedValid_ = false;
+    }
     // The bone transforms in order (nullptr for a bone whose object was destroyed).
     std::vector<Transform*> bones() const;
     void setBones(const std::vector<Transform*>& bones);
@@ -86,14 +92,35 @@ public:
         localBounds_ = b;
         hasLocalBounds_ = true;
     }
+    // Once an animator has posed the bones, the box around the posed bones' vertex boxes carried by the
+    // root bone; before that the local bounds carried by the root bone (else its own transform).
     Bounds bounds() const override;
 
+    // Finds each of the mesh's bone names among `searchRoot` and its descendants (depth first, the
+    // first match) and makes the first bone the root bone. A name not found is logged and its slot
+    // stays empty. Gives the number of bones found.
+    int BindBones(Transform& searchRoot);
+    // Makes a scene object per bone of the mesh's rest skeleton under `parent` (nested as the skeleton,
+    // named as the bones) and binds them. Does nothing for a mesh without a skeleton.
+    void CreateBones(Transform& parent);
+    // Per bone: its world matrix times its bind pose (identity for an empty slot), as the GPU skins.
+    void BoneMatrices(std::vector<Matrix4x4>& out) const;
+    // Animators call this after moving the bones: the posed box is worked out again when next asked.
+    void MarkPosed() { posedDirty_ = true; }
+
 private:
+    void updatePosedBounds() const;
+    // The bones' world matrices, in bone order (identity for an empty slot).
+    void boneWorlds(std::vector<Matrix4x4>& out) const;
+
     Ref<Mesh> mesh_;
     std::vector<Ref<SceneObject>> bones_;
     Ref<SceneObject> rootBone_;
     Bounds localBounds_;
     bool hasLocalBounds_ = false;
+    mutable Bounds posedBounds_;  // relative to the root bone
+    mutable bool posedValid_ = false;
+    mutable bool posedDirty_ = false;
 };
 
 // Draws a sprite in the object's xy plane, tinted by `color`.

@@ -13,6 +13,9 @@ struct GraphicsState {
     ShadowQuality shadows = ShadowQuality::All;
     float shadowDistance = 150.0f;
     Ref<Material> skybox;
+    bool fog = false;
+    Color fogColor{0.7f, 0.75f, 0.8f, 1};
+    float fogStart = 0, fogEnd = 300;
 };
 GraphicsState& S() { return Runtime::Current().Service<GraphicsState>(); }
 }  // namespace
@@ -34,5 +37,15 @@ void QualitySettings::setShadowDistance(float distance) { S().shadowDistance = d
 
 Material* RenderSettings::skybox() { return S().skybox.get(); }
 void RenderSettings::setSkybox(Material* material) { S().skybox = Ref<Material>(material); }
+bool RenderSettings::fog() { return S().fog; }
+void RenderSettings::setFog(bool on) { S().fog = on; }
+Color RenderSettings::fogColor() { return S().fogColor; }
+void RenderSettings::setFogColor(Color color) { S().fogColor = color; }
+float RenderSettings::fogStartDistance() { return S().fogStart; }
+float RenderSettings::fogEndDistance() { return S().fogEnd; }
+void RenderSettings::setFogDistances(float start, float end) {
+    S().fogStart = start < 0 ? 0 : start;
+    S().fogEnd = end < S().fogStart ? S().fogStart : end;
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -26,6 +27,16 @@ public:
     // The sky material (its "_Rotation" float turns the sky), or nullptr.
     static Material* skybox();
     static void setSkybox(Material* material);
+    // Linear fog: none nearer than the start distance, full colour from the end distance on (world
+    // units from the eye). Off unless a scene turns it on.
+    static bool fog();
+    static void setFog(bool on);
+    static Color fogColor();
+    static void setFogColor(Color color);
+    static float fogStartDistance();
+    static float fogEndDistance();
+    // Negative distances become 0; an end nearer than the start is moved to it.
+    static void setFogDistances(float start, float end);
 };
 
 }  // namespace engine

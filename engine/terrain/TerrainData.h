@@ -1,10 +1,29 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+
+// A mesh the terrain scatters (a tree, a rock, a grass tuft): a Mesh resource path, its material
+// resource paths (one per sub-mesh; an empty list draws the mesh's vertex colours), and the distance
+// from the camera beyond which the window leaves it out.
+struct TerrainPrototype {
+    std::string mesh;
+    std::vector<std::string> materials;
+    float drawDistance = 400;
+};
+
+// One placed prototype: position in normalised terrain coordinates (x and z 0..1; y is ignored, the
+// window sets it on the surface), scale and turn about y in degrees.
+struct TreeInstance {
+    Vector3 position;
+    float widthScale = 1, heightScale = 1;
+    float rotation = 0;
+    int prototypeIndex = 0;
+};
 
 // A terrain's shape and grass: a square heightmap of resolution x resolution samples spread over
 // size.x by size.z, heights 0..1 of size.y, and detail layers (int grids with their own resolution).
@@ -50,8 +69,31 @@ public:
     // are skipped (logged), as is a call with too few values or a missing layer.
     void SetDetailLayer(int xBase, int yBase, int layer, int width, int height, const std::vector<int>& cells);
 
-    // Increases whenever the heights or the size change.
+    // Trees, rocks and other single meshes placed on the terrain (drawn instanced by the window; they
+    // have no colliders of their own).
+    const std::vector<TerrainPrototype>& treePrototypes() const { return treePrototypes_; }
+    void setTreePrototypes(std::vector<TerrainPrototype> prototypes) { treePrototypes_ = std::move(prototypes); }
+    const std::vector<TreeInstance>& treeInstances() const { return treeInstances_; }
+    void setTreeInstances(std::vector<TreeInstance> instances) { treeInstances_ = std::move(instances); }
+    // The mesh of each detail layer (grass tufts); a cell's value is the number of tufts in it.
+    const std::vector<TerrainPrototype>& detailPrototypes() const { return detailPrototypes_; }
+    void setDetailPrototypes(std::vector<TerrainPrototype> prototypes) { detailPrototypes_ = std::move(prototypes); }
+
+    // Increases whenever the heights, the size or the paint change.
     std::uint64_t version() const { return version_; }
+
+    // How the window paints the ground: a tint per splat layer (grass, dirt, rock, sand, snow)
+    // multiplied with the layer's colours, and how much level ground shows bare dirt in patches
+    // (0: none, 1: nearly all). A map's look (green meadows, dry plains, wet shores) is set here.
+    struct Paint {
+        Color tint[5] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+        float dirtPatches = 0.35f;
+    };
+    const Paint& paint() const { return paint_; }
+    void setPaint(const Paint& paint) {
+        paint_ = paint;
+        ++version_;
+    }
 
 private:
     // Calls fn(index in the width x height block, index in the detail grid) for every cell of the block
@@ -80,7 +122,10 @@ private:
     std::vector<float> heights_ = std::vector<float>(33 * 33, 0.0f);
     int detailResolution_ = 0;
     std::vector<std::vector<int>> detail_;
+    std::vector<TerrainPrototype> treePrototypes_, detailPrototypes_;
+    std::vector<TreeInstance> treeInstances_;
     std::uint64_t version_ = 1;
+    Paint paint_;
 };
 
 }  // namespace engine

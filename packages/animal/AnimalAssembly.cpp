@@ -92,6 +92,8 @@ Footsteps& AddFootsteps(engine::SceneObject& root, Animal& controller) {
     steps.source = &source;
     for (const char* clip : {"Animals/Audio/Step1", "Animals/Audio/Step2", "Animals/Audio/Step3"})
         if (auto* c = engine::Resources::Load<engine::AudioClip>(clip)) steps.clips.emplace_back(c);
+    for (const char* clip : {"Animals/Audio/Steps/Water1", "Animals/Audio/Steps/Water2", "Animals/Audio/Steps/Water3"})
+        if (auto* c = engine::Resources::Load<engine::AudioClip>(clip)) steps.waterClips.emplace_back(c);
     return steps;
 }
 

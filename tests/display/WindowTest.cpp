@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/ButtonSound.h"
 #include "display/WindowFixture.h"
@@ -17,6 +18,8 @@
 #include "engine/display/SoundOut.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Resources.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -258,6 +261,10 @@ class WindowSoundTest : public WindowTest, public ::testing::WithParamInterface<
 
 TEST_P(WindowSoundTest, a_button_click_sounds_from_the_click_on_unless_its_group_is_muted) {
     const float soundDb = GetParam();
+    // The start menu's music is silenced (its saved level and the mixer before anything plays), so
+    // that only the click can be heard.
+    game::PlayerPrefsKey::SetMusicValue(0);
+    if (auto* mixer = engine::Resources::Load<engine::AudioMixer>("Audio/MainMixer")) mixer->SetFloat("MusicVolume", -80);
     rt().scenes().Load(engine::Scenes::Names().front());
     Step(2);
     ASSERT_TRUE(window_->sound()) << "the disk audio driver opened";

@@ -104,7 +104,7 @@ TEST_F(QuestFlow, a_quest_goes_from_offer_to_claim_through_the_panel) {
     ASSERT_TRUE(shown(0, "Claim"));
     ASSERT_TRUE(shown(1, "Accept"));
     EXPECT_TRUE(shown(2, "Skip"));
-    EXPECT_EQ(engine::FindObject("CanvasMain/QuestPanel/Slot0/Caption")->GetComponent<engine::Text>()->text, "Kill 2Rabbit");
+    EXPECT_EQ(engine::FindObject("CanvasMain/QuestPanel/Slot0/Caption")->GetComponent<engine::Text>()->text, "Kill 2 Rabbit");
     EXPECT_EQ(engine::FindObject("CanvasMain/QuestPanel/Slot2/Caption")->GetComponent<engine::Text>()->text, "Reach the lake");
     tap("tap " + slotButton(1, "Accept") + "\nwait 0.2\ntap CanvasMain/QuestPanel/Close\nwait 0.2");
     EXPECT_EQ(pref("Game_Quest_1"), 1);

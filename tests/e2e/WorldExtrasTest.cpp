@@ -16,11 +16,13 @@
 #include "content/scenes/GameScene.h"
 #include "e2e/GameFlowFixture.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Settings.h"
 #include "engine/terrain/Terrain.h"
 #include "packages/animal/Animal.h"
 #include "packages/animal/HitTarget.h"
+#include "packages/animal/Interactable.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "packages/flock/FlockBox.h"
 #include "packages/flock/FlockController.h"
@@ -191,6 +193,51 @@ TEST_F(SceneAnimalHits, the_players_bites_startle_a_living_animal_and_kill_one_w
     auto& goose = engine::Instantiate(*engine::Templates::Find("SceneAnimal/Goose"));
     EXPECT_EQ(goose.GetComponent<game::SceneWildAnimalAction>()->life, 0);
     EXPECT_TRUE(goose.GetComponent<animal::IHitTarget>());
+}
+
+// Geese and goats have a layer of their own: one standing in the lake's quest trigger ("Reach" "Lake")
+// or in the rabbits' spawn zone sets off neither, while the player's animal walking in sets off both.
+// They carry a kinematic body here, so that the triggers do meet them (a scene animal without a body
+// never meets a trigger that has none): only the layer keeps them out.
+TEST_F(SceneAnimalHits, a_scene_animal_in_the_players_triggers_sets_off_nothing) {
+    PlayIntoGame();
+    engine::SceneObject* lake = engine::FindObject("LakeQuestTrigger");
+    engine::SceneObject* zone = engine::FindObject("SpawnZones/RabbitZone");
+    ASSERT_TRUE(lake);
+    ASSERT_TRUE(zone);
+    std::vector<std::string> heard;
+    lake->GetComponent<animal::Interactable>()->OnInteraction.AddListener(
+        [&heard](engine::SceneObject* who) { heard.push_back(who ? who->name() : "?"); });
+    game::EnemyState* rabbits = nullptr;
+    for (auto& s : SpawnManager::Instance->Enemys)
+        if (s.EnemyName == "Rabbit") rabbits = &s;
+    ASSERT_TRUE(rabbits);
+
+    auto place = [](const char* kind, engine::Vector3 at) {
+        auto& obj = engine::Instantiate(*engine::Templates::Find(kind));
+        obj.transform().setPosition(at);
+        obj.AddComponent<engine::Rigidbody>().setIsKinematic(true);
+        obj.GetComponent<game::SceneWildAnimalAction>()->SetState(nullptr, game::SceneWildAnimalAction::State::Nono);
+        if (auto* sense = obj.FindChild("Sense")) sense->SetActive(false);
+        return engine::Ref<engine::SceneObject>(obj);
+    };
+    auto goose = place("SceneAnimal/Goose", lake->transform().position());
+    auto goat = place("SceneAnimal/Goat", zone->transform().position());
+    for (int frame = 0; frame < 60; ++frame) {
+        Play([] { return false; }, 1);
+        goose->transform().setPosition(lake->transform().position());  // stays inside whatever it does
+        goat->transform().setPosition(zone->transform().position());
+    }
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(rabbits->IsPoolCreated);
+    EXPECT_TRUE(zone->activeSelf());
+
+    auto* player = game::Player::player->GetComponent<animal::Animal>();
+    player->Teleport(zone->transform().position());
+    EXPECT_TRUE(Play([&] { return rabbits->IsPoolCreated; }, 60 * 2));
+    player->Teleport(lake->transform().position() + engine::Vector3{0, 20, 0});
+    EXPECT_TRUE(Play([&] { return !heard.empty(); }, 60 * 2));
+    EXPECT_EQ(heard, std::vector<std::string>{game::Player::player->name()});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Script/AI/SpawnManager.h"
+#include "Script/Quest/UIQuestList.h"
 #include "Script/Skill/AudioManager.h"
 #include "Script/Skill/XTweenScale.h"
 #include "content/Content.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "packages/loc/LanguageData.h"
 #include "packages/loc/LanguageSource.h"
+#include "packages/loc/Localization.h"
 #include "packages/pool/SpawnPool.h"
 #include "support/EngineFixture.h"
 
@@ -126,7 +128,7 @@ TEST_F(FeedbackEffects, mission_cards_show_progress_or_the_complete_mark_with_th
     spawner->SpawnMissionTipEffect(2, 3, "Kill 3 Grey Wolf", nullptr);
     SceneObject* card = last("MissionTips", anchor);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(textOf(card, "Board/Title"), "Kill 3Grey Wolf");
+    EXPECT_EQ(textOf(card, "Board/Title"), "Kill 3 Grey Wolf");
     EXPECT_EQ(textOf(card, "Board/Num"), "2/3");
     EXPECT_FALSE(card->FindChild("Board/Complete")->activeSelf());
     EXPECT_TRUE(card->FindChild("Board/Slider")->activeSelf());
@@ -152,6 +154,19 @@ TEST_F(FeedbackEffects, mission_titles_fall_back_and_short_kill_names_do_not_bre
         spawner->SpawnMissionTipEffect(0, 1, name, nullptr);
         EXPECT_EQ(textOf(last("MissionTips", anchor), "Board/Title"), title) << name;
     }
+}
+
+// A count and a creature's name read apart in English and together in Chinese, on the quest panel's
+// captions as on the mission cards ("Kill 2Rabbit" had been shown).
+TEST_F(FeedbackEffects, kill_titles_part_the_count_from_the_name_as_the_language_writes) {
+    const std::pair<const char*, const char*> table[] = {{"English", "Kill 2 Rabbit"}, {"Chinese", "击杀2兔子"}};
+    for (auto [language, title] : table) {
+        loc::Localization::SetCurrentLanguage(language);
+        EXPECT_EQ(game::UIQuestList::Caption("Kill 2 Rabbit"), title) << language;
+        spawner->SpawnMissionTipEffect(1, 2, "Kill 2 Rabbit", nullptr);
+        EXPECT_EQ(textOf(last("MissionTips", anchor), "Board/Title"), title) << language;
+    }
+    loc::Localization::SetCurrentLanguage("English");
 }
 
 TEST_F(FeedbackEffects, missing_templates_are_logged_and_a_world_effect_is_not_pooled) {

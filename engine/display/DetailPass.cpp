@@ -1,0 +1,143 @@
+// The terrains' scattered meshes: trees and rocks (tree instances) and grass tufts (detail layers),
+// kept by chunk of the terrain and drawn instanced with the opaque meshes, each prototype out to its
+// draw distance.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Transform.h"
+#include "engine/display/SceneDraw.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainData.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+constexpr float kChunkSize = 64;  // world units along a side of a detail chunk
+constexpr int kMaxTuftsPerCell = 4;
+
+float sqrDistance(const Bounds& b, Vector3 p) {
+    const Vector3 lo = b.min(), hi = b.max();
+    const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+    return (q - p).sqrMagnitude();
+}
+
+float hash01(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
+}
+}  // namespace
+
+void SceneDraw::buildDetails(GpuTerrain& gpu, const TerrainData& data) {
+    gpu.prototypes.clear();
+    gpu.details.clear();
+    auto addPrototype = [&](const TerrainPrototype& p, bool shadow) {
+        DetailPrototype out;
+        out.mesh = Ref<Mesh>(Resources::Load<Mesh>(p.mesh));
+        if (!out.mesh) Log::Warning("Terrain: no mesh \"" + p.mesh + "\" for its scattered meshes");
+        for (const std::string& m : p.materials) {
+            out.materials.emplace_back(Resources::Load<Material>(m));
+            if (!out.materials.back()) Log::Warning("Terrain: no material \"" + m + "\" for mesh \"" + p.mesh + "\"");
+        }
+        out.drawDistance = p.drawDistance;
+        out.castsShadow = shadow;
+        gpu.prototypes.push_back(std::move(out));
+    };
+    for (const auto& p : data.treePrototypes()) addPrototype(p, true);
+    const int firstDetail = static_cast<int>(gpu.prototypes.size());
+    for (const auto& p : data.detailPrototypes()) addPrototype(p, false);
+
+    const Vector3 size = data.size();
+    const int across = std::max(1, static_cast<int>(std::ceil(size.x / kChunkSize)));
+    const int down = std::max(1, static_cast<int>(std::ceil(size.z / kChunkSize)));
+    gpu.details.assign(static_cast<std::size_t>(across * down), {});
+    auto place = [&](int prototype, float u, float v, float turn, Vector3 scale) {
+        const auto& proto = gpu.prototypes[static_cast<std::size_t>(prototype)];
+        if (!proto.mesh) return;
+        u = Mathf::Clamp01(u), v = Mathf::Clamp01(v);
+        const Vector3 at{u * size.x, data.GetInterpolatedHeight(u, v), v * size.z};
+        const int cx = std::min(across - 1, static_cast<int>(at.x / kChunkSize));
+        const int cz = std::min(down - 1, static_cast<int>(at.z / kChunkSize));
+        DetailChunk& chunk = gpu.details[static_cast<std::size_t>(cz * across + cx)];
+        const Bounds meshBox = proto.mesh->bounds();
+        const Mat4 model = Mat4::TRS(at, Quaternion::Euler(0, turn, 0), scale);
+        // The chunk's box grows around the placed mesh's box.
+        const float reach = std::max({meshBox.max().magnitude(), meshBox.min().magnitude()}) * std::max(scale.x, scale.y);
+        const Bounds placed{at, {reach, reach, reach}};
+        if (chunk.instances.empty()) chunk.box = placed;
+        else {
+            chunk.box.Encapsulate(placed.min());
+            chunk.box.Encapsulate(placed.max());
+        }
+        chunk.instances.push_back({prototype, model});
+    };
+    for (const TreeInstance& tree : data.treeInstances())
+        if (tree.prototypeIndex >= 0 && tree.prototypeIndex < firstDetail)
+            place(tree.prototypeIndex, tree.position.x, tree.position.z, tree.rotation,
+                  {tree.widthScale, tree.heightScale, tree.widthScale});
+    const int res = data.detailWidth();
+    for (int layer = 0; layer < data.detailLayerCount() && firstDetail + layer < static_cast<int>(gpu.prototypes.size()); ++layer) {
+        const std::vector<int> cells = data.GetDetailLayer(0, 0, res, res, layer);
+        for (int z = 0; z < res; ++z)
+            for (int x = 0; x < res; ++x) {
+                const int count = std::min(kMaxTuftsPerCell, cells[static_cast<std::size_t>(z * res + x)]);
+                for (int k = 0; k < count; ++k) {
+                    // Tufts sit at fixed random spots of their cell, turned and sized at random.
+                    const auto seed = static_cast<std::uint32_t>(((layer * res + z) * res + x) * kMaxTuftsPerCell + k);
+                    const float u = (static_cast<float>(x) + hash01(seed * 3 + 1)) / static_cast<float>(res);
+                    const float v = (static_cast<float>(z) + hash01(seed * 3 + 2)) / static_cast<float>(res);
+                    const float s = 0.75f + 0.5f * hash01(seed * 3 + 3);
+                    place(firstDetail + layer, u, v, hash01(seed * 7) * 360, {s, s, s});
+                }
+            }
+    }
+}
+
+void SceneDraw::collectDetails(const Camera& camera) {
+    const auto planes = camera.CalculateFrustumPlanes();
+    const Vector3 eye = camera.transform().position();
+    for (Terrain* terrain : Terrain::activeTerrains()) {
+        const auto& data = terrain->terrainData();
+        if (!data || !terrain->isActiveAndEnabled()) continue;
+        GpuTerrain* gpu = terrainFor(data);
+        if (gpu->prototypes.empty()) continue;
+        float farthest = 0;
+        for (auto& p : gpu->prototypes) farthest = std::max(farthest, p.drawDistance);
+        const Vector3 origin = terrain->GetPosition();
+        const Mat4 shift = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
+        for (const DetailChunk& chunk : gpu->details) {
+            if (chunk.instances.empty()) continue;
+            const Bounds box{chunk.box.center + origin, chunk.box.extents};
+            // Chunks beyond every prototype's distance or outside the view are skipped whole.
+            if (sqrDistance(box, eye) > farthest * farthest || !TestPlanesAABB(planes, box)) continue;
+            for (const DetailInstance& d : chunk.instances) {
+                const DetailPrototype& proto = gpu->prototypes[static_cast<std::size_t>(d.prototype)];
+                const Vector3 at = Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} + origin;
+                const float distance = Vector3::Distance(eye, at);
+                if (distance > proto.drawDistance) continue;
+                Mesh* mesh = proto.mesh.get();
+                GpuMesh* gm = mesh ? meshFor(*mesh) : nullptr;
+                if (!gm) continue;
+                const bool vertexColours = !mesh->colors().empty();
+                for (int s = 0; s < static_cast<int>(gm->subMeshes.size()); ++s) {
+                    Material* m = proto.materials.empty()
+                                      ? nullptr
+                                      : proto.materials[std::min<std::size_t>(static_cast<std::size_t>(s), proto.materials.size() - 1)].get();
+                    Item item{nullptr, shift * d.model, gm, s, m ? m->color() : (vertexColours ? Color::white() : Color{0.5f, 0.6f, 0.4f, 1}),
+                              textures_.Get(m ? m->mainTexture() : nullptr), distance, -1, proto.castsShadow};
+                    opaque_.push_back(item);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Opaque meshes: instanced, one draw per mesh, sub-mesh and texture (every creature of a kind in one).
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/display/SceneDraw.h"
+#include "engine/display/SceneShaders.h"
+
+namespace engine {
+
+void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
+    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
+        return a->texture < b->texture;
+    });
+    static std::vector<float> data;
+    for (std::size_t begin = 0; begin < items.size();) {
+        const Item& first = *items[begin];
+        std::size_t end = begin;
+        data.clear();
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->subMesh == first.subMesh &&
+               items[end]->texture == first.texture) {
+            const Item& it = *items[end++];
+            data.insert(data.end(), it.model.m, it.model.m + 16);
+            data.insert(data.end(), {it.color.r, it.color.g, it.color.b, it.color.a});
+            data.insert(data.end(), {static_cast<float>(it.firstBoneRow), 0, 0, 0});
+        }
+        const SubMesh sub = first.mesh->subMeshes[static_cast<std::size_t>(first.subMesh)];
+        begin = end;
+        if (sub.indexCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBindVertexArray(first.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, sub.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(int)),
+                                static_cast<GLsizei>(data.size() / shaders::kInstanceFloats));
+        ++drawCalls_;
+    }
+}
+
+void SceneDraw::drawOpaque(const Mat4& viewProjection) {
+    glUseProgram(lit_);
+    glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(glGetUniformLocation(lit_, "uInstanced"), 1);
+    glUniform4f(glGetUniformLocation(lit_, "uColor"), 1, 1, 1, 1);
+    std::vector<const Item*> meshes;
+    meshes.reserve(opaque_.size());
+    for (const Item& item : opaque_)
+        if (item.mesh) meshes.push_back(&item);
+    drawInstanced(meshes);
+    glBindTexture(GL_TEXTURE_2D, textures_.white());
+}
+
+}  // namespace engine

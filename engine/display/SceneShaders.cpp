@@ -1,0 +1,224 @@
+#include "engine/display/SceneShaders.h"
+
+namespace engine::shaders {
+namespace {
+
+// The instance attributes and skinning shared by the lit and the depth pass. A bone is three rows of
+// its 3 x 4 matrix in the bone buffer; a vertex follows up to four bones by weight.
+const char* kInstanceAndSkin = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 9) in vec4 aExtra;
+layout(location = 10) in vec4 aBoneIndex;
+layout(location = 11) in vec4 aBoneWeight;
+uniform samplerBuffer uBones;
+uniform int uInstanced;
+uniform mat4 uModel;
+mat4 boneMatrix(float index) {
+    int row = int(aExtra.x + 0.5) + int(index + 0.5) * 3;
+    return transpose(mat4(texelFetch(uBones, row), texelFetch(uBones, row + 1), texelFetch(uBones, row + 2),
+                          vec4(0.0, 0.0, 0.0, 1.0)));
+}
+// The vertex's model matrix: the instance's, times the weighted bones for a skinned instance.
+mat4 vertexModel() {
+    mat4 model = uInstanced == 1 ? mat4(aModel0, aModel1, aModel2, aModel3) : uModel;
+    if (uInstanced == 1 && aExtra.x >= 0.0) {
+        mat4 skin = boneMatrix(aBoneIndex.x) * aBoneWeight.x;
+        if (aBoneWeight.y > 0.0) skin += boneMatrix(aBoneIndex.y) * aBoneWeight.y;
+        if (aBoneWeight.z > 0.0) skin += boneMatrix(aBoneIndex.z) * aBoneWeight.z;
+        if (aBoneWeight.w > 0.0) skin += boneMatrix(aBoneIndex.w) * aBoneWeight.w;
+        model = model * skin;
+    }
+    return model;
+}
+)";
+
+// Light: the sun's diffuse (per pixel, or per vertex at the lowest quality) dimmed in shadow, an
+// ambient term between the ground and the sky colour by the normal's height, linear fog, and the
+// result encoded as sRGB. Colours come in as sRGB and are lit in linear light.
+const char* kLight = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+uniform int uPerVertex;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end; end <= start: no fog
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+float sunLight(vec4 lightPos) {
+    if (uShadows != 1) return 1.0;
+    vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadow, vec3(p.xy, p.z - 0.0006));
+}
+vec4 shade(vec4 base, vec3 n, vec3 world, vec4 lightPos, float vertexDiffuse) {
+    vec3 toEye = uEye - world;
+    if (dot(n, toEye) < 0.0) n = -n;  // both sides of thin things are lit
+    float diffuse = uPerVertex == 1 ? vertexDiffuse : max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 c = toLinear(base.rgb) * (ambient + uLightColor * diffuse * sunLight(lightPos));
+    if (uFogRange.y > uFogRange.x) {
+        float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        c = mix(c, toLinear(uFogColor), fog);
+    }
+    return vec4(pow(c, vec3(1.0 / 2.2)), base.a);
+}
+)";
+}  // namespace
+
+std::string LitVertex() {
+    return std::string("#version 330 core\n") + kInstanceAndSkin + R"(
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 8) in vec4 aInstanceColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+out float vDiffuse;
+void main() {
+    mat4 model = vertexModel();
+    vec4 w = model * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(model) * aNormal;
+    vDiffuse = dot(aNormal, aNormal) > 0.25 ? abs(dot(normalize(vNormal), -uLightDir)) : 1.0;
+    vColor = aColor * (uInstanced == 1 ? aInstanceColor : vec4(1.0));
+    vUv = aUv;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+}
+
+std::string LitFragment() {
+    return std::string("#version 330 core\n") + kLight + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+in float vDiffuse;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() {
+    // Meshes without normals are shaded flat from the screen-space slope of the surface.
+    vec3 n = dot(vNormal, vNormal) > 0.01 ? normalize(vNormal) : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    frag = shade(uColor * vColor * texture(uTex, vUv), n, vWorld, vLight, vDiffuse);
+}
+)";
+}
+
+std::string DepthVertex() {
+    return std::string("#version 330 core\n") + kInstanceAndSkin + R"(
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vertexModel() * vec4(aPos, 1.0); }
+)";
+}
+const char* DepthFragment() { return "#version 330 core\nvoid main() {}\n"; }
+
+std::string TerrainVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 12) in vec4 aSplat0;
+layout(location = 13) in vec4 aSplat1;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vSplat0;
+out float vSnow;
+out vec4 vLight;
+out float vDiffuse;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = aNormal;
+    vDiffuse = max(dot(aNormal, -uLightDir), 0.0);
+    vSplat0 = aSplat0;
+    vSnow = aSplat1.x;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+}
+
+std::string TerrainFragment() {
+    return std::string("#version 330 core\n") + kLight + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vSplat0;
+in float vSnow;
+in vec4 vLight;
+in float vDiffuse;
+uniform sampler2DArray uLayers;
+uniform float uTile;  // world units per texture repeat
+uniform vec3 uTint[5];  // the terrain's paint per layer
+out vec4 frag;
+void main() {
+    vec2 uv = vWorld.xz / uTile;
+    vec3 c = texture(uLayers, vec3(uv, 0.0)).rgb * uTint[0] * vSplat0.x + texture(uLayers, vec3(uv, 1.0)).rgb * uTint[1] * vSplat0.y +
+             texture(uLayers, vec3(uv, 2.0)).rgb * uTint[2] * vSplat0.z + texture(uLayers, vec3(uv, 3.0)).rgb * uTint[3] * vSplat0.w +
+             texture(uLayers, vec3(uv, 4.0)).rgb * uTint[4] * vSnow;
+    frag = shade(vec4(c, 1.0), normalize(vNormal), vWorld, vLight, vDiffuse);
+}
+)";
+}
+
+const char* SkyVertex() {
+    return R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+}
+
+const char* SkyFragment() {
+    return R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+out vec4 frag;
+void main() {
+    vec3 ray = normalize(uForward + uRight * vNdc.x * uTan.x + uUp * vNdc.y * uTan.y);
+    vec3 c = ray.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.6, ray.y)) : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -ray.y));
+    frag = vec4(c, 1.0);
+}
+)";
+}
+
+const char* ParticleFragment() {
+    return R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 frag;
+void main() {
+    float d = length(vUv - vec2(0.5)) * 2.0;
+    frag = vec4(vColor.rgb, vColor.a * clamp(1.0 - d * d, 0.0, 1.0));
+}
+)";
+}
+
+}  // namespace engine::shaders
