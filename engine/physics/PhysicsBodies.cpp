@@ -292,8 +292,10 @@ void PhysicsWorld::Impl::WakePartners(const Collider& c) {
     for (auto& p : pairs) {
         if (p.key.a != c.id() && p.key.b != c.id()) continue;
         Collider* other = p.key.a == c.id() ? p.b.get() : p.a.get();
-        if (other && other->record_ && other->record_->kind == PhysicsRecord::Kind::Body)
+        if (other && other->record_ && other->record_->kind == PhysicsRecord::Kind::Body) {
             other->record_->object->activate(true);
+            ++poseEpoch;
+        }
     }
 }
 
