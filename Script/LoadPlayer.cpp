@@ -1,5 +1,6 @@
 #include "Script/LoadPlayer.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainData.h"
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
 #include "packages/animal/Animal.h"
@@ -89,17 +92,41 @@ void LoadPlayer::TryApplySavedSkinToRuntimePlayer(engine::SceneObject* player, i
     ConfigureEffectShape(&effect, body);
 }
 
+namespace {
+// Beyond this distance from the origin no map of the game reaches (when there is no terrain to ask).
+constexpr float kWorldLimit = 100000.0f;
+
+// True when p lies over the active terrain (within its height range's reach) or, without a terrain,
+// within kWorldLimit of the origin.
+bool WithinMap(engine::Vector3 p) {
+    const engine::Ref<engine::Terrain> terrain = engine::Terrain::activeTerrain();
+    if (!terrain || !terrain->terrainData())
+        return std::fabs(p.x) <= kWorldLimit && std::fabs(p.y) <= kWorldLimit && std::fabs(p.z) <= kWorldLimit;
+    const engine::Vector3 corner = terrain->GetPosition(), size = terrain->terrainData()->size();
+    return p.x >= corner.x && p.x <= corner.x + size.x && p.z >= corner.z && p.z <= corner.z + size.z &&
+           p.y >= corner.y - size.y && p.y <= corner.y + 2 * size.y;
+}
+}  // namespace
+
 void LoadPlayer::placeAnimal(engine::SceneObject& animalObj, int character, int map) {
     const std::string savedKey = PlayerPrefsKey::SceneSavePositionKey(map);
     const std::string defaultPath = "DefaultPos/DefaultPosScene" + std::to_string(map);
     std::optional<engine::Vector3> position;
     if (engine::Runtime::Current().prefs().HasKey(savedKey)) {
-        position = PlayerPrefsKey::LoadVector3FromString(savedKey);
-    } else if (auto* def = engine::Resources::Load<animal::Vector3Var>(defaultPath)) {
-        position = def->Value;
-    } else {
-        engine::Log::Error("LoadPlayer: no default position \"" + defaultPath +
-                           "\"; the animal stays where its template puts it");
+        position = PlayerPrefsKey::TryLoadVector3FromString(savedKey);
+        if (!position || !WithinMap(*position)) {
+            engine::Log::Error("LoadPlayer: saved \"" + savedKey + "\" is \"" +
+                               engine::Runtime::Current().prefs().GetString(savedKey, "") +
+                               "\", not three finite numbers within the map; the animal starts at the map's default position");
+            position.reset();
+        }
+    }
+    if (!position) {
+        if (auto* def = engine::Resources::Load<animal::Vector3Var>(defaultPath))
+            position = def->Value;
+        else
+            engine::Log::Error("LoadPlayer: no default position \"" + defaultPath +
+                               "\"; the animal stays where its template puts it");
     }
     if (position) {
         if (auto* controller = animalObj.GetComponent<animal::Animal>()) controller->Teleport(*position);

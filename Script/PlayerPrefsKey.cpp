@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "Script/Skill/PlayerSkills.h"
@@ -22,17 +24,46 @@ int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 
 std::string indexed(std::string_view prefix, int id) { return std::string(prefix) + std::to_string(id); }
 
-void addBalance(const char* key, int def, int delta, engine::Event<>& changed) {
-    long long sum = static_cast<long long>(Prefs().GetInt(key, def)) + delta;
+// One error line per bad saved value and run: the getters run every frame.
+struct Reported {
+    std::set<std::string> lines;
+};
+void ReportOnce(const std::string& line) {
+    if (engine::Runtime::Current().Service<Reported>().lines.insert(line).second) engine::Log::Error(line);
+}
+
+// The saved int under key when it lies in [lo, hi]; else the default, with an error naming the key.
+int rangedInt(const std::string& key, int def, int lo, int hi) {
+    const int v = Prefs().GetInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    ReportOnce("PlayerPrefsKey: saved \"" + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(lo) +
+               " to " + std::to_string(hi) + "; it reads as " + std::to_string(def));
+    return def;
+}
+
+// A balance below 0 cannot come from play (every spend checks it first): it is kept under its backup
+// key and reads as 0, so that what the game reads is what it counts from.
+int balance(const char* key, const char* backupKey, int def) {
+    const int v = Prefs().GetInt(key, def);
+    if (v >= 0) return v;
+    Prefs().SetString(backupKey, std::to_string(v));
+    Prefs().SetInt(key, 0);
+    engine::Log::Error(std::string("PlayerPrefsKey: saved \"") + key + "\" is " + std::to_string(v) +
+                       ", below 0; it is kept under \"" + backupKey + "\" and reads as 0");
+    return 0;
+}
+
+void addBalance(const char* key, const char* backupKey, int def, int delta, engine::Event<>& changed) {
+    long long sum = static_cast<long long>(balance(key, backupKey, def)) + delta;
     Prefs().SetInt(key, saturate(std::max(0LL, sum)));
     if (changed.HasListeners()) changed.Invoke();
 }
 }  // namespace
 
-int PlayerPrefsKey::GetGameCoins() { return Prefs().GetInt(Key::GameCoins, 200); }
-void PlayerPrefsKey::AddGameCoins(int Coins) { addBalance(Key::GameCoins, 200, Coins, OnCoinChanged); }
-int PlayerPrefsKey::GetGameGems() { return Prefs().GetInt(Key::GameGems, 0); }
-void PlayerPrefsKey::AddGameGems(int Gems) { addBalance(Key::GameGems, 0, Gems, OnGemChanged); }
+int PlayerPrefsKey::GetGameCoins() { return balance(Key::GameCoins, GameCoinsBackupKey, 200); }
+void PlayerPrefsKey::AddGameCoins(int Coins) { addBalance(Key::GameCoins, GameCoinsBackupKey, 200, Coins, OnCoinChanged); }
+int PlayerPrefsKey::GetGameGems() { return balance(Key::GameGems, GameGemsBackupKey, 0); }
+void PlayerPrefsKey::AddGameGems(int Gems) { addBalance(Key::GameGems, GameGemsBackupKey, 0, Gems, OnGemChanged); }
 
 std::string PlayerPrefsKey::UserName() { return Prefs().GetString(Key::UserName, ""); }
 void PlayerPrefsKey::SetUserName(const std::string& value) { Prefs().SetString(Key::UserName, value); }
@@ -44,7 +75,7 @@ float PlayerPrefsKey::SoundValue() { return Prefs().GetFloat(Key::SoundValue, 1.
 void PlayerPrefsKey::SetSoundValue(float value) { Prefs().SetFloat(Key::SoundValue, value); }
 int PlayerPrefsKey::GameQuality() { return Prefs().GetInt(Key::GameQuality, 1); }
 void PlayerPrefsKey::SetGameQuality(int value) { Prefs().SetInt(Key::GameQuality, value); }
-int PlayerPrefsKey::PlayerLevel() { return Prefs().GetInt(Key::PlayerLevel, 1); }
+int PlayerPrefsKey::PlayerLevel() { return rangedInt(Key::PlayerLevel, 1, 0, kMaxStoredLevel); }
 void PlayerPrefsKey::SetPlayerLevel(int value) { Prefs().SetInt(Key::PlayerLevel, value); }
 float PlayerPrefsKey::PlayerCurrentExp() { return Prefs().GetFloat(Key::PlayerCurrentExp, 1.0f); }
 void PlayerPrefsKey::SetPlayerCurrentExp(float value) { Prefs().SetFloat(Key::PlayerCurrentExp, value); }
@@ -67,12 +98,20 @@ void PlayerPrefsKey::SetCreatureKills(std::string_view creatureName, int value) 
 std::string PlayerPrefsKey::SceneSavePositionKey(int mapId) { return indexed(Key::SceneSavePosition, mapId); }
 
 int PlayerPrefsKey::DefaultHealth() {
-    if (instance && instance->DefaultHealthVar) return instance->DefaultHealthVar->Value;
+    if (!instance || !instance->DefaultHealthVar) return 100;
+    const int v = instance->DefaultHealthVar->Value;
+    if (v >= 1 && v <= kMaxDefaultHealth) return v;
+    ReportOnce("PlayerPrefsKey: the DefaultHealth asset holds " + std::to_string(v) + ", outside 1 to " +
+               std::to_string(kMaxDefaultHealth) + "; base health falls back to 100");
     return 100;
 }
 
 float PlayerPrefsKey::DefaultAttack() {
-    if (instance && instance->DefaultAttackVar) return instance->DefaultAttackVar->Value;
+    if (!instance || !instance->DefaultAttackVar) return 10.0f;
+    const float v = instance->DefaultAttackVar->Value;
+    if (std::isfinite(v) && v >= 0 && v <= kMaxDefaultAttack) return v;
+    ReportOnce("PlayerPrefsKey: the DefaultAttack asset holds " + engine::FloatToString(v) + ", outside 0 to " +
+               engine::FloatToString(kMaxDefaultAttack) + "; base attack falls back to 10");
     return 10.0f;
 }
 
@@ -87,10 +126,11 @@ std::string PlayerPrefsKey::ExperienceTextString() {
     return engine::FloatToString(PlayerCurrentExp()) + " / " + engine::FloatToString(MaxExp());
 }
 
-int PlayerPrefsKey::GetAttributeLevel(int id) { return Prefs().GetInt(indexed(Key::AttLevel, id), 1); }
+int PlayerPrefsKey::GetAttributeLevel(int id) { return rangedInt(indexed(Key::AttLevel, id), 1, 0, kMaxAttributeLevel); }
 
 void PlayerPrefsKey::UpgradeAttribute(int id) {
-    Prefs().SetInt(indexed(Key::AttLevel, id), saturate(static_cast<long long>(GetAttributeLevel(id)) + 1));
+    // Capped where reading stops, so that an upgrade never reads back as the default.
+    Prefs().SetInt(indexed(Key::AttLevel, id), std::min(GetAttributeLevel(id) + 1, kMaxAttributeLevel));
 }
 
 int PlayerPrefsKey::GetAttUpgradeCoins(int level) {
@@ -125,6 +165,23 @@ int PlayerPrefsKey::GetMapState(int mapId) { return Prefs().GetInt(indexed(Key::
 void PlayerPrefsKey::SaveVector3AsString(std::string_view key, engine::Vector3 value) {
     Prefs().SetString(key, engine::FloatToString(value.x) + "," + engine::FloatToString(value.y) + "," +
                                engine::FloatToString(value.z));
+}
+
+std::optional<engine::Vector3> PlayerPrefsKey::TryLoadVector3FromString(std::string_view key) {
+    const std::string text = Prefs().GetString(key, "");
+    std::vector<std::string_view> parts;
+    std::string_view rest = text;
+    for (;;) {
+        auto comma = rest.find(',');
+        parts.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    float xyz[3];
+    if (parts.size() != 3) return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        if (!engine::TryParseFloat(parts[i], xyz[i]) || !std::isfinite(xyz[i])) return std::nullopt;
+    return engine::Vector3{xyz[0], xyz[1], xyz[2]};
 }
 
 engine::Vector3 PlayerPrefsKey::LoadVector3FromString(std::string_view key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -154,6 +155,19 @@ public:
     static void SaveVector3AsString(std::string_view key, engine::Vector3 value);
     // Returns the vector stored under key; the zero vector when the text is not exactly three numbers.
     static engine::Vector3 LoadVector3FromString(std::string_view key);
+    // Returns the vector stored under key when its text is exactly three finite numbers, else nothing.
+    static std::optional<engine::Vector3> TryLoadVector3FromString(std::string_view key);
+
+    // The ranges saved numbers are read within (anything outside reads as the key's default, with an
+    // error naming the key): far beyond what play reaches, so that the formulas and the HUD never
+    // overflow.
+    static constexpr int kMaxStoredLevel = 10000;
+    static constexpr int kMaxAttributeLevel = 10000;
+    static constexpr int kMaxDefaultHealth = 1000000;
+    static constexpr float kMaxDefaultAttack = 1000000.0f;
+    // Where a negative balance found in the store is kept (it reads as 0).
+    static constexpr char GameCoinsBackupKey[] = "GameCoins_Backup";
+    static constexpr char GameGemsBackupKey[] = "GameGems_Backup";
 
     // The key of saved skill record i.
     static std::string SkillRecordKey(int i);

@@ -4,10 +4,17 @@
 // not saved, the configuration unreadable, a scene that failed to build); 2 a bad command line or input
 // script; 3 another copy of the game is using the data folder.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +27,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/display/Window.h"
 #include "engine/input/InputScript.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
@@ -33,6 +41,19 @@ constexpr int kExitFailed = 1, kExitUsage = 2, kExitFolderInUse = 3;
 constexpr double kMaxSeconds = 1e7;
 constexpr double kMinSpeed = 0.01, kMaxSpeed = 1e4;
 constexpr double kMaxPacingWait = 1e9;  // s
+// A frame count beyond this would never end in any sensible time.
+constexpr long long kMaxFrames = 1'000'000'000;
+
+// A whole decimal number (digits only, an optional leading minus) within [lo, hi]; hexadecimal,
+// octal, exponents, blanks and numbers beyond the range are refused.
+std::optional<long long> WholeNumber(const std::string& text, long long lo, long long hi) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || (text.size() > 1 && text[0] == '0') || (text.size() > 2 && text.starts_with("-0"))) return std::nullopt;
+    auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || at != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "animalgame: %s\n", message.c_str());
@@ -66,14 +87,14 @@ struct Options {
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"animalgame: roam the world as an animal"};
     bool headless = false;
-    std::string logLevel = "info";
+    std::string logLevel = "info", seedText, framesText;
     cli.add_flag("--headless", headless, "Run without a window (the default where there is no display)");
     cli.add_flag("--window", o.window, "Run in a window");
     cli.add_flag("--fullscreen", o.fullscreen, "Run in a borderless fullscreen window (F11 switches back)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: the user's data folder)");
     cli.add_option("--content-dir", o.contentDir, "The content folder (default: the build's own)");
-    cli.add_option("--seed", o.seed, "Seed of the random generator");
-    auto* framesOption = cli.add_option("--frames", o.frames, "Stop after this many frames");
+    auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
+    auto* framesOption = cli.add_option("--frames", framesText, "Stop after this many frames (1 to 1000000000)");
     auto* secondsOption = cli.add_option("--seconds", o.seconds, "Stop after this much simulated time");
     cli.add_option("--speed", o.speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", o.script, "An input script to play (waits, key holds, moves, taps)");
@@ -84,14 +105,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help answers 0; every other parse error (an unknown option, a missing or repeated value,
+        // an extra argument, a value of the wrong form) is a bad command line.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : kExitUsage;
     }
 
     if (!engine::Log::ParseLevel(logLevel, o.logLevel))
         return Refuse("--log-level must be debug, info, warning or error, not '" + logLevel + "'");
     const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
-    if (framesGiven && o.frames < 1)
-        return Refuse("--frames must be a whole number of at least 1, not " + std::to_string(o.frames));
+    if (seedOption->count() > 0) {
+        const auto seed = WholeNumber(seedText, 0, std::numeric_limits<std::uint32_t>::max());
+        if (!seed) return Refuse("--seed must be a whole decimal number from 0 to 4294967295, not '" + seedText + "'");
+        o.seed = static_cast<std::uint32_t>(*seed);
+    }
+    if (framesGiven) {
+        const auto frames = WholeNumber(framesText, 1, kMaxFrames);
+        if (!frames)
+            return Refuse("--frames must be a whole decimal number of at least 1 and at most " + std::to_string(kMaxFrames) +
+                          ", not '" + framesText + "'");
+        o.frames = *frames;
+    }
     if (secondsGiven && !(std::isfinite(o.seconds) && o.seconds > 0 && o.seconds <= kMaxSeconds))
         return Refuse("--seconds must be a number above 0 and at most " + Number(kMaxSeconds) + ", not " +
                       Number(o.seconds));
@@ -174,11 +208,23 @@ long long RunFrames(engine::Runtime& runtime, const Options& o) {
     return ran;
 }
 
+// Appends the store's state as one block ("state" line, its rows, "end" line) in a single write.
+void AppendSnapshot(const std::string& file, const engine::PreferenceStore& prefs) {
+    std::string block = "state\n";
+    for (const std::string& row : prefs.Rows()) block += row + "\n";
+    block += "end\n";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+        engine::Log::Error("Failed to append the store's state to \"" + file + "\"");
+    if (fd >= 0) ::close(fd);
+}
+
 // The one summary line of a finished run: what it gained, whether its progress is saved, what failed.
 void PrintSummary(engine::Runtime& runtime, long long ran, const Progress& before, bool saved,
                   const std::vector<std::string>& failures) {
     std::string progress = saved ? "saved" : "NOT saved";
-    if (!saved && !runtime.prefs().problem().empty()) progress += " (the preference store " + runtime.prefs().problem() + ")";
+    if (!saved && !runtime.prefs().saveError().empty())
+        progress += " (the preference store " + runtime.prefs().saveError() + ")";
     std::string problems;
     for (const std::string& f : failures) problems += (problems.empty() ? "; FAILED: " : "; ") + f;
     const Progress after = Progress::Now();
@@ -203,15 +249,40 @@ int main(int argc, char** argv) {
 
     // One game per data folder: a second copy would save over the first one's progress.
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
-    if (!engine::DataFolder::Lock()) return kExitFolderInUse;
+    bool inUse = false;
+    if (!engine::DataFolder::Lock(&inUse)) {
+        if (inUse) return kExitFolderInUse;
+        // A folder that is read-only or cannot be made: nothing of this run could be saved.
+        std::printf("animalgame: 0 frames, progress NOT saved; FAILED: the data folder \"%s\" cannot be used "
+                    "(it cannot be created or written)\n",
+                    engine::DataFolder::Path().string().c_str());
+        return kExitFailed;
+    }
 
     std::vector<std::string> failures;
     engine::RuntimeOptions options;
     options.dataDir = engine::DataFolder::Path();
     options.contentDir = o.contentDir;
     options.seed = o.seed;
+    // Unpaced headless runs repeat exactly: nothing of a scene's preparation overlaps a frame, and no
+    // wall clock times anything (see the autosave below).
+    const bool unpaced = !o.window && o.speed == 0;
+    options.waitForScenePreparation = unpaced;
     engine::Runtime runtime(options);
     if (!engine::App::configProblem().empty()) failures.push_back(engine::App::configProblem());
+    // Without its data assets no scene can be built: the run could only idle in an empty world.
+    {
+        std::error_code ec;
+        const std::filesystem::path resources = engine::Resources::Root();
+        if (!std::filesystem::is_directory(resources, ec)) {
+            const std::string why = "the content folder \"" + runtime.options().contentDir.string() + "\" has no folder \"" +
+                                    resources.string() + "\"" +
+                                    (std::filesystem::exists(resources, ec) ? " (it is a file)" : "");
+            engine::Log::Error("Cannot play: " + why);
+            std::printf("animalgame: 0 frames, progress NOT saved; FAILED: %s\n", why.c_str());
+            return kExitFailed;
+        }
+    }
     content::RegisterAll();
 
     // Known at once rather than at quit: a store that cannot be saved to means playing without saving.
@@ -232,15 +303,23 @@ int main(int argc, char** argv) {
 
     // The line before each write, whoever asks for it (the autosave, the quit, the inventory's own
     // saves), lets a watcher (the kill loop) know what the store holds after it.
-    prefs.SetBeforeWrite([] {
+    // With ANIMALGAME_STORE_SNAPSHOTS set (the kill loop), every state the store is about to commit, and
+    // the one it started from, is appended to that file first, whole, so that a store killed at any
+    // moment can be compared with the states the run committed.
+    const char* snapshots = std::getenv("ANIMALGAME_STORE_SNAPSHOTS");
+    const std::string snapshotFile = snapshots ? snapshots : "";
+    if (!snapshotFile.empty()) AppendSnapshot(snapshotFile, prefs);
+    prefs.SetBeforeWrite([&prefs, snapshotFile] {
         const Progress p = Progress::Now();
         engine::Log::Info("Saving progress: coins " + std::to_string(p.coins) + ", level " +
                           std::to_string(p.level) + ", kills " + std::to_string(p.kills) + ", experience " +
                           engine::FloatToString(p.exp));
+        if (!snapshotFile.empty()) AppendSnapshot(snapshotFile, prefs);
     });
     engine::AppAutosave autosave(runtime, {}, [](bool saved) {
         if (!saved) engine::Log::Error("Progress NOT saved");
     });
+    autosave.UseWallClock(!unpaced);
 
     // The window backend draws the rendering model and feeds input; without a display the run goes on
     // headless, as the README's command does on a machine without one.

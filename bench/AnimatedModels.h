@@ -2,7 +2,6 @@
 // Puts a skinned, animated stand-in model on every animal of a scene, for the cost of posing bones:
 // a chain of bones, a clip per animator state moving every bone, and each graph copied with its
 // states naming those clips.
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,7 +98,7 @@ inline int animateEveryAnimal(int bones) {
         skin->setSharedMesh(&mesh);
         skin->CreateBones(animator->transform());
         animator->setClipFolder("Bench/Clips");
-        if (!std::getenv("BENCH_NO_CLIPS")) animator->setRuntimeAnimatorController(copy);
+        animator->setRuntimeAnimatorController(copy);
         ++done;
     }
     return done;

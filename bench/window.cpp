@@ -1,17 +1,19 @@
 // The game scene drawn in a 1280 x 720 window: frames per second (simulation and drawing together)
-// and draw calls per frame, at the default population and with 500 creatures. Needs a display: run
-// it through scripts/bench-window, which gives it Xvfb with Mesa's software rasteriser.
+// and draw calls per frame, at the default population and with 500 creatures (capsules, then skinned
+// animated models). Needs a display: run it through scripts/bench-window, which gives it Xvfb with
+// Mesa's software rasteriser.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "bench/AnimatedModels.h"
 #include "bench/GameSceneSession.h"
 #include "engine/display/Window.h"
 
 namespace {
 
-void frames(benchmark::State& state, int total) {
+void frames(benchmark::State& state, int total, int bones = 0) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run scripts/bench-window");
         return;
@@ -30,6 +32,7 @@ void frames(benchmark::State& state, int total) {
     } else {
         placed = bench::populateAll(spawner, total);
     }
+    if (bones > 0) state.counters["animated"] = bench::animateEveryAnimal(bones);
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: the camera behind the player, first uploads
     long long drawCalls = 0, frameCount = 0;
     for (auto _ : state) {
@@ -47,6 +50,10 @@ BENCHMARK(BM_WindowFrame_DefaultPopulation)->Unit(benchmark::kMillisecond)->MinT
 
 void BM_WindowFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
 BENCHMARK(BM_WindowFrame_500Creatures)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// Every animal a skinned model of 24 bones playing its states' clips, skinned on the GPU.
+void BM_WindowFrame_500AnimatedCreatures(benchmark::State& state) { frames(state, 500, 24); }
+BENCHMARK(BM_WindowFrame_500AnimatedCreatures)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();

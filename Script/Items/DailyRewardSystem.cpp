@@ -152,8 +152,15 @@ void DailyRewardSystem::RepairStoredValues() {
     if (prefs.HasKey(kLastClaimDateKey)) {
         auto number = StoredNumberText(kLastClaimDateKey);
         const std::string raw = number ? *number : prefs.GetString(kLastClaimDateKey, "");
-        if (!raw.empty() && !ParseDateText(raw)) {
+        const auto date = raw.empty() ? std::nullopt : ParseDateText(raw);
+        if (!raw.empty() && !date) {
             KeepBackup(kLastClaimDateKey, kLastClaimDateBackupKey, raw, "is no date; read as never claimed");
+            prefs.DeleteKey(kLastClaimDateKey);
+        } else if (date && DayNumber(*date) > DayNumber(engine::Time::localNow().date) + kClockSlackDays) {
+            // A clock put back a day (or a trip across time zones) keeps the claim; a date further
+            // ahead cannot come from play and would block the reward until then (year 9999: for good).
+            KeepBackup(kLastClaimDateKey, kLastClaimDateBackupKey, raw,
+                       "is after today (" + DateText(engine::Time::localNow().date) + "); read as never claimed");
             prefs.DeleteKey(kLastClaimDateKey);
         }
     }

@@ -39,6 +39,8 @@ public:
     static constexpr std::string_view kLastClaimDateKey = "DailyReward_LastClaimDate";
     static constexpr std::string_view kConsecutiveDaysBackupKey = "DailyReward_ConsecutiveDays_Backup";
     static constexpr std::string_view kLastClaimDateBackupKey = "DailyReward_LastClaimDate_Backup";
+    // How many days after today a saved claim date may lie (a clock put back) and still hold.
+    static constexpr int kClockSlackDays = 1;
 
     static inline engine::Ref<DailyRewardSystem> Instance;
     // After a claim: the reward given and the new streak.

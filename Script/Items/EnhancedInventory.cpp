@@ -270,8 +270,10 @@ void EnhancedInventory::SaveInventory() {
     try {
         InventorySaveData data;
         for (const auto& stack : items) data.items.push_back({stack->id, stack->quantity});
+        // Written with the store's next commit, together with everything else the same game event
+        // changed (a kill's coins, counters and quest progress; a purchase's price): a commit of the bag
+        // alone would let a crash keep half of that event.
         Prefs().SetString(kInventoryKey, Serialize(data));
-        if (!Prefs().Save()) engine::Log::Error("保存背包数据失败: the preference store could not be written");
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("保存背包数据失败: ") + e.what());
     }

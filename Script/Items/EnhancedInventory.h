@@ -86,7 +86,8 @@ public:
     float GetInventoryUsage() const;
     bool IsInventoryFull() const { return StackCount() >= CurrentSlots(); }
 
-    // Writes the bag under kInventoryKey and flushes the store (nothing for a bag never loaded).
+    // Writes the bag under kInventoryKey; the store commits it with its next write, together with the
+    // rest of the game event that changed the bag (nothing for a bag never loaded).
     void SaveInventory();
     // Reads the stored bag as far as it is sound (see EnhancedInventory.cpp); a first start gets the
     // starter items.

@@ -237,8 +237,16 @@ void UIQuestList::AcceptQuest(int slot) {
 
 void UIQuestList::NewQuest(int slot) {
     if (slot < 0 || slot >= 3) return;
-    int next = PlayerPrefsQuest::CurrentQuestIndex() + 1;
-    if (next >= static_cast<int>(quests.size())) next = 0;
+    const int count = static_cast<int>(quests.size());
+    int current = PlayerPrefsQuest::CurrentQuestIndex();
+    if (current >= count) {
+        engine::Log::Error("UIQuestList: saved \"" + std::string(PlayerPrefsQuest::CurrentQuestIndexKey) + "\" is " +
+                           std::to_string(current) + ", past the " + std::to_string(count) +
+                           " quests; the cursor starts from " + std::to_string(PlayerPrefsQuest::DefaultCurrentQuestIndex));
+        current = PlayerPrefsQuest::DefaultCurrentQuestIndex;
+    }
+    // Compared before adding, so that no saved value can overflow the step.
+    const int next = current >= count - 1 ? 0 : current + 1;
     PlayerPrefsQuest::SetCurrentQuestIndex(next);
     PlayerPrefsQuest::currentQuestListIndex[static_cast<std::size_t>(slot)] = next;
     PlayerPrefsQuest::SetActiveQuestList(PlayerPrefsQuest::currentQuestListIndex);

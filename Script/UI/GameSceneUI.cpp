@@ -1,5 +1,7 @@
 #include "Script/UI/GameSceneUI.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -90,7 +92,9 @@ void GameSceneUI::UpdateData(std::string_view dataName, float currentValue, floa
     } else if (dataName == "Health") {
         if (PlayerHealth) PlayerHealth->setFillAmount(fill);
         // A sliver of health still reads as alive.
-        const int shown = currentValue > 0 && currentValue < 1 ? 1 : static_cast<int>(currentValue);
+        // Whole points, within the int range whatever the value (a float beyond it has no int).
+        const float whole = std::isfinite(currentValue) ? std::clamp(currentValue, -2.0e9f, 2.0e9f) : 0.0f;
+        const int shown = whole > 0 && whole < 1 ? 1 : static_cast<int>(whole);
         if (bloodBarText) bloodBarText->text = std::to_string(shown) + "/" + engine::FloatToString(maxValue);
     } else if (dataName == "LevelExp") {
         if (PlayerLevelExp) PlayerLevelExp->setFillAmount(fill);

@@ -14,9 +14,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 
 namespace content {
 namespace {
+constexpr float kMaxRequestTimeoutSeconds = 600;
+
 std::string config(const char* pointer) { return engine::App::ConfigValue<std::string>(pointer, ""); }
 
 std::shared_ptr<engine::Texture> picture(const char* path) {
@@ -53,7 +56,15 @@ void AddAdServices() {
     client.isChild = engine::App::ConfigValue<bool>("/ads/house/isChild", false);
     client.defaultFullscreenAd = defaultAd(true);
     client.defaultBannerAd = defaultAd(false);
-    client.requestTimeout = engine::App::ConfigValue<float>("/ads/house/requestTimeoutSeconds", client.requestTimeout);
+    const float timeout = engine::App::ConfigValue<float>("/ads/house/requestTimeoutSeconds", client.requestTimeout);
+    // No answer at all would hang the request; an endless one, too.
+    if (timeout > 0 && timeout <= kMaxRequestTimeoutSeconds)
+        client.requestTimeout = timeout;
+    else
+        engine::Log::Error("Configuration file '" + engine::App::configFile() + "': /ads/house/requestTimeoutSeconds is " +
+                           engine::FloatToString(timeout) + ", not above 0 and at most " +
+                           engine::FloatToString(kMaxRequestTimeoutSeconds) + "; using " +
+                           engine::FloatToString(client.requestTimeout));
 
     // The views wait hidden on a canvas of their own, kept with their manager across scene loads.
     auto& root = engine::SceneObject::Create("KOVAAdUIManager");

@@ -87,7 +87,12 @@ void buildMoreApps(SceneObject& root) {
     auto& title = ui::Label(ui::Child(root, "Title", {900, 100}, {0, 400}), 44);
     title.sceneObject().AddComponent<loc::Localize>().SetTerm("MoreApps_Title");
 
-    const auto& apps = engine::App::Config().value("/ads/moreApps/apps"_json_pointer, nlohmann::json::array());
+    nlohmann::json apps = engine::App::ConfigValue<nlohmann::json>("/ads/moreApps/apps", nlohmann::json::array());
+    if (!apps.is_array()) {
+        engine::Log::Error("Configuration file '" + engine::App::configFile() + "': /ads/moreApps/apps is " +
+                           apps.type_name() + ", not a list; the panel lists no apps");
+        apps = nlohmann::json::array();
+    }
     float y = 250;
     for (const auto& app : apps) {
         if (!app.is_object() || !app.value("id", nlohmann::json()).is_string()) {

@@ -15,6 +15,7 @@
 #include "content/FirstSceneServices.h"
 #include "content/World/MapLooks.h"
 #include "engine/render/Settings.h"
+#include "content/World/TerrainDetails.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -138,6 +139,7 @@ void paintMeadow(engine::TerrainData& data) {
         for (int x = -r; x <= r; ++x)
             if (x * x + z * z <= r * r) patch[static_cast<std::size_t>((z + r) * (2 * r + 1) + x + r)] = 8;
     data.SetDetailLayer(cx - r, cz - r, 0, 2 * r + 1, 2 * r + 1, patch);
+    data.setDetailPrototypes({{.mesh = "World/Details/GrassTuft", .materials = {}, .drawDistance = 90}});
 }
 
 float groundAt(const engine::Terrain& terrain, Vector2 at) {
@@ -150,6 +152,7 @@ void buildHerd(engine::Scene& scene) {
     if (auto* p = std::any_cast<std::shared_ptr<engine::TerrainData>>(&scene.prepared())) data = *p;
     if (!data) data = engine::TerrainGenerator::Generate(HerdTerrainSettings());
     paintMeadow(*data);
+    AddTerrainDetailMeshes();
     const MapLook& look = HerdValleyLook();
     data->setPaint(look.paint);
     engine::RenderSettings::setFog(true);

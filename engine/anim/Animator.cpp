@@ -59,7 +59,7 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 void Animator::setRuntimeAnimatorController(AnimatorGraph* graph) {
-    unbindPose();
+    unbindPose(true);
     graph_ = Ref<AnimatorGraph>(graph);
     warned_.clear();
     Rebind();
@@ -71,7 +71,7 @@ void Animator::Rebind() {
     next_ = -1;
     currentTime_ = nextTime_ = transitionElapsed_ = transitionDuration_ = 0;
     transitionFromAny_ = false;
-    unbindPose();
+    unbindPose(false);
     AnimatorGraph* g = graph_.get();
     if (!g) return;
     for (auto& p : g->parameters()) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});

@@ -123,7 +123,8 @@ private:
     bool anyRendererVisible() const;
     // Poses the bones from the states' clips and hands out the clip events (AnimatorPose.cpp).
     void pose();
-    void unbindPose();
+    // Finds the bones again at the next posing; `clipsToo` also looks the states' clips up again.
+    void unbindPose(bool clipsToo);
     void advanceStates(float deltaTime);
 
     struct Posing;  // bones bound by name, the states' clips, what was last played

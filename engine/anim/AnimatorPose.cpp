@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +42,7 @@ struct Animator::Posing {
     };
 
     bool bound = false;
+    bool clipsFound = false;
     bool anyRead = false;
     unsigned posings = 0;
     std::vector<Bone> bones;
@@ -83,11 +86,10 @@ bool poseThisFrame(const Transform& at, int stagger) {
     return (frame + stagger) % every == 0;
 }
 
-Transform* findBone(Transform& t, const std::string& name) {
-    if (t.sceneObject().name() == name) return &t;
-    for (int i = 0; i < t.childCount(); ++i)
-        if (Transform* found = findBone(*t.GetChild(i), name)) return found;
-    return nullptr;
+// Every object below `t` by name, the first depth first where names repeat.
+void nameObjects(Transform& t, std::unordered_map<std::string_view, Transform*>& out) {
+    out.emplace(t.sceneObject().name(), &t);
+    for (int i = 0; i < t.childCount(); ++i) nameObjects(*t.GetChild(i), out);
 }
 
 // The weight of each motion of a blend at parameter value x: linear between the two neighbouring
@@ -117,16 +119,17 @@ Animator::~Animator() = default;
 
 void Animator::setClipFolder(std::string folder) {
     clipFolder_ = std::move(folder);
-    unbindPose();
+    unbindPose(true);
 }
 
 void Animator::AddEventListener(std::function<void(const AnimationEvent&)> listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void Animator::unbindPose() {
+void Animator::unbindPose(bool clipsToo) {
     if (!posing_) return;
     posing_->bound = false;
+    if (clipsToo) posing_->clipsFound = false;
     posing_->played.clear();
 }
 
@@ -134,11 +137,10 @@ void Animator::pose() {
     AnimatorGraph* g = graph_.get();
     Posing& p = *posing_;
     if (!g || current_ < 0) return;
-    if (!p.bound) {
-        // Clips of every state, then the bones they name under this object.
-        p.bound = true;
-        p.bones.clear();
-        p.clips.clear();
+    if (!p.clipsFound) {
+        // The clips of every state (looked up again only when the graph or the clip folder changes).
+        p.clipsFound = true;
+        p.bound = false;
         p.stateClips.assign(g->states().size(), {});
         auto load = [&](const std::string& name) -> const AnimationClip* {
             if (name.empty()) return nullptr;
@@ -150,18 +152,37 @@ void Animator::pose() {
                              (clipFolder_.empty() ? "" : " (in \"" + clipFolder_ + "\" or as a path)"));
             return clip;
         };
-        std::map<const SceneObject*, int> slotOf;
         for (std::size_t s = 0; s < g->states().size(); ++s) {
             const auto& state = g->states()[s];
             if (state.blendParameter >= 0)
                 for (const auto& m : state.blend) p.stateClips[s].push_back(load(m.clip));
             else p.stateClips[s].push_back(load(state.clip));
-            for (const AnimationClip* clip : p.stateClips[s]) {
+        }
+    }
+    if (!p.bound) {
+        // The bones the clips name, among this object's descendants (one walk, then by name).
+        p.bound = true;
+        // A bone bound before keeps the rest values it had then (it may stand posed now).
+        std::map<const SceneObject*, Posing::Bone> before;
+        for (auto& b : p.bones)
+            if (b.object) before.emplace(b.object.get(), b);
+        p.bones.clear();
+        p.clips.clear();
+        static thread_local std::unordered_map<std::string_view, Transform*> named;
+        named.clear();
+        bool any = false;
+        for (auto& list : p.stateClips)
+            for (const AnimationClip* clip : list) any = any || clip;
+        if (any) nameObjects(transform(), named);
+        std::map<const SceneObject*, int> slotOf;
+        for (auto& list : p.stateClips)
+            for (const AnimationClip* clip : list) {
                 if (!clip || p.clips.contains(clip)) continue;
                 Posing::BoundClip& bc = p.clips[clip];
                 bc.clip = clip;
                 for (std::size_t c = 0; c < clip->curves.size(); ++c) {
-                    Transform* bone = findBone(transform(), clip->curves[c].bone);
+                    auto found = named.find(clip->curves[c].bone);
+                    Transform* bone = found == named.end() ? nullptr : found->second;
                     if (!bone || bone == &transform()) continue;  // root motion is off: the animator's object stays
                     auto [it, added] = slotOf.emplace(&bone->sceneObject(), static_cast<int>(p.bones.size()));
                     if (added) {
@@ -170,12 +191,17 @@ void Animator::pose() {
                         b.restPosition = bone->localPosition();
                         b.restRotation = bone->localRotation();
                         b.restScale = bone->localScale();
+                        if (auto old = before.find(&bone->sceneObject()); old != before.end()) {
+                            b.restPosition = old->second.restPosition;
+                            b.restRotation = old->second.restRotation;
+                            b.restScale = old->second.restScale;
+                        }
                         p.bones.push_back(b);
                     }
                     bc.curves.emplace_back(static_cast<int>(c), it->second);
                 }
             }
-        }
+        named.clear();
         // Bones something else reads: a bone with a component, or a child that is no bone.
         p.anyRead = false;
         for (auto& b : p.bones) {

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 nlohmann::json g_config = nlohmann::json::object();
 std::string g_configProblem;
+std::string g_configFile = "config/app.json";
 std::vector<std::string> g_opened;
 bool g_quit = false;
 bool g_desktopOpener = false;
@@ -60,6 +61,7 @@ bool App::LoadConfig(const std::string& contentDir) {
     const std::string file = contentDir + "/config/app.json";
     g_config = nlohmann::json::object();
     g_configProblem.clear();
+    g_configFile = file;
     auto fail = [&](const std::string& why) {
         g_configProblem = "configuration file '" + file + "' " + why;
         Log::Error("Configuration file '" + file + "' " + why);
@@ -81,6 +83,7 @@ bool App::LoadConfig(const std::string& contentDir) {
 }
 
 const std::string& App::configProblem() { return g_configProblem; }
+const std::string& App::configFile() { return g_configFile; }
 
 const nlohmann::json& App::Config() { return g_config; }
 

@@ -16,8 +16,12 @@ public:
     static const nlohmann::json& Config();
     // Why the last LoadConfig failed, or empty when it read the file.
     static const std::string& configProblem();
-    // A value at a JSON pointer ("/analytics/initSucceeds"), or `fallback` when absent or of another type.
-    // Defined for bool, int, float, double and std::string (engine/app/AppConfigValue.cpp).
+    // The file LoadConfig last read (for messages that name it).
+    static const std::string& configFile();
+    // A value at a JSON pointer ("/analytics/initSucceeds"), or `fallback` when absent. A value of
+    // another type (a number written as text, a float beyond its range, a path through a list) is an
+    // error naming the file, the pointer and the value, and reads as `fallback`. Defined for bool, int,
+    // float, double, std::string and nlohmann::json (engine/app/AppConfigValue.cpp).
     template <class T>
     static T ConfigValue(const std::string& pointer, T fallback);
 

@@ -43,7 +43,7 @@ void AppAutosave::OnFrameEnd() {
     if (!runtime_.prefs().dirty()) return;
     const bool frameClockDue = runtime_.time().unscaledTime - lastUnscaled_ >= kIntervalSeconds;
     const bool wallClockDue =
-        std::chrono::steady_clock::now() - lastWall_ >= std::chrono::duration<double>(kIntervalSeconds);
+        wallClock_ && std::chrono::steady_clock::now() - lastWall_ >= std::chrono::duration<double>(kIntervalSeconds);
     if (frameClockDue || wallClockDue) SaveNow();
 }
 

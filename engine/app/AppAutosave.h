@@ -22,6 +22,9 @@ public:
 
     // Writes the changed values now; returns the store's Save result.
     bool SaveNow();
+    // Off: only the frame clock times the writes (unpaced headless runs, whose frames owe nothing to
+    // the wall clock, so that their writes fall on the same frames under any load).
+    void UseWallClock(bool on) { wallClock_ = on; }
 
 private:
     void OnFrameEnd();
@@ -34,6 +37,7 @@ private:
     int focusListener_ = 0;
     double lastUnscaled_ = 0;                              // frame clock at the last write, s
     std::chrono::steady_clock::time_point lastWall_;       // wall clock at the last write
+    bool wallClock_ = true;
 };
 
 }  // namespace engine

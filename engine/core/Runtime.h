@@ -28,6 +28,10 @@ struct RuntimeOptions {
     float frameStep = 1.0f / 60.0f;    // headless frame length in real seconds
     float fixedStep = 0.02f;
     int maxPhysicsStepsPerFrame = 8;
+    // A scene's worker-thread preparation is waited for where it starts, so that nothing the thread
+    // does (the ids of the objects it makes, how far it got) interleaves with the frame by the machine's
+    // timing: unpaced runs repeat exactly, under any load.
+    bool waitForScenePreparation = false;
 };
 
 // Points in the frame where engine subsystems plug in their work (listed in RuntimeInternal.h).

@@ -70,6 +70,8 @@ public:
     std::uint64_t chainChangeStamp() const;
     // Marks a change that the local values do not show (a new parent, a new layer).
     void touch() { stamp_ = ++changes_; }
+    // The latest stamp handed out: unchanged, no transform anywhere has changed since it was read.
+    static std::uint64_t latestChangeStamp() { return changes_; }
 
 private:
     SceneObject& owner_;

@@ -99,6 +99,16 @@ void SceneDraw::buildDetails(GpuTerrain& gpu, const TerrainData& data) {
                 }
             }
     }
+    for (DetailChunk& chunk : gpu.details) {
+        std::stable_sort(chunk.instances.begin(), chunk.instances.end(),
+                         [](const DetailInstance& a, const DetailInstance& b) { return a.prototype < b.prototype; });
+        for (std::size_t i = 0; i < chunk.instances.size();) {
+            std::size_t end = i;
+            while (end < chunk.instances.size() && chunk.instances[end].prototype == chunk.instances[i].prototype) ++end;
+            chunk.runs.emplace_back(i, end);
+            i = end;
+        }
+    }
 }
 
 void SceneDraw::collectDetails(const Camera& camera) {
@@ -118,22 +128,27 @@ void SceneDraw::collectDetails(const Camera& camera) {
             const Bounds box{chunk.box.center + origin, chunk.box.extents};
             // Chunks beyond every prototype's distance or outside the view are skipped whole.
             if (sqrDistance(box, eye) > farthest * farthest || !TestPlanesAABB(planes, box)) continue;
-            for (const DetailInstance& d : chunk.instances) {
-                const DetailPrototype& proto = gpu->prototypes[static_cast<std::size_t>(d.prototype)];
-                const Vector3 at = Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} + origin;
-                const float distance = Vector3::Distance(eye, at);
-                if (distance > proto.drawDistance) continue;
+            const float chunkDistance = std::sqrt(sqrDistance(box, eye));
+            for (auto [begin, end] : chunk.runs) {
+                const DetailPrototype& proto = gpu->prototypes[static_cast<std::size_t>(chunk.instances[begin].prototype)];
+                if (chunkDistance > proto.drawDistance) continue;  // the whole run is too far
                 Mesh* mesh = proto.mesh.get();
                 GpuMesh* gm = mesh ? meshFor(*mesh) : nullptr;
                 if (!gm) continue;
                 const bool vertexColours = !mesh->colors().empty();
-                for (int s = 0; s < static_cast<int>(gm->subMeshes.size()); ++s) {
-                    Material* m = proto.materials.empty()
-                                      ? nullptr
-                                      : proto.materials[std::min<std::size_t>(static_cast<std::size_t>(s), proto.materials.size() - 1)].get();
-                    Item item{nullptr, shift * d.model, gm, s, m ? m->color() : (vertexColours ? Color::white() : Color{0.5f, 0.6f, 0.4f, 1}),
-                              textures_.Get(m ? m->mainTexture() : nullptr), distance, -1, proto.castsShadow};
-                    opaque_.push_back(item);
+                for (std::size_t k = begin; k < end; ++k) {
+                    const DetailInstance& d = chunk.instances[k];
+                    const Vector3 at = Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} + origin;
+                    const float distance = Vector3::Distance(eye, at);
+                    if (distance > proto.drawDistance) continue;
+                    for (int s = 0; s < static_cast<int>(gm->subMeshes.size()); ++s) {
+                        Material* m = proto.materials.empty()
+                                          ? nullptr
+                                          : proto.materials[std::min<std::size_t>(static_cast<std::size_t>(s), proto.materials.size() - 1)].get();
+                        opaque_.push_back({nullptr, shift * d.model, gm, s,
+                                           m ? m->color() : (vertexColours ? Color::white() : Color{0.5f, 0.6f, 0.4f, 1}),
+                                           textures_.Get(m ? m->mainTexture() : nullptr), distance, -1, proto.castsShadow});
+                    }
                 }
             }
         }

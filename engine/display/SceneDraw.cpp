@@ -28,9 +28,9 @@ const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 void setVec3(GLuint p, const char* n, Vector3 v) { glUniform3f(loc(p, n), v.x, v.y, v.z); }
 void setMat(GLuint p, const char* n, const Mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, m.m); }
-// sRGB colour to linear light.
+// sRGB colour to linear light (a gamma of 2, as the shaders take it).
 void setLinear(GLuint p, const char* n, Color c, float scale = 1) {
-    auto lin = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    auto lin = [](float v) { return v * v; };
     glUniform3f(loc(p, n), lin(c.r) * scale, lin(c.g) * scale, lin(c.b) * scale);
 }
 void setColor3(GLuint p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }
@@ -226,8 +226,8 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
         glUseProgram(p);
         setVec3(p, "uLightDir", lightDirection.normalized());
         setLinear(p, "uLightColor", lightColor, 1.1f);
-        setLinear(p, "uSkyAmbient", skyColour, 0.55f);
-        setLinear(p, "uGroundAmbient", skyColour, 0.25f);
+        setLinear(p, "uSkyAmbient", skyColour, 0.7f);
+        setLinear(p, "uGroundAmbient", skyColour, 0.35f);
         setVec3(p, "uEye", camera.transform().position());
         setColor3(p, "uFogColor", RenderSettings::fogColor());
         glUniform2f(loc(p, "uFogRange"), fog ? RenderSettings::fogStartDistance() : 0.0f, fog ? RenderSettings::fogEndDistance() : 0.0f);
@@ -240,7 +240,7 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, splatLayers_);
+    glBindTexture(GL_TEXTURE_2D, splatLayers_);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -90,7 +90,8 @@ private:
     };
     struct DetailChunk {
         Bounds box;  // relative to the terrain's corner
-        std::vector<DetailInstance> instances;
+        std::vector<DetailInstance> instances;  // by prototype
+        std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) of each prototype's
     };
     struct DetailPrototype {
         Ref<Mesh> mesh;

@@ -39,7 +39,8 @@ mat4 vertexModel() {
 
 // Light: the sun's diffuse (per pixel, or per vertex at the lowest quality) dimmed in shadow, an
 // ambient term between the ground and the sky colour by the normal's height, linear fog, and the
-// result encoded as sRGB. Colours come in as sRGB and are lit in linear light.
+// result encoded as sRGB. Colours come in as sRGB and are lit in linear light (sRGB taken as a
+// gamma of 2, which the software rasteriser does far faster than the exact curve).
 const char* kLight = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -51,7 +52,7 @@ uniform int uShadows;
 uniform int uPerVertex;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end; end <= start: no fog
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toLinear(vec3 c) { return c * c; }
 float sunLight(vec4 lightPos) {
     if (uShadows != 1) return 1.0;
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
@@ -68,7 +69,7 @@ vec4 shade(vec4 base, vec3 n, vec3 world, vec4 lightPos, float vertexDiffuse) {
         float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         c = mix(c, toLinear(uFogColor), fog);
     }
-    return vec4(pow(c, vec3(1.0 / 2.2)), base.a);
+    return vec4(sqrt(max(c, vec3(0.0))), base.a);
 }
 )";
 }  // namespace
@@ -129,28 +130,39 @@ void main() { gl_Position = uViewProj * vertexModel() * vec4(aPos, 1.0); }
 const char* DepthFragment() { return "#version 330 core\nvoid main() {}\n"; }
 
 std::string TerrainVertex() {
+    // The terrain's light is worked out per vertex (its normals are smooth over cells of a few
+    // metres); only the pattern and the shadow are per pixel.
     return R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 12) in vec4 aSplat0;
-layout(location = 13) in vec4 aSplat1;
+layout(location = 2) in vec3 aColor;
+layout(location = 12) in vec4 aPattern;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vSplat0;
-out float vSnow;
+out vec3 vColor;
+out vec4 vPattern;
 out vec4 vLight;
-out float vDiffuse;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = aNormal;
-    vDiffuse = max(dot(aNormal, -uLightDir), 0.0);
-    vSplat0 = aSplat0;
-    vSnow = aSplat1.x;
+    float distance = length(uEye - w.xyz);
+    vColor = aColor;
+    // The pattern fades out far off, where it would only shimmer.
+    vPattern = aPattern * (1.0 - smoothstep(90.0, 140.0, distance));
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, aNormal.y * 0.5 + 0.5);
+    vSun = uLightColor * max(dot(aNormal, -uLightDir), 0.0);
+    vFog = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -160,21 +172,20 @@ void main() {
 std::string TerrainFragment() {
     return std::string("#version 330 core\n") + kLight + R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vSplat0;
-in float vSnow;
+in vec3 vColor;
+in vec4 vPattern;
 in vec4 vLight;
-in float vDiffuse;
-uniform sampler2DArray uLayers;
-uniform float uTile;  // world units per texture repeat
-uniform vec3 uTint[5];  // the terrain's paint per layer
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+uniform sampler2D uLayers;  // the layers' patterns: grass, rock, dirt and sand, snow
+uniform float uTile;        // world units per texture repeat
 out vec4 frag;
 void main() {
-    vec2 uv = vWorld.xz / uTile;
-    vec3 c = texture(uLayers, vec3(uv, 0.0)).rgb * uTint[0] * vSplat0.x + texture(uLayers, vec3(uv, 1.0)).rgb * uTint[1] * vSplat0.y +
-             texture(uLayers, vec3(uv, 2.0)).rgb * uTint[2] * vSplat0.z + texture(uLayers, vec3(uv, 3.0)).rgb * uTint[3] * vSplat0.w +
-             texture(uLayers, vec3(uv, 4.0)).rgb * uTint[4] * vSnow;
-    frag = shade(vec4(c, 1.0), normalize(vNormal), vWorld, vLight, vDiffuse);
+    // Each layer's pattern lightens or darkens its colour by up to a fifth.
+    float p = dot(texture(uLayers, vWorld.xz / uTile) - vec4(0.5), vPattern);
+    vec3 lit = toLinear(vColor * (1.0 + 0.4 * p)) * (vAmbient + vSun * sunLight(vLight));
+    frag = vec4(sqrt(mix(lit, toLinear(uFogColor), vFog)), 1.0);
 }
 )";
 }

@@ -17,8 +17,7 @@ enum Attribute : unsigned {
     kInstanceExtra = 9,
     kBoneIndex = 10,
     kBoneWeight = 11,
-    kSplat0 = 12,  // terrain: grass, dirt, rock, sand weights; kSplat1.x snow
-    kSplat1 = 13,
+    kPattern = 12,  // terrain: weights of the four pattern channels
 };
 
 // Lit meshes: instanced, skinned on the GPU from a buffer of bone rows, lit by the sun with shadows,
@@ -28,7 +27,8 @@ std::string LitFragment();
 // The shadow map: depth only, skinned like the lit pass.
 std::string DepthVertex();
 const char* DepthFragment();
-// Terrain: splat-weighted layers of a texture array, lit as meshes are.
+// Terrain: splat-weighted layers, each a colour pair mixed by its pattern (one texture), the light
+// worked out per vertex and the shadow per pixel.
 std::string TerrainVertex();
 std::string TerrainFragment();
 // One triangle over the screen coloured by the height of the view ray.

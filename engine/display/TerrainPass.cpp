@@ -13,10 +13,26 @@
 namespace engine {
 namespace {
 constexpr int kTerrainChunkCells = 32;  // cells along a side of a terrain chunk
-constexpr int kTerrainFloats = 12;      // position, normal, five splat weights, padding
+constexpr int kTerrainFloats = 13;      // position, normal, colour, pattern weights
 constexpr int kLayerSize = 128;         // texels along a side of a splat layer
 constexpr int kLayers = 5;
 constexpr float kTile = 6.0f;  // world units per repeat of a layer
+
+// The layers: grass, dirt, rock, sand, snow. Each a colour pair (its colour varies between them by
+// its pattern: coarse patches and fine grain); the patterns share one texture, a channel each (dirt
+// and sand share blue), so a pixel of any mix of layers takes one texture fetch.
+struct Layer {
+    Color a, b;
+    int channel, coarse, fine;
+    float grain;
+};
+constexpr Layer kLayerLook[kLayers] = {
+    {{0.33f, 0.52f, 0.22f, 1}, {0.46f, 0.60f, 0.26f, 1}, 0, 4, 16, 0.10f},  // grass
+    {{0.45f, 0.36f, 0.25f, 1}, {0.55f, 0.45f, 0.32f, 1}, 2, 4, 16, 0.10f},  // dirt
+    {{0.47f, 0.45f, 0.42f, 1}, {0.60f, 0.58f, 0.54f, 1}, 1, 8, 16, 0.12f},  // rock
+    {{0.80f, 0.73f, 0.55f, 1}, {0.86f, 0.80f, 0.62f, 1}, 2, 4, 16, 0.10f},  // sand
+    {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 3, 4, 16, 0.04f},  // snow
+};
 
 float smooth(float a, float b, float x) {
     const float t = Mathf::Clamp01((x - a) / (b - a));
@@ -42,59 +58,48 @@ float noise(float x, float y, int cells, std::uint32_t seed) {
     return a + (b - a) * sv;
 }
 
-// Splat weights at a sample: rock on steep ground, snow high up, sand near the lowest ground, dirt in
-// patches, grass elsewhere; they sum to 1.
-void splat(float height, float lowest, float size, Vector3 n, float patch, float dirtPatches, float out[5]) {
+// Splat weights at a sample: rock on steep ground, snow high up, sand in hollows well below the
+// terrain's usual height (a lake's bed and shore), dirt in patches, grass elsewhere; they sum to 1.
+void splat(float height, float lowest, float usual, float size, Vector3 n, float patch, float dirtPatches, float out[5]) {
     const float slope = 1 - n.y;
     const float rock = smooth(0.18f, 0.32f, slope);
     const float snow = smooth(0.72f, 0.8f, height / size) * (1 - rock);
-    const float sand = (1 - smooth(lowest + 1.5f, lowest + 4.0f, height)) * (1 - rock);
-    const float from = 0.9f - dirtPatches;  // the default 0.35 keeps patches above 0.55
-    const float dirt = smooth(from, from + 0.2f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.8f +
+    const float depth = usual - lowest;
+    const float sand = depth > 1 ? (1 - smooth(lowest + 0.8f * depth, lowest + 0.95f * depth, height)) * (1 - rock) : 0.0f;
+    const float from = 1.03f - dirtPatches;  // the paint's default 0.35 keeps patches above 0.68
+    const float dirt = smooth(from, from + 0.14f, patch) * (1 - rock) * (1 - sand) * (1 - snow) * 0.7f +
                        smooth(0.1f, 0.18f, slope) * (1 - rock) * 0.5f;
     const float grass = std::max(0.0f, 1 - rock - snow - sand - dirt);
-    const float sum = grass + dirt + rock + sand + snow;
-    out[0] = grass / sum, out[1] = dirt / sum, out[2] = rock / sum, out[3] = sand / sum, out[4] = snow / sum;
+    // Slight traces are dropped, so most ground draws from one or two layers.
+    float w[5] = {grass, dirt, rock, sand, snow};
+    float sum = 0;
+    for (float& x : w) sum += (x = x < 0.08f ? 0.0f : x);
+    if (sum <= 0) w[0] = sum = 1;
+    for (int i = 0; i < 5; ++i) out[i] = w[i] / sum;
 }
 }  // namespace
 
 void SceneDraw::makeSplatLayers() {
-    // Each layer: a base colour, a second colour mixed in by coarse noise, and fine grain.
-    struct Layer {
-        Color a, b;
-        int coarse, fine;
-        float grain;
-    };
-    const Layer layers[kLayers] = {
-        {{0.33f, 0.52f, 0.22f, 1}, {0.46f, 0.60f, 0.26f, 1}, 4, 16, 0.10f},  // grass
-        {{0.45f, 0.36f, 0.25f, 1}, {0.55f, 0.45f, 0.32f, 1}, 4, 16, 0.10f},  // dirt
-        {{0.47f, 0.45f, 0.42f, 1}, {0.60f, 0.58f, 0.54f, 1}, 8, 16, 0.12f},  // rock
-        {{0.80f, 0.73f, 0.55f, 1}, {0.86f, 0.80f, 0.62f, 1}, 4, 32, 0.06f},  // sand
-        {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 4, 16, 0.04f},  // snow
-    };
-    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kLayerSize * kLayerSize * 4 * kLayers));
-    for (int l = 0; l < kLayers; ++l)
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kLayerSize * kLayerSize * 4), 0);
+    for (int l = 0; l < kLayers; ++l) {
+        if (l == 3) continue;  // sand uses dirt's channel
         for (int y = 0; y < kLayerSize; ++y)
             for (int x = 0; x < kLayerSize; ++x) {
                 const float u = static_cast<float>(x) / kLayerSize, v = static_cast<float>(y) / kLayerSize;
-                const float m = noise(u, v, layers[l].coarse, static_cast<std::uint32_t>(l + 1));
-                const float g = 1 + (noise(u, v, layers[l].fine, static_cast<std::uint32_t>(l + 11)) - 0.5f) * 2 * layers[l].grain;
-                const Color c = Color::Lerp(layers[l].a, layers[l].b, m);
-                std::uint8_t* t = &texels[static_cast<std::size_t>(((l * kLayerSize + y) * kLayerSize + x) * 4)];
-                t[0] = static_cast<std::uint8_t>(Mathf::Clamp01(c.r * g) * 255);
-                t[1] = static_cast<std::uint8_t>(Mathf::Clamp01(c.g * g) * 255);
-                t[2] = static_cast<std::uint8_t>(Mathf::Clamp01(c.b * g) * 255);
-                t[3] = 255;
+                const float m = noise(u, v, kLayerLook[l].coarse, static_cast<std::uint32_t>(l + 1));
+                const float g = (noise(u, v, kLayerLook[l].fine, static_cast<std::uint32_t>(l + 11)) - 0.5f) * 2 * kLayerLook[l].grain;
+                texels[static_cast<std::size_t>((y * kLayerSize + x) * 4 + kLayerLook[l].channel)] =
+                    static_cast<std::uint8_t>(Mathf::Clamp01(m * 0.8f + 0.1f + g * 2.5f) * 255);
             }
+    }
     glGenTextures(1, &splatLayers_);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, splatLayers_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kLayerSize, kLayerSize, kLayers, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindTexture(GL_TEXTURE_2D, splatLayers_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kLayerSize, kLayerSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>& data) {
@@ -111,8 +116,13 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     t.trees = data->treeInstances().size();
     const int res = data->heightmapResolution();
     const Vector3 size = data->size();
-    float lowest = size.y;
-    for (float h : data->heights()) lowest = std::min(lowest, h * size.y);
+    // The lowest ground and the usual (median) height, for the sand of hollows.
+    std::vector<float> sorted = data->heights();
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const float usual = sorted[sorted.size() / 2] * size.y;
+    const float lowest = *std::min_element(data->heights().begin(), data->heights().end()) * size.y;
+    // Dirt patches some 40 m across, whatever the terrain's size.
+    const int patchCells = std::max(1, static_cast<int>(size.x / 40));
     std::vector<float> vertices;
     vertices.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res) * kTerrainFloats);
     for (int z = 0; z < res; ++z)
@@ -122,8 +132,17 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const float h = data->GetHeight(x, z);
             const Vector3 n = data->GetInterpolatedNormal(u, v);
             float w[5];
-            splat(h, lowest, size.y, n, noise(u * 0.999f, v * 0.999f, 24, 7), data->paint().dirtPatches, w);
-            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, w[0], w[1], w[2], w[3], w[4], 0});
+            splat(h, lowest, usual, size.y, n, noise(u, v, patchCells, 7), data->paint().dirtPatches, w);
+            // The layers' middle colours mixed by weight; the pattern channels by the same weights.
+            float colour[3] = {0, 0, 0}, pattern[4] = {0, 0, 0, 0};
+            for (int l = 0; l < kLayers; ++l) {
+                // The terrain's paint tints each layer (a map's own look).
+                const Color mid = Color::Lerp(kLayerLook[l].a, kLayerLook[l].b, 0.5f), tint = data->paint().tint[l];
+                colour[0] += mid.r * tint.r * w[l], colour[1] += mid.g * tint.g * w[l], colour[2] += mid.b * tint.b * w[l];
+                pattern[kLayerLook[l].channel] += w[l];
+            }
+            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2],
+                                             pattern[0], pattern[1], pattern[2], pattern[3]});
         }
     // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
     // Cells go chunk by chunk, so each chunk's indices are one run.
@@ -164,8 +183,8 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     };
     attribute(shaders::kPosition, 3, 0);
     attribute(shaders::kNormal, 3, 3);
-    attribute(shaders::kSplat0, 4, 6);
-    attribute(shaders::kSplat1, 1, 10);
+    attribute(shaders::kColor, 3, 6);
+    attribute(shaders::kPattern, 4, 9);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -189,12 +208,6 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
         GpuTerrain* gpu = terrainFor(data);
         const Mat4 model = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.m);
-        float tints[15];
-        for (int l = 0; l < 5; ++l) {
-            const Color c = data->paint().tint[l];
-            tints[l * 3] = c.r, tints[l * 3 + 1] = c.g, tints[l * 3 + 2] = c.b;
-        }
-        glUniform3fv(glGetUniformLocation(terrain_, "uTint"), 5, tints);
         glBindVertexArray(gpu->vao);
         // Visible chunks next to each other in the index list are drawn as one run.
         int runStart = 0, runCount = 0;

@@ -81,10 +81,14 @@ PhysicsRecord* PhysicsWorld::Impl::NewRecord(PhysicsRecord::Kind kind) {
     r->kind = kind;
     r->slot = records.size();
     records.push_back(std::move(r));
+    ++poseEpoch;
     return records.back().get();
 }
 
 void PhysicsWorld::Impl::DestroyRecord(PhysicsRecord* r) {
+    ++poseEpoch;
+    std::erase(world->awake, r);
+    std::erase(world->fellAsleep, r);
     if (r->inWorld) {
         if (r->kind == PhysicsRecord::Kind::Body) world->removeRigidBody(r->rigid());
         else world->removeCollisionObject(r->object.get());
@@ -288,8 +292,10 @@ void PhysicsWorld::Impl::WakePartners(const Collider& c) {
     for (auto& p : pairs) {
         if (p.key.a != c.id() && p.key.b != c.id()) continue;
         Collider* other = p.key.a == c.id() ? p.b.get() : p.a.get();
-        if (other && other->record_ && other->record_->kind == PhysicsRecord::Kind::Body)
+        if (other && other->record_ && other->record_->kind == PhysicsRecord::Kind::Body) {
             other->record_->object->activate(true);
+            ++poseEpoch;
+        }
     }
 }
 
@@ -427,9 +433,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
         if (m.colliders.count(c) && c->isTrigger()) m.QueueCollider(*c);
 }
 
+void PhysicsWorld::BodyWoken() { ++impl_->poseEpoch; }
+
 void PhysicsWorld::Flush() {
     auto& m = *impl_;
     if (m.dirtyColliders.empty() && m.dirtyBodies.empty() && !m.pendingRebuild) return;
+    ++m.poseEpoch;
     auto bodies = std::move(m.dirtyBodies);
     m.dirtyBodies.clear();
     m.dirtyBodySet.clear();

@@ -175,6 +175,9 @@ void PhysicsWorld::Impl::EndPairs(const Collider& c, bool notify, const Collider
 
 void PhysicsWorld::Impl::ProcessContacts() {
     long long step = ++stepCount;
+    // Nothing was awake before or after a quiet step, and every pair rests: Bullet touched no
+    // contact, and the pairs stay as they were.
+    if (lastPassQuiet && !awakeBefore && world->awake.empty() && pairsAtRest) return;
     GatherContacts(step);
     SendEvents(step);
 }
@@ -252,9 +255,12 @@ void PhysicsWorld::Impl::SendEvents(long long step) {
             events.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
         RemovePairAt(*this, i);
     }
+    bool atRest = events.empty();
     for (auto& p : pairs) {
+        atRest = atRest && p.resting && !p.fresh;
         // Two resting sides stay as they were, and so do their receivers (looked at again as they wake).
         if (!(p.resting && !p.fresh)) p.heard = AnyoneHears(*p.a, *p.b, p.trigger, step);
+        atRest = atRest && !p.heard;
         if (!p.heard) {
             // Its enter goes out to nobody: from here on it owes an exit like any other pair.
             p.fresh = false;
@@ -263,6 +269,7 @@ void PhysicsWorld::Impl::SendEvents(long long step) {
         events.push_back({p.fresh ? EventKind::Enter : EventKind::Stay, p.trigger, p.a, p.b,
                           p.trigger ? std::vector<TouchingPair::Point>{} : p.points, VelocityOf(*p.a), VelocityOf(*p.b)});
     }
+    pairsAtRest = atRest;
     for (auto& e : events) {
         PairKey key = e.a.get() && e.b.get() ? PairKey::Of(*e.a.get(), *e.b.get()) : PairKey{};
         auto live = [&] { return e.a.get() && e.b.get() && pairIndex.count(key) > 0; };

@@ -74,6 +74,7 @@ struct PhysicsRecord {
     // was last read (0: not read since it was built). Unchanged, nothing of the pose can differ, and
     // the step passes the record by: a body that sleeps costs no pose reads.
     std::uint64_t poseStamp = 0;
+    bool listedAwake = false;  // in EngineDynamicsWorld::awake
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     // The collider a compound child index (or a contact or query index) stands for.
@@ -162,6 +163,18 @@ struct ReceiverCache {
     long long checkedStep = -1;
 };
 
+// Bullet's world, which also lists the bodies awake after each step (Bullet's own wake-ups included),
+// so that the engine's passes before and after a step need not look at the sleeping ones.
+class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::vector<PhysicsRecord*> awake;  // body records active, or not dynamic, after the last step
+    std::vector<PhysicsRecord*> fellAsleep;  // listed awake before the last step, not after it
+
+protected:
+    void updateActivationState(btScalar timeStep) override;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
@@ -171,7 +184,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<EngineDynamicsWorld> world;
     PairFilter filter{*this};
 
     std::unordered_set<Collider*> colliders;  // enabled on active objects
@@ -190,6 +203,21 @@ struct PhysicsWorld::Impl {
     long long stepCount = 0;
     unsigned layerMatrixVersion = 0;  // of the layer collision matrix the pairs were filtered with
     bool pendingRebuild = false;
+    // Anything besides a transform change that the pose pass must see (records made or removed, a
+    // rebuild, a move asked for, a body woken by a script) moves this count.
+    std::uint64_t poseEpoch = 0;
+    // After a pose pass that found no kinematic body and no move: the transform stamp and epoch then,
+    // and the static records whose shape may go out of date. While both stay, a pass has nothing to
+    // read and is skipped, and the bodies are looked at through the awake list only.
+    bool quiet = false;
+    bool lastPassQuiet = false;
+    std::uint64_t quietStamp = 0, quietEpoch = 0;
+    std::vector<PhysicsRecord*> quietStandalone;
+    // A body was awake before the step (always so after a full pose pass).
+    bool awakeBefore = true;
+    // After the last events: every pair rests on both sides, is known and heard by nobody, and no
+    // exit went out. With nothing awake around a quiet step, the contacts cannot have changed.
+    bool pairsAtRest = false;
 
     // Pair filter (PhysicsWorld.cpp).
     bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
@@ -250,7 +278,9 @@ struct PhysicsWorld::Impl {
     bool SyncChildren(PhysicsRecord& r);
     // Reads a body's pose from its transform (a teleport) or from MovePosition/MoveRotation.
     void SyncBody(PhysicsRecord& r, bool stepping);
+    bool PosesUnchanged() const;
     void WriteBack();
+    void PrepareBody(PhysicsRecord& r, float dt);
     void PrepareBodies(float dt);
 
     // Contacts and their callbacks (PhysicsContacts.cpp).

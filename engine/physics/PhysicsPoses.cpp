@@ -137,9 +137,22 @@ std::uint64_t PhysicsWorld::Impl::PoseStampOf(const PhysicsRecord& r) {
     return stamp;
 }
 
+// Whether nothing the pose pass reads can have changed since the last quiet pass.
+bool PhysicsWorld::Impl::PosesUnchanged() const {
+    if (!quiet || quietStamp != Transform::latestChangeStamp() || quietEpoch != poseEpoch || !shapeless.empty())
+        return false;
+    for (const PhysicsRecord* r : quietStandalone)
+        if (r->children.front()->shapeOutdated()) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::SyncPoses(bool stepping) {
     for (Collider* c : shapeless)
         if (c->shapeOutdated()) QueueCollider(*c);
+    lastPassQuiet = PosesUnchanged();
+    if (lastPassQuiet) return;
+    bool everyStep = false, readAny = false;
+    quietStandalone.clear();
     for (std::size_t ri = 0; ri < records.size(); ++ri) {
         PhysicsRecord& r = *records[ri];
         // Nothing moved, was scaled, changed parent or layer since the last read: a sleeping body or a
@@ -147,10 +160,13 @@ void PhysicsWorld::Impl::SyncPoses(bool stepping) {
         // move has a move to apply.
         const bool readsEveryStep = r.kind == PhysicsRecord::Kind::Body &&
                                     (!r.dynamicBody || r.body->movePosition_ || r.body->moveRotation_);
+        everyStep = everyStep || readsEveryStep;
+        if (r.kind != PhysicsRecord::Kind::Body) quietStandalone.push_back(&r);
         const std::uint64_t stamp = PoseStampOf(r);
         if (!readsEveryStep && r.poseStamp != 0 && stamp == r.poseStamp &&
             (r.kind == PhysicsRecord::Kind::Body || !r.children.front()->shapeOutdated()))
             continue;
+        readAny = true;
         // An object moved to another layer has its pairs filtered anew.
         UpdateLayers(r, true);
         if (r.kind != PhysicsRecord::Kind::Body) SyncStandalone(r);
@@ -158,12 +174,19 @@ void PhysicsWorld::Impl::SyncPoses(bool stepping) {
         // Records queued for a rebuild above are read again once built.
         if (records.size() > ri && records[ri].get() == &r && !r.rebuild) r.poseStamp = PoseStampOf(r);
     }
+    // The next pass may be skipped while no transform changes and nothing else asks for one. A pass
+    // that left work queued (a rebuild) is followed by a full one: the queue moves the epoch.
+    // A pass that read something may have woken a body (a teleport): the one after it is full too.
+    quiet = !everyStep && !readAny;
+    quietStamp = Transform::latestChangeStamp();
+    quietEpoch = poseEpoch;
+    // Not yet stepped with what was read here: the passes around the step look at every body.
+    lastPassQuiet = false;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& rp : records) {
+    for (PhysicsRecord* rp : world->awake) {
         PhysicsRecord& r = *rp;
-        if (r.kind != PhysicsRecord::Kind::Body) continue;
         btRigidBody* body = r.rigid();
         // Read from the record, so that a sleeping body's own components are not touched.
         if (!r.dynamicBody) {
@@ -183,17 +206,31 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+void PhysicsWorld::Impl::PrepareBody(PhysicsRecord& r, float dt) {
+    btRigidBody* body = r.rigid();
+    r.velocityBeforeStep = FromBt(body->getLinearVelocity());
+    if (!r.dynamicBody || !body->isActive()) return;
+    if (r.body->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1.0f + r.body->drag * dt));
+    if (r.body->angularDrag > 0)
+        body->setAngularVelocity(body->getAngularVelocity() / (1.0f + r.body->angularDrag * dt));
+}
+
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
-    for (auto& rp : records) {
-        PhysicsRecord& r = *rp;
-        if (r.kind != PhysicsRecord::Kind::Body) continue;
-        btRigidBody* body = r.rigid();
-        r.velocityBeforeStep = FromBt(body->getLinearVelocity());
-        if (!r.dynamicBody || !body->isActive()) continue;
-        if (r.body->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1.0f + r.body->drag * dt));
-        if (r.body->angularDrag > 0)
-            body->setAngularVelocity(body->getAngularVelocity() / (1.0f + r.body->angularDrag * dt));
+    // In a quiet step only the bodies awake after the last step can have a velocity or be woken:
+    // anything else that wakes a body moves the epoch, and the pose pass is not quiet then.
+    // A body that fell asleep takes up its resting velocity once more.
+    std::vector<PhysicsRecord*>& fell = world->fellAsleep;
+    if (lastPassQuiet) {
+        awakeBefore = !world->awake.empty() || !fell.empty();
+        for (PhysicsRecord* r : world->awake) PrepareBody(*r, dt);
+        for (PhysicsRecord* r : fell) PrepareBody(*r, dt);
+        fell.clear();
+        return;
     }
+    fell.clear();
+    awakeBefore = true;
+    for (auto& rp : records)
+        if (rp->kind == PhysicsRecord::Kind::Body) PrepareBody(*rp, dt);
 }
 
 }  // namespace engine

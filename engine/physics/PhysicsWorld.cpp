@@ -24,6 +24,20 @@ unsigned LayerBits(const PhysicsRecord& r) {
 }
 }  // namespace
 
+void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {
+    btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    awake.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        PhysicsRecord* r = RecordOf(body);
+        if (!r || r->kind != PhysicsRecord::Kind::Body) continue;
+        const bool now = !r->dynamicBody || body->isActive();
+        if (now) awake.push_back(r);
+        else if (r->listedAwake) fellAsleep.push_back(r);
+        r->listedAwake = now;
+    }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     // Bullet asks again every step for every pair of overlapping boxes: layers that do not meet are
     // turned away from the proxies alone (their filter group and mask are the records' layer bits).
@@ -104,12 +118,13 @@ void PhysicsWorld::Impl::UpdateLayers(PhysicsRecord& r, bool refilter) {
     if (!refilter) return;
     world->refreshBroadphaseProxy(r.object.get());
     if (r.kind == PhysicsRecord::Kind::Body) r.object->activate(true);
+    ++poseEpoch;
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world = std::make_unique<EngineDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(ToBt(o.gravity_));
     // Static colliders are moved by us, and we update their boxes then; the rest need no refresh.
     world->setForceUpdateAllAabbs(false);
@@ -201,6 +216,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     // tested again.
     for (PhysicsRecord* r : {ra, rb})
         if (r->body) r->object->activate(true);
+    ++m.poseEpoch;
 }
 
 }  // namespace engine

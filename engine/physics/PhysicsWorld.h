@@ -68,6 +68,8 @@ public:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);
+    // A body was woken, pushed or told to move: the next step looks at every body.
+    void BodyWoken();
 
     struct Impl;
 

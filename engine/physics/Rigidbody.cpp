@@ -32,6 +32,7 @@ void Rigidbody::setUseGravity(bool use) {
     if (!record_) return;
     ApplyGravity(*record_->rigid(), use && !isKinematic_, world_->gravity());
     record_->rigid()->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 void Rigidbody::setIsKinematic(bool kinematic) {
@@ -59,6 +60,7 @@ void Rigidbody::setVelocity(Vector3 v) {
     btRigidBody* body = record_->rigid();
     body->setLinearVelocity(ToBt(masked));
     if (masked.sqrMagnitude() > 0) body->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -75,6 +77,7 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
     btRigidBody* body = record_->rigid();
     body->setAngularVelocity(ToBt(masked));
     if (masked.sqrMagnitude() > 0) body->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -110,6 +113,7 @@ void Rigidbody::setPosition(Vector3 p) {
     body->setInterpolationWorldTransform(t);
     record_->motion->pose = t;
     body->activate(true);
+    if (world_) world_->BodyWoken();
     syncedPosition_ = transform().position();
 }
 
@@ -129,6 +133,7 @@ void Rigidbody::setRotation(Quaternion q) {
     body->setInterpolationWorldTransform(t);
     record_->motion->pose = t;
     body->activate(true);
+    if (world_) world_->BodyWoken();
     syncedRotation_ = transform().rotation();
 }
 
@@ -148,6 +153,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             break;
     }
     body->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
@@ -169,16 +175,19 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             break;
     }
     body->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
     movePosition_ = p;
     if (record_) record_->object->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
     moveRotation_ = q.Normalized();
     if (record_) record_->object->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 void Rigidbody::Sleep() {
@@ -198,6 +207,7 @@ void Rigidbody::WakeUp() {
     if (!record_ || isKinematic_) return;
     record_->rigid()->forceActivationState(ACTIVE_TAG);
     record_->rigid()->activate(true);
+    if (world_) world_->BodyWoken();
 }
 
 bool Rigidbody::IsSleeping() const {

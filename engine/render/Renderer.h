@@ -103,7 +103,8 @@ public:
     // Makes a scene object per bone of the mesh's rest skeleton under `parent` (nested as the skeleton,
     // named as the bones) and binds them. Does nothing for a mesh without a skeleton.
     void CreateBones(Transform& parent);
-    // Per bone: its world matrix times its bind pose (identity for an empty slot), as the GPU skins.
+    // Per bone: its world matrix times its bind pose, as the GPU skins; for an empty slot the
+    // renderer's own world matrix (its vertices stay where the mesh has them).
     void BoneMatrices(std::vector<Matrix4x4>& out) const;
     // Animators call this after moving the bones: the posed box is worked out again when next asked.
     void MarkPosed() { posedDirty_ = true; }

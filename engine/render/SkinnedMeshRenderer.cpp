@@ -160,8 +160,19 @@ void SkinnedMeshRenderer::BoneMatrices(std::vector<Matrix4x4>& out) const {
     const std::size_t n = mesh ? static_cast<std::size_t>(mesh->boneCount()) : 0;
     boneWorlds(out);
     out.resize(n, Matrix4x4{});
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = i < bones_.size() && bones_[i] ? out[i] * mesh->bindposes()[i] : Matrix4x4{};
+    // A bone that is missing (never bound, or destroyed) leaves its vertices where the mesh has them
+    // on the renderer's own object.
+    bool own = false;
+    Matrix4x4 ownWorld;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < bones_.size() && bones_[i]) {
+            out[i] = out[i] * mesh->bindposes()[i];
+            continue;
+        }
+        if (!own) ownWorld = localToWorld(transform());
+        own = true;
+        out[i] = ownWorld;
+    }
 }
 
 }  // namespace engine

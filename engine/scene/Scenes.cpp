@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/RuntimeInternal.h"
+#include "engine/core/Time.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -60,6 +61,10 @@ SceneManager::~SceneManager() {
         if (load->worker_.joinable()) load->worker_.join();
 }
 
+float AsyncLoad::progress() const { return visible() ? progress_.load() : 0.0f; }
+
+bool AsyncLoad::visible() const { return workerFrame_ < 0 || Time::frameCount() != workerFrame_; }
+
 bool SceneManager::Load(const std::string& name) {
     if (!Scenes::Find(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
@@ -82,6 +87,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(const std::string& name) {
     if (def->prepare) {
         auto prepare = def->prepare;
         AsyncLoad* raw = load.get();
+        load->workerFrame_ = runtime_.time().frameCount;
         load->worker_ = std::thread([raw, prepare] {
             Guarded("preparing the scene", raw->name_, [&] {
                 raw->result_ = prepare([raw](float p) { raw->progress_.store(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
@@ -89,6 +95,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(const std::string& name) {
             raw->progress_.store(0.9f);
             raw->prepared_.store(true);
         });
+        if (runtime_.options().waitForScenePreparation) load->worker_.join();
     } else {
         load->progress_.store(0.9f);
         load->prepared_.store(true);
@@ -122,7 +129,7 @@ void SceneManager::EndOfFrame() {
     }
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto load = async_[i];
-        if (!load->prepared_.load() || !load->allowActivation) continue;
+        if (!load->visible() || !load->prepared_.load() || !load->allowActivation) continue;
         if (load->worker_.joinable()) load->worker_.join();
         async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
         if (const SceneDefinition* def = Scenes::Find(load->name_)) activate(*def, std::move(load->result_));

@@ -28,9 +28,14 @@ struct SceneDefinition {
 
 // An asynchronous scene load. progress runs 0..0.9 with the preparation, holds at 0.9 while activation
 // is not allowed, and reaches 1 with isDone once the scene is built.
+//
+// A preparation on the worker thread shows nothing in the frame that started it (progress 0, never
+// activated then): whether the thread got anywhere by then is the machine's timing, which must not
+// decide what the game sees. From the next frame on it shows the thread's progress; unpaced runs wait
+// for the thread before each frame, so they see it done and repeat exactly.
 class AsyncLoad {
 public:
-    float progress() const { return progress_.load(); }
+    float progress() const;
     bool isDone() const { return done_.load(); }
     // False for a load that could not start (unknown scene).
     bool ok() const { return ok_; }
@@ -44,6 +49,10 @@ private:
     std::atomic<bool> prepared_{false};
     std::atomic<bool> done_{false};
     bool ok_ = true;
+    // The frame that started a worker-thread preparation, or -1 without one.
+    long long workerFrame_ = -1;
+    // True when the preparation may be seen this frame (see above).
+    bool visible() const;
     std::any result_;
     std::thread worker_;
 };

@@ -58,8 +58,9 @@ const std::filesystem::path& DataFolder::Path() {
     return s.folder;
 }
 
-bool DataFolder::Lock() {
+bool DataFolder::Lock(bool* inUse) {
     State& s = Current();
+    if (inUse) *inUse = false;
     if (s.lockFd >= 0) return true;
     const std::filesystem::path folder = Path();
     const std::string file = (folder / kLockFileName).string();
@@ -71,6 +72,7 @@ bool DataFolder::Lock() {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
+        if (inUse) *inUse = err == EWOULDBLOCK;
         if (err == EWOULDBLOCK)
             Log::Error("Another copy of the game is using the data folder \"" + folder.string() +
                        "\"; only one may run on a data folder at a time (quit it, or give this one another --data-dir)");

@@ -13,8 +13,9 @@ public:
     static const std::filesystem::path& Path();
     // Takes the folder's lock file (kLockFileName) for the rest of the process, so that one game at a
     // time saves there. Returns false (logged, naming the folder) when another process holds it or it
-    // cannot be made. The lock goes with the process, however it ends.
-    static bool Lock();
+    // cannot be made (a folder that is read-only or cannot be created); inUse, when given, tells the two
+    // apart (true: another process holds it). The lock goes with the process, however it ends.
+    static bool Lock(bool* inUse = nullptr);
     // Lets the lock go (tests).
     static void Unlock();
     static constexpr const char* kLockFileName = "animalgame.lock";

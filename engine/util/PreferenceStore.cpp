@@ -5,68 +5,23 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
+#include "engine/util/PreferenceStoreSql.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using prefs_sql::Quoted;
+using prefs_sql::QuotedPath;
+using prefs_sql::Statement;
 
 namespace {
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 // A long run of unreadable rows is summed up after this many lines.
 constexpr int kUnreadableLinesLogged = 20;
-
-std::string Quoted(std::string_view s) {
-    std::string out(1, '"');
-    out += s;
-    out += '"';
-    return out;
-}
-std::string QuotedPath(const fs::path& p) { return Quoted(std::string_view(p.string())); }
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Runs a pragma that answers with one line of text: the text, or nullopt with the library's message in
-// `problem` when it could not run.
-std::optional<std::string> PragmaText(sqlite3* db, const char* sql, std::string& problem) {
-    Statement pragma(db, sql);
-    const int rc = pragma ? sqlite3_step(pragma.get()) : SQLITE_ERROR;
-    if (rc != SQLITE_ROW) {
-        problem = sqlite3_errmsg(db);
-        return std::nullopt;
-    }
-    const char* result = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
-    return std::string(result ? result : "");
-}
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-    return buf;
-}
-
-fs::path WithSuffix(fs::path p, const std::string& suffix) { return p += suffix; }
 
 const char* StorageName(int storage) {
     switch (storage) {
@@ -77,8 +32,6 @@ const char* StorageName(int storage) {
         default: return "NULL";
     }
 }
-
-bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -174,6 +127,21 @@ void PreferenceStore::Set(std::string_view key, Value value) {
         if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
 }
 
+std::vector<std::string> PreferenceStore::Rows() const {
+    std::map<std::string, std::string, std::less<>> rows;
+    for (const auto& [key, entry] : values_) {
+        const Value& value = entry.value;
+        if (auto* i = std::get_if<int>(&value)) rows[key] = key + "|i|" + std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&value)) rows[key] = key + "|f|" + FloatToString(*f);
+        else rows[key] = key + "|s|" + std::get<std::string>(value);
+    }
+    for (const auto& [key, why] : unreadable_) rows.emplace(key, key + "|?");
+    std::vector<std::string> out;
+    out.reserve(rows.size());
+    for (auto& [key, row] : rows) out.push_back(std::move(row));
+    return out;
+}
+
 bool PreferenceStore::Save() {
     if (!usable()) return false;
     // Even with nothing changed, a store that cannot be opened has not saved anything.
@@ -181,6 +149,7 @@ bool PreferenceStore::Save() {
     if (!dirty()) return true;
     if (beforeWrite_) beforeWrite_();
     if (!Write()) return false;
+    saveError_.clear();
     for (auto& [key, entry] : values_) entry.changed = false;
     changed_ = 0;
     deleted_.clear();
@@ -191,150 +160,6 @@ bool PreferenceStore::Save() {
 bool PreferenceStore::Open() {
     if (!usable()) return false;
     return db_ || OpenFile(true);
-}
-
-void PreferenceStore::MarkUnusable(std::string problem, bool locked) {
-    problem_ = std::move(problem);
-    locked_ = locked;
-    Log::Error("Preference store " + QuotedPath(file_) + " " + problem_ + "; nothing will be saved to it this session");
-}
-
-bool PreferenceStore::OpenFile(bool create) {
-    std::error_code ec;
-    if (fs::exists(file_, ec)) {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        db_.reset(raw);
-        std::string problem;
-        if (rc != SQLITE_OK)
-            problem = raw ? sqlite3_errmsg(raw) : "out of memory";
-        else
-            sqlite3_busy_timeout(raw, busyTimeoutMs_);
-        // The checks run before the file is switched to its journal mode, so that a file moved aside
-        // keeps every byte it had.
-        if (problem.empty() && Check(problem) && Configure(problem) && Prepare()) {
-            LoadRows();
-            return true;
-        }
-        const int code = raw ? sqlite3_extended_errcode(raw) & 0xff : SQLITE_NOMEM;
-        FinalizeStatements();
-        db_.reset();
-        // Another process holding the file is no sign of damage; it stays in place and, as it could
-        // not be read, it is never written over.
-        if (Busy(code)) {
-            MarkUnusable("is locked by another process (" + problem + ")", true);
-            return false;
-        }
-        MoveAside(problem);
-        if (fs::exists(file_, ec)) {
-            MarkUnusable("is unreadable (" + problem + ") and stays where it is", false);
-            return false;
-        }
-    }
-    if (!create) return true;
-
-    if (file_.has_parent_path()) {
-        fs::create_directories(file_.parent_path(), ec);
-        if (ec) {
-            Log::Error("Failed to create folder " + QuotedPath(file_.parent_path()) + ": " + ec.message());
-            return false;
-        }
-    }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);
-    std::string problem;
-    if (rc != SQLITE_OK) {
-        problem = raw ? sqlite3_errmsg(raw) : "out of memory";
-    } else {
-        sqlite3_busy_timeout(raw, busyTimeoutMs_);
-        if (Configure(problem)) {
-            if (sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
-                problem = std::string("cannot create its table: ") + sqlite3_errmsg(raw);
-            else if (Prepare())
-                return true;
-            else
-                problem = sqlite3_errmsg(raw);
-        }
-    }
-    Log::Error("Failed to open preference store " + QuotedPath(file_) + ": " + problem);
-    db_.reset();
-    return false;
-}
-
-// A write-ahead log with full sync: a commit appends to the log and syncs it, so a completed Save is on
-// disk even across a power cut, and it costs one sync instead of the rollback journal's several.
-bool PreferenceStore::Configure(std::string& problem) {
-    sqlite3* db = db_.get();
-    const std::optional<std::string> mode = PragmaText(db, "PRAGMA journal_mode=WAL", problem);
-    if (!mode) return false;
-    if (*mode != "wal")
-        Log::Warning("Preference store " + QuotedPath(file_) + " cannot use a write-ahead log here; it uses " +
-                     (mode->empty() ? std::string("its default journal") : *mode));
-    if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db);
-        return false;
-    }
-    return true;
-}
-
-bool PreferenceStore::Prepare() {
-    sqlite3* db = db_.get();
-    auto prepare = [db](const char* sql, StatementPtr& out) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(s);
-            return false;
-        }
-        out.reset(s);
-        return true;
-    };
-    return prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_) &&
-           prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", upsert_) &&
-           prepare("DELETE FROM prefs WHERE key = ?1", remove_) && prepare("DELETE FROM prefs", removeAll_);
-}
-
-// Fills problem and returns false when the file is damaged or is some other database.
-bool PreferenceStore::Check(std::string& problem) {
-    sqlite3* db = db_.get();
-    {
-        const std::optional<std::string> result = PragmaText(db, "PRAGMA integrity_check", problem);
-        if (!result) return false;
-        if (*result != "ok") {
-            // The report can run to a hundred lines under a "*** in database main ***" heading; the
-            // first line after it names the damage.
-            std::string_view report = *result;
-            if (report.starts_with("***") && report.find('\n') != std::string_view::npos)
-                report.remove_prefix(report.find('\n') + 1);
-            problem = "integrity check failed: " + std::string(report.substr(0, report.find('\n')));
-            return false;
-        }
-    }
-    std::string columns;
-    {
-        Statement info(db, "PRAGMA table_info(prefs)");
-        int rc = SQLITE_ERROR;
-        while (info && (rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-            const char* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
-            columns += std::string(name ? name : "") + (sqlite3_column_int(info.get(), 5) ? "*" : "") + " ";
-        }
-        if (rc != SQLITE_DONE) {
-            problem = sqlite3_errmsg(db);
-            return false;
-        }
-    }
-    if (columns == "key* type value ") return true;
-    if (columns.empty()) {
-        // An empty database (a zero-byte file is one) just needs the table.
-        Statement tables(db, "SELECT count(*) FROM sqlite_master");
-        if (tables && sqlite3_step(tables.get()) == SQLITE_ROW && sqlite3_column_int(tables.get(), 0) == 0) {
-            if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-            problem = sqlite3_errmsg(db);
-            return false;
-        }
-    }
-    problem = "unexpected schema";
-    return false;
 }
 
 // Reads every row into the keys not changed in memory. A row the store cannot hold as its type is
@@ -423,27 +248,6 @@ void PreferenceStore::LoadRows() {
     if (notLogged > 0)
         Log::Warning("Preference store " + QuotedPath(file_) + ": " + std::to_string(notLogged) +
                      " more entries it cannot read are kept on disk");
-}
-
-void PreferenceStore::MoveAside(const std::string& problem) {
-    const fs::path base = WithSuffix(file_, ".corrupt-" + Timestamp());
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = WithSuffix(WithSuffix(base, "-"), std::to_string(n));
-    fs::rename(file_, target, ec);
-    if (ec) {
-        Log::Error("Preference store " + QuotedPath(file_) + " is unreadable (" + problem +
-                   ") and could not be moved aside: " + ec.message());
-        return;
-    }
-    // A leftover journal would otherwise be replayed into the fresh file.
-    for (const char* side : {"-journal", "-wal", "-shm"}) {
-        std::error_code sideEc;
-        if (fs::exists(WithSuffix(file_, side), sideEc))
-            fs::rename(WithSuffix(file_, side), WithSuffix(target, side), sideEc);
-    }
-    Log::Error("Preference store " + QuotedPath(file_) + " is unreadable (" + problem + "); moved it to " + QuotedPath(target) +
-               " and starting empty");
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,8 +17,9 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Typed int, float and string values by key, kept in memory and written to one SQLite file by Save().
-// A file that cannot be read as a store is moved aside next to itself (never deleted) and the store
-// starts empty. A file another process keeps locked is waited for (kBusyTimeoutMs); if it stays locked
+// A file that fails to open as a database or fails its integrity check is moved aside next to itself
+// (never deleted) and the store starts empty. A sound file that cannot be written (a full disk, a
+// read-only file) stays where it is: the store reads it and saves nothing this session. A file another process keeps locked is waited for (kBusyTimeoutMs); if it stays locked
 // the store never writes to it, since it could not read what is there. Entries it cannot hold as their
 // type (an int beyond the int range, text under a number, an unknown type code, a float that is not
 // finite) stay on disk untouched unless the game writes or deletes their key. Main thread only.
@@ -48,6 +50,10 @@ public:
     std::optional<std::string> UnreadableBytes(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every entry as "key|i|value", "key|f|value" or "key|s|value" (an entry the store cannot read:
+    // "key|?"), sorted by key: the values as the game sees them, which a successful Save makes the
+    // file's. The kill loop compares a killed store with the states a run announced this way.
+    std::vector<std::string> Rows() const;
     // True when values changed since the last successful Save.
     bool dirty() const { return clearAll_ || changed_ > 0 || !deleted_.empty(); }
     // Writes every change since the last successful Save in one transaction (opening or creating the
@@ -65,6 +71,9 @@ public:
     bool usable() const { return problem_.empty(); }
     bool locked() const { return locked_; }
     const std::string& problem() const { return problem_; }
+    // Why the last Save failed ("cannot be written (database or disk is full, SQLITE_FULL)"); empty
+    // after a successful one.
+    const std::string& saveError() const { return saveError_.empty() ? problem_ : saveError_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -84,7 +93,7 @@ private:
     // reads its rows into the keys not changed in memory.
     bool OpenFile(bool create);
     bool Configure(std::string& problem);
-    bool Check(std::string& problem);
+    bool Check(std::string& problem, bool& damaged);
     bool Prepare();
     // Finalizes the prepared statements (they go before the connection they belong to).
     void FinalizeStatements();
@@ -117,6 +126,7 @@ private:
     bool clearAll_ = false;
     bool locked_ = false;
     std::string problem_;
+    std::string saveError_;
     std::function<void()> beforeWrite_;
 };
 

@@ -1,9 +1,10 @@
 // The preference store's save: every change since the last save in one transaction, which rolls
-// back unless it commits (PreferenceStore.cpp opens, checks and reads the file).
+// back unless it commits (PreferenceStoreFile.cpp opens and checks the file, PreferenceStore.cpp reads it).
 #include <sqlite3.h>
 
 #include "engine/util/Log.h"
 #include "engine/util/PreferenceStore.h"
+#include "engine/util/PreferenceStoreSql.h"
 
 namespace engine {
 namespace {
@@ -47,11 +48,18 @@ private:
 
 bool PreferenceStore::Write() {
     sqlite3* db = db_.get();
+    // What a failed write says in the summary: the library's message and code (a full disk, a file made
+    // read-only meanwhile).
+    auto failed = [&] {
+        saveError_ = std::string("cannot be written (") + sqlite3_errmsg(db) + ", " +
+                     prefs_sql::CodeName(sqlite3_extended_errcode(db)) + ")";
+        return false;
+    };
     Transaction tx(db, begin_.get(), commit_.get(), rollback_.get());
-    if (!tx.active()) return false;
+    if (!tx.active()) return failed();
     if (clearAll_ && !Run(removeAll_.get())) {
         Log::Error(std::string("Failed to delete all keys: ") + sqlite3_errmsg(db));
-        return false;
+        return failed();
     }
     // A failed write names its key; the transaction rolls back and every change stays marked.
     // Every run binds all of its statement's parameters, so the bindings (which point into our keys and
@@ -73,7 +81,7 @@ bool PreferenceStore::Write() {
     };
     for (const std::string& key : deleted_) {
         sqlite3_bind_text(remove_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (!step(remove_.get(), key)) return false;
+        if (!step(remove_.get(), key)) return failed();
     }
     for (const auto& [key, entry] : values_) {
         if (!entry.changed) continue;
@@ -91,9 +99,9 @@ bool PreferenceStore::Write() {
             sqlite3_bind_int(s, 2, kString);
             sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        if (!step(s, key)) return false;
+        if (!step(s, key)) return failed();
     }
-    return tx.Commit();
+    return tx.Commit() || failed();
 }
 
 }  // namespace engine

@@ -87,6 +87,32 @@ TEST_F(LoadPlayerTest, a_first_visit_uses_the_default_position_and_a_saved_one_w
     EXPECT_EQ(second->transform().position(), (Vector3{1234.5f, 30, 876}));
 }
 
+// A saved position that is not three finite numbers within the map (no terrain here: within the world's
+// limit) is logged and the map's default start is used; one within it is kept.
+TEST_F(LoadPlayerTest, a_bad_saved_position_is_logged_and_the_default_start_used) {
+    auto& loader = makeLoader();
+    const struct {
+        const char* saved;
+        Vector3 expected;
+    } cases[] = {
+        {"1,2,zz", {1000, 20, 1000}},       {"nan,nan,nan", {1000, 20, 1000}}, {"1e30,0,0", {1000, 20, 1000}},
+        {"inf,1,2", {1000, 20, 1000}},      {"1,2", {1000, 20, 1000}},         {"", {1000, 20, 1000}},
+        {"1,2,3,4", {1000, 20, 1000}},      {"-5.5,0,99999", {-5.5f, 0, 99999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        rt().prefs().SetString("SceneSavePostion5", c.saved);
+        SceneObject* placed = loader.ReloadPlayer();
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->transform().position(), c.expected);
+        const bool bad = c.expected == Vector3{1000, 20, 1000};
+        EXPECT_EQ(LoggedContaining(std::string("LoadPlayer: saved \"SceneSavePostion5\" is \"") + c.saved +
+                                   "\", not three finite numbers within the map"),
+                  bad);
+        Destroy(*placed);
+    }
+}
+
 TEST_F(LoadPlayerTest, the_camera_sky_markers_and_spawner_follow_the_new_animal) {
     makeLoader();
     SceneObject* a = animal();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "Script/PlayerPrefsKey.h"
@@ -154,15 +155,65 @@ TEST_F(PrefsKey, formulas_follow_level_attributes_and_base_values) {
     }
 }
 
-TEST_F(PrefsKey, tampered_huge_values_saturate_instead_of_wrapping) {
-    prefs().SetInt("PlayerLevel", INT_MAX);
-    prefs().SetInt("AttLevel0", INT_MAX);
-    prefs().SetInt("AttLevel5", INT_MAX);
-    EXPECT_EQ(PlayerPrefsKey::MaxHealth(), INT_MAX);
+// Saved numbers outside what play can reach read as their key's default with one error naming the
+// key, so that no formula, HUD text or quest step overflows; a negative balance is kept under its
+// backup key and reads as 0, which is what the game then counts from.
+TEST_F(PrefsKey, saved_values_out_of_range_read_as_defaults_with_an_error_naming_the_key) {
+    struct Case {
+        const char* key;
+        int saved;
+        std::function<int()> read;
+        int expected;
+        const char* error;
+        const char* backupKey;
+    };
+    const Case cases[] = {
+        {"PlayerLevel", INT_MAX, [] { return PlayerPrefsKey::PlayerLevel(); }, 1,
+         "PlayerPrefsKey: saved \"PlayerLevel\" is 2147483647, outside 0 to 10000; it reads as 1", nullptr},
+        {"PlayerLevel", -4, [] { return PlayerPrefsKey::PlayerLevel(); }, 1,
+         "PlayerPrefsKey: saved \"PlayerLevel\" is -4, outside 0 to 10000; it reads as 1", nullptr},
+        {"AttLevel0", INT_MAX, [] { return PlayerPrefsKey::MaxHealth(); }, 3 + 15 + 100,
+         "PlayerPrefsKey: saved \"AttLevel0\" is 2147483647, outside 0 to 10000; it reads as 1", nullptr},
+        {"AttLevel5", INT_MIN, [] { return PlayerPrefsKey::GetAttributeLevel(5); }, 1,
+         "PlayerPrefsKey: saved \"AttLevel5\" is -2147483648, outside 0 to 10000; it reads as 1", nullptr},
+        {"GameCoins", -1000, [] { return PlayerPrefsKey::GetGameCoins(); }, 0,
+         "PlayerPrefsKey: saved \"GameCoins\" is -1000, below 0; it is kept under \"GameCoins_Backup\" and reads as 0",
+         "GameCoins_Backup"},
+        {"GameGems", -7, [] { return PlayerPrefsKey::GetGameGems(); }, 0,
+         "PlayerPrefsKey: saved \"GameGems\" is -7, below 0; it is kept under \"GameGems_Backup\" and reads as 0",
+         "GameGems_Backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        Restart();
+        prefs().SetInt(c.key, c.saved);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, c.error));
+        EXPECT_EQ(CountLogged(c.error), 1);
+        if (c.backupKey) {
+            EXPECT_EQ(prefs().GetString(c.backupKey, ""), std::to_string(c.saved));
+            EXPECT_EQ(prefs().GetInt(c.key, -1), 0);
+        }
+    }
+    // A balance repaired at its first read counts from 0: a kill's 100 coins make 100.
+    Restart();
+    prefs().SetInt("GameCoins", -1000);
+    PlayerPrefsKey::AddGameCoins(100);
+    EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), 100);
+    EXPECT_EQ(prefs().GetString("GameCoins_Backup", ""), "-1000");
+
+    // The base values from content are checked the same way, and upgrades stop where reading does.
+    Restart();
+    AddLayer(INT_MAX, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefsKey::DefaultHealth(), 100);
+    EXPECT_EQ(PlayerPrefsKey::DefaultAttack(), 10.0f);
+    EXPECT_TRUE(LoggedContaining("the DefaultHealth asset holds 2147483647, outside 1 to 1000000; base health falls back to 100"));
+    EXPECT_TRUE(LoggedContaining("the DefaultAttack asset holds"));
+    prefs().SetInt("AttLevel2", PlayerPrefsKey::kMaxAttributeLevel);
+    PlayerPrefsKey::UpgradeAttribute(2);
+    EXPECT_EQ(PlayerPrefsKey::GetAttributeLevel(2), PlayerPrefsKey::kMaxAttributeLevel);
     EXPECT_EQ(PlayerPrefsKey::PlayerLevelExp(INT_MAX), INT_MAX);
-    EXPECT_GT(PlayerPrefsKey::MaxAttack(), 2e9f);
-    PlayerPrefsKey::UpgradeAttribute(5);
-    EXPECT_EQ(PlayerPrefsKey::GetAttributeLevel(5), INT_MAX);
 }
 
 TEST_F(PrefsKey, balances_stop_at_zero_and_raise_their_event_after_the_write) {

@@ -1,7 +1,4 @@
 // Skinned, animated models in the window: a bar of two bones whose animator raises its tail half.
-#include <cstdlib>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "display/WindowFixture.h"
@@ -96,14 +93,6 @@ protected:
         const Vector3 p = camera->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    void save(const Texture& frame, const char* name) {
-        // Pictures for a person to look at, when asked for.
-        if (const char* dir = std::getenv("ANIMALGAME_TEST_PICTURES")) {
-            const auto png = frame.EncodePng();
-            std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
-    }
     Camera* camera = nullptr;
     SceneObject* model = nullptr;
     Animator* animator = nullptr;
@@ -112,7 +101,7 @@ protected:
 TEST_F(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
     const Vector2 tip = screenOf({0.8f, 0, 0}), above = screenOf({0, 0.8f, 0}), root = screenOf({-0.6f, 0, 0});
     const Texture& flat = Capture();
-    save(flat, "bar-flat.png");
+    SavePicture(flat, "bar-flat.png");
     const Color tipBefore = PixelAt(flat, tip), aboveBefore = PixelAt(flat, above), rootBefore = PixelAt(flat, root);
     EXPECT_FALSE(SameColour(tipBefore, camera->backgroundColor, 0.08f)) << "the tail lies along x";
     EXPECT_TRUE(SameColour(aboveBefore, camera->backgroundColor, 0.08f)) << "nothing above the middle yet";
@@ -120,7 +109,7 @@ TEST_F(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
     animator->SetBool("Up", true);
     Step(3);
     const Texture& raised = Capture();
-    save(raised, "bar-raised.png");
+    SavePicture(raised, "bar-raised.png");
     EXPECT_TRUE(SameColour(PixelAt(raised, tip), camera->backgroundColor, 0.08f)) << "the tail left its place";
     const Color aboveAfter = PixelAt(raised, above);
     EXPECT_GT(aboveAfter.r, 0.5f) << "the raised tail draws above the middle, in its own colours";

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
@@ -91,6 +92,14 @@ engine::Vector2 WindowTest::CentreOf(engine::SceneObject& object) {
     if (!rect) return {};
     const auto c = rect->GetWorldCorners();
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+void WindowTest::SavePicture(const engine::Texture& frame, const std::string& name) {
+    const char* dir = std::getenv("ANIMALGAME_TEST_PICTURES");
+    if (!dir) return;
+    const auto png = frame.EncodePng();
+    std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 bool SameColour(engine::Color a, engine::Color b, float tolerance) {

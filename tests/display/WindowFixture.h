@@ -22,6 +22,9 @@ public:
     static engine::Color PixelAt(const engine::Texture& frame, engine::Vector2 screen);
     // The centre of a UI object's rectangle on screen.
     static engine::Vector2 CentreOf(engine::SceneObject& object);
+    // Writes a frame as <name> into the folder ANIMALGAME_TEST_PICTURES names, when it is set, for a
+    // person to look at.
+    static void SavePicture(const engine::Texture& frame, const std::string& name);
 
 protected:
     void SetUp() override;

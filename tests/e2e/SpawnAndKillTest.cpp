@@ -5,6 +5,7 @@
 
 #include "Script/AI/AnimalStats.h"
 #include "Script/AI/SpawnManager.h"
+#include "Script/Items/ItemDropSystem.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/Player.h"
 #include "e2e/GameFlowFixture.h"
@@ -105,6 +106,19 @@ TEST_F(SpawnAndKill, a_kill_pays_shows_its_effects_and_the_corpse_returns_to_the
     game::AnimalStats* victim = rabbits.front();
     engine::Ref<engine::SceneObject> victimObj(victim->sceneObject());
     victim->mAnimal->Teleport(here + playerObj->transform().forward() * 1.2f);
+    // The kill drops an item for sure, so that the bag takes part in it.
+    ASSERT_TRUE(game::ItemDropSystem::Instance && game::ItemDropSystem::Instance->GetDropTable("NormalEnemy"));
+    game::ItemDropSystem::Instance->GetDropTable("NormalEnemy")->dropChance = 1;
+    // Every commit made meanwhile must hold a whole kill or none of it: coins paid for a kill that is
+    // not counted (or a drop without its kill) is a split event.
+    int commits = 0, split = 0;
+    const std::string bagBefore = rt().prefs().GetString("EnhancedInventory", "");
+    rt().prefs().SetBeforeWrite([&] {
+        ++commits;
+        const bool paid = game::PlayerPrefsKey::GetGameCoins() != coinsBefore ||
+                          rt().prefs().GetString("EnhancedInventory", "") != bagBefore;
+        if (paid != (game::PlayerPrefsKey::KillEnemy() != killsBefore)) ++split;
+    });
     int strikes = 0;
     ASSERT_TRUE(Play([&] {
         if (victim->IsDead) return true;
@@ -117,6 +131,17 @@ TEST_F(SpawnAndKill, a_kill_pays_shows_its_effects_and_the_corpse_returns_to_the
     EXPECT_EQ(game::PlayerPrefsKey::KillEnemy(), killsBefore + 1);
     EXPECT_EQ(rt().prefs().GetInt("Game_Kill_Rabbit", 0), 1);
     EXPECT_FLOAT_EQ(player->CurrentExp, expBefore + 45);
+    // The kill (and its drop) is written by the store's next commit, all of it in one.
+    ASSERT_TRUE(rt().prefs().Save());
+    rt().prefs().SetBeforeWrite({});
+    EXPECT_EQ(split, 0) << commits << " commits";
+    {
+        engine::PreferenceStore onDisk(rt().prefs().file());
+        EXPECT_EQ(onDisk.GetInt("GameCoins", 200), coinsBefore + 2);
+        EXPECT_EQ(onDisk.GetInt("Game_Kill_All", 0), killsBefore + 1);
+        EXPECT_EQ(onDisk.GetString("EnhancedInventory", ""), rt().prefs().GetString("EnhancedInventory", ""));
+    }
+    EXPECT_NE(rt().prefs().GetString("EnhancedInventory", ""), bagBefore);
 
     int damageNumbers = 0;
     for (auto& c : victim->AnimalUITran->children())

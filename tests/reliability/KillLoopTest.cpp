@@ -7,7 +7,11 @@
 // the last announced progress or the one announced before it (which completed, or the game would have
 // logged that it failed). Anything else is a lost or half-applied save.
 //
-// ANIMALGAME_KILLS sets the number of kills (scripts/killloop runs 1,000); CI runs kDefaultKills.
+// Besides, the game appends every state it is about to commit to a file (ANIMALGAME_STORE_SNAPSHOTS),
+// and the killed store, every key of it, must equal the last of those states or the one before.
+//
+// ANIMALGAME_KILLS sets the number of kills (scripts/killloop runs 1,000); CI runs kDefaultKills on the
+// demo and a third of that on each of the quest and the rich roads.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -91,24 +97,74 @@ bool AwaitStoreWrite(int inotifyFd, std::chrono::milliseconds timeout) {
     return false;
 }
 
-TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_it_saved) {
-    const int wanted = KillsWanted();
+// The states a run announced through ANIMALGAME_STORE_SNAPSHOTS: the one it started from, then each
+// one it was about to commit. A block cut short by the kill is dropped (its commit had not begun).
+std::vector<std::vector<std::string>> Snapshots(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::vector<std::string>> all;
+    std::vector<std::string> block;
+    bool open = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "state") {
+            block.clear();
+            open = true;
+        } else if (line == "end" && open) {
+            all.push_back(block);
+            open = false;
+        } else if (open) {
+            block.push_back(line);
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> StoreState(const fs::path& file) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::PreferenceStore store(file);
+    engine::Log::SetConsoleEnabled(true);
+    return store.Rows();
+}
+
+std::string Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::string out;
+    for (const auto& row : a)
+        if (std::find(b.begin(), b.end(), row) == b.end()) out += "\n  store only: " + row;
+    for (const auto& row : b)
+        if (std::find(a.begin(), a.end(), row) == a.end()) out += "\n  state only: " + row;
+    return out;
+}
+
+// Kills the game `wanted` times on one data folder playing `script`, half at random moments and half
+// just as it writes its store, and checks every restart: the store opens without complaint, holds
+// exactly one of the states the run committed (the last one it announced, or the one before when the
+// kill landed inside that commit), and its announced progress never goes back.
+void RunKillLoop(const std::string& script, int wanted, int startCoins) {
     TempDir dir("killloop");
-    const fs::path data = dir.path / "data", store = data / "prefs.sqlite";
+    const fs::path data = dir.path / "data", store = data / "prefs.sqlite", snapshots = dir.path / "states";
+    const fs::path scriptFile = fs::path(ANIMALGAME_SOURCE_DIR) / "scripts" / script;
     std::mt19937 gen(20261227);
-    int runs = 0, kills = 0, duringWrites = 0, exitedEarly = 0, announcedSaves = 0;
+    int runs = 0, kills = 0, duringWrites = 0, exitedEarly = 0, announcedSaves = 0, states = 0;
     Progress last;
+    if (startCoins != last.coins) {
+        engine::PreferenceStore seed(store);
+        seed.SetInt("GameCoins", startCoins);
+        ASSERT_TRUE(seed.Save());
+        last.coins = startCoins;
+    }
+    std::vector<std::string> lastState = StoreState(store);
+    ::setenv("ANIMALGAME_STORE_SNAPSHOTS", snapshots.c_str(), 1);
     // A busy machine can let a run's writes come late; runs go on (boundedly) until a quarter of the
     // kills also landed just as the store was written.
     while (kills < wanted || (duringWrites < wanted / 4 && runs < 2 * wanted)) {
         ++runs;
-        SCOPED_TRACE("run " + std::to_string(runs));
+        SCOPED_TRACE(script + " run " + std::to_string(runs));
+        fs::remove(snapshots);
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         fs::create_directories(data);
         ::inotify_add_watch(watch, data.c_str(), IN_MODIFY | IN_CREATE);
         ::inotify_add_watch(opens, data.c_str(), IN_OPEN | IN_CREATE);
         GameProcess game({"--headless", "--seconds", "100000", "--seed", std::to_string(runs), "--script",
-                          DemoScript().string(), "--data-dir", data.string()},
+                          scriptFile.string(), "--data-dir", data.string()},
                          dir.path);
         const bool atWrite = runs % 2 == 0;
         bool hitWrite = false;
@@ -152,14 +208,41 @@ TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_i
             << "store holds " << now.text() << "; last announced " << latest.text() << ", before it " << before.text();
         EXPECT_GE(now.kills, last.kills);
         EXPECT_GE(now.level, last.level);
+
+        // Every key, not just the progress: the whole store is one committed state.
+        const std::vector<std::string> state = StoreState(store);
+        auto blocks = Snapshots(snapshots);
+        states += static_cast<int>(blocks.size());
+        if (blocks.empty()) blocks.push_back(lastState);  // killed before it announced its start
+        const auto& newest = blocks.back();
+        const auto& previous = blocks.size() >= 2 ? blocks[blocks.size() - 2] : lastState;
+        EXPECT_TRUE(state == newest || state == previous)
+            << "the store is no state the run committed; against the last one:" << Differences(state, newest)
+            << "\nagainst the one before:" << Differences(state, previous);
         if (testing::Test::HasFailure()) break;
         last = now;
+        lastState = state;
     }
-    std::printf("kill loop: %d runs, %d kills (%d just as the store was written), %d saves announced, "
-                "%d values lost, ended with %s\n",
-                runs, kills, duringWrites, announcedSaves, testing::Test::HasFailure() ? 1 : 0, last.text().c_str());
+    ::unsetenv("ANIMALGAME_STORE_SNAPSHOTS");
+    std::printf("kill loop (%s): %d runs, %d kills (%d just as the store was written), %d saves announced, "
+                "%d states compared, %d values lost, ended with %s\n",
+                script.c_str(), runs, kills, duringWrites, announcedSaves, states,
+                testing::Test::HasFailure() ? 1 : 0, last.text().c_str());
     EXPECT_EQ(exitedEarly, 0);
     EXPECT_GE(duringWrites, wanted / 4);
+}
+
+TEST(KillLoop, a_game_killed_at_random_moments_and_during_writes_loses_nothing_it_saved) {
+    RunKillLoop("demo.script", KillsWanted(), 200);
+}
+
+// The quest road (a kill that finishes a quest, the claim) and a road through skins, the daily
+// reward, the bag, the shop and the quests (it needs coins for the skins).
+TEST(KillLoop, the_quest_and_the_rich_roads_killed_anywhere_leave_a_committed_state) {
+    const int wanted = std::max(8, KillsWanted() / 3);
+    RunKillLoop("quest.script", wanted, 200);
+    if (testing::Test::HasFailure()) return;
+    RunKillLoop("rich.script", wanted, 5000);
 }
 
 // The store alone, killed while it saves without pause: every save sets all its keys to one

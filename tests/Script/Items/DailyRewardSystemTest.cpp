@@ -123,6 +123,25 @@ TEST_F(DailyTest, unreadable_saved_values_are_kept_and_repaired_and_old_date_for
              p.SetString("DailyReward_LastClaimDate", "31/31/31");
          },
          0, true, "DailyReward_LastClaimDate_Backup", "31/31/31"},
+        // Today is 2026-12-27. A date further ahead than a clock put back a day cannot come from play.
+        {"date in the year 9999",
+         [](P& p) {
+             p.SetInt("DailyReward_ConsecutiveDays", 3);
+             p.SetString("DailyReward_LastClaimDate", "9999-12-31 00:00:00");
+         },
+         0, true, "DailyReward_LastClaimDate_Backup", "9999-12-31 00:00:00"},
+        {"date next year",
+         [](P& p) {
+             p.SetInt("DailyReward_ConsecutiveDays", 3);
+             p.SetString("DailyReward_LastClaimDate", "2027-12-27 00:00:00");
+         },
+         0, true, "DailyReward_LastClaimDate_Backup", "2027-12-27 00:00:00"},
+        {"date tomorrow: a clock put back a day keeps the claim",
+         [](P& p) {
+             p.SetInt("DailyReward_ConsecutiveDays", 3);
+             p.SetString("DailyReward_LastClaimDate", "2026-12-28 00:00:00");
+         },
+         3, false, nullptr, nullptr},
         {"old 12-hour form, yesterday",
          [](P& p) {
              p.SetInt("DailyReward_ConsecutiveDays", 3);

@@ -143,6 +143,8 @@ TEST_F(InventoryTest, the_bag_read_back_after_a_restart_equals_what_was_saved) {
         bag.RemoveItem(1001, 10);
     }
     const Stacks expected = {{1001, 99}, {1001, 41}, {3001, 1}, {3001, 1}, {4011, 7}};
+    // The bag goes to disk with the store's next commit (the autosave's, or the quit's).
+    ASSERT_TRUE(prefs().Save());
     Restart();
     EnhancedInventory& again = Bag("");
     EXPECT_EQ(StacksOf(again), expected);
@@ -229,6 +231,9 @@ TEST_F(InventoryTest, later_damaged_loads_never_write_over_a_kept_backup) {
     const std::string first = R"({"items":[{"id":9999,"quantity":1}]})";
     const std::string second = "not a bag";
     for (const std::string& saved : {first, first, second}) {
+        // Each session ends with the store's commit (the autosave's or the quit's), which takes the bag
+        // and its backup together.
+        ASSERT_TRUE(prefs().Save());
         Restart();
         Bag(saved);
     }

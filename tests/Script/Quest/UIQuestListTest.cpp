@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Script/Analytics/AnalyticsManager.h"
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Quest/QuestWorld.h"
@@ -161,6 +163,16 @@ TEST_F(QuestPanel, the_cursor_wraps_to_the_first_quest_which_starts_from_nothing
     EXPECT_EQ(counter(0)->currentValue(), 0);
     kill("Rabbit");
     EXPECT_EQ(prefInt("Game_Quest_Progress_0"), 1);
+}
+
+// A saved cursor past the quest list (2147483647 would overflow the step) is named in an error and
+// starts again from its default.
+TEST_F(QuestPanel, a_saved_cursor_past_the_quests_starts_from_its_default) {
+    finishQuest0();
+    PlayerPrefsQuest::SetCurrentQuestIndex(INT_MAX);
+    panel->RewardQuest(1);
+    EXPECT_TRUE(LoggedContaining("UIQuestList: saved \"CurrentQuestIndex\" is 2147483647, past the"));
+    EXPECT_EQ(PlayerPrefsQuest::CurrentQuestIndex(), PlayerPrefsQuest::DefaultCurrentQuestIndex + 1);
 }
 
 TEST_F(QuestPanel, abandoning_deletes_or_marks_the_quest_tells_the_package_and_moves_the_next_in) {

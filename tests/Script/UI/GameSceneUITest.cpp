@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Script/UI/GameSceneUI.h"
 #include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -49,6 +51,11 @@ TEST_F(GameSceneUIFixture, pushed_values_show_in_their_shortest_form_and_fill_th
         EXPECT_EQ((health ? hud->bloodBarText : hud->playerExpText)->text, c.text);
         EXPECT_FLOAT_EQ((health ? hud->PlayerHealth : hud->PlayerLevelExp)->fillAmount(), c.fill);
     }
+    // Health beyond the int range (a tampered level or asset) or not a number never overflows the text.
+    hud->UpdateData("Health", 3e9f, 100);
+    EXPECT_EQ(hud->bloodBarText->text.substr(0, 11), "2000000000/");
+    hud->UpdateData("Health", std::nanf(""), 100);
+    EXPECT_EQ(hud->bloodBarText->text, "0/100");
     hud->UpdateData("Level", 7, 50);
     EXPECT_EQ(hud->playerLevel->text, "7");
     hud->UpdateData("Mana", 3, 100);  // the HUD shows no mana

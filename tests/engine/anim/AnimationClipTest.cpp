@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -193,6 +194,21 @@ TEST_F(Clips, off_screen_only_the_bones_something_reads_are_posed) {
     root->GetComponent<Animator>()->Rebind();
     Step(5);
     EXPECT_GT(neck->localPosition().y, 0.1f);
+}
+
+TEST_F(Clips, after_a_model_swap_the_animator_poses_the_new_bones_of_the_same_names) {
+    addClip("Clips/High", holdAt(4));
+    Animator& a = model(R"({"states": [{"name": "Up", "loop": true, "clip": "High"}]})");
+    Step(3);
+    EXPECT_NEAR(neck->localPosition().y, 4.0f, 1e-5f);
+    // The old neck goes, a new one of the same name comes in deeper in a new skeleton.
+    rt().DestroyImmediate(neck->sceneObject());
+    auto& spine = SceneObject::Create("Spine", root);
+    Transform& newNeck = SceneObject::Create("Neck", &spine).transform();
+    root->GetComponentInChildren<SkinnedMeshRenderer>()->BindBones(root->transform());
+    a.Rebind();
+    Step(3);
+    EXPECT_NEAR(newNeck.localPosition().y, 4.0f, 1e-5f);
 }
 
 TEST_F(Clips, a_missing_clip_is_logged_once_and_the_state_poses_nothing) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
@@ -182,6 +184,44 @@ TEST_F(TimersAndRoutines, async_load_reports_progress_holds_at_point_nine_and_ac
     EXPECT_NE(FindObject("built"), nullptr);
     Step();
     EXPECT_EQ(h.log, std::vector<std::string>{"loaded"});
+}
+
+// How far a worker got within the frame that started it is the machine's timing: that frame sees
+// nothing of it (progress 0, no activation at its end) even when the worker is long done; the next
+// frame sees it.
+class LoadStarter : public Behaviour {
+public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+};
+
+TEST_F(TimersAndRoutines, a_preparation_shows_nothing_in_the_frame_that_started_it) {
+    std::atomic<bool> finished{false};
+    Scenes::Register({"Quick", [](Scene&) { SceneObject::Create("quick-built"); },
+                      [&finished](const PrepareProgress& progress) -> std::any {
+                          progress(1.0f);
+                          finished = true;
+                          return 1;
+                      }});
+    std::shared_ptr<AsyncLoad> load;
+    float seenInStartFrame = -1;
+    auto& starter = SceneObject::Create("starter").AddComponent<LoadStarter>();
+    starter.onUpdate = [&] {
+        load = Scenes::LoadAsync("Quick");
+        for (int i = 0; i < 5000 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        seenInStartFrame = load->progress();
+    };
+    Step();
+    ASSERT_TRUE(finished.load());
+    EXPECT_EQ(seenInStartFrame, 0.0f);
+    EXPECT_EQ(FindObject("quick-built"), nullptr);
+    EXPECT_FALSE(load->isDone());
+    Step();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_NE(FindObject("quick-built"), nullptr);
 }
 
 TEST(EventTest, listeners_removing_themselves_during_invoke_are_safe) {

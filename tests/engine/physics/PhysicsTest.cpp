@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
@@ -582,6 +583,36 @@ TEST_F(PhysicsTest, a_sleeping_body_moved_by_its_transform_its_parent_or_a_new_p
     Advance(0.05f);
     EXPECT_TRUE(bodyAt({-5, 0, 0}));
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
+// Once everything sleeps and nobody hears the resting contacts, the step looks at no body and no
+// contact. A push by a script and a body dropped onto a sleeper must still be seen from such a world.
+TEST_F(PhysicsTest, a_world_where_everything_sleeps_still_sees_a_push_and_a_body_landing) {
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    SceneObject& lower = Ball("Lower", {0, 0.5f, 0});
+    SceneObject& floating = Ball("Floating", {10, 5, 0});
+    auto& floater = *floating.GetComponent<Rigidbody>();
+    floater.setUseGravity(false);
+    floater.drag = 1;
+    floater.Sleep();
+    auto& resting = *lower.GetComponent<Rigidbody>();
+    Advance(3);
+    ASSERT_TRUE(resting.IsSleeping());
+    ASSERT_TRUE(floater.IsSleeping());
+
+    // A push: the drag still divides the new velocity in the next step.
+    floater.setVelocity({2, 0, 0});
+    Advance(Time::fixedDeltaTime());
+    EXPECT_NEAR(floater.velocity().x, 2 / (1 + Time::fixedDeltaTime()), 1e-3f);
+    floater.Sleep();
+    Advance(1);
+
+    // A body dropped onto it wakes it.
+    SceneObject& upper = Ball("Upper", {0, 2.5f, 0});
+    auto& upperLog = upper.AddComponent<Recorder>();
+    Advance(0.6f);
+    EXPECT_EQ(upperLog.Count("CollisionEnter:Lower"), 1);
+    EXPECT_FALSE(resting.IsSleeping());
 }
 
 TEST_F(PhysicsTest, bad_shapes_are_logged_and_left_out) {

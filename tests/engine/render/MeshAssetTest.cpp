@@ -169,6 +169,14 @@ TEST_F(MeshAsset, the_bounds_follow_the_posed_bones) {
     Vector3 tip = bones[1].MultiplyPoint(mesh.vertices()[4]);
     EXPECT_NEAR(tip.y, 3.0f, 1e-5f);
     EXPECT_NEAR(tip.z, 2.0f, 1e-5f);
+
+    // Without its head bone, the head's vertices stay where the mesh has them on the renderer.
+    model.transform().setPosition({10, 0, 0});
+    rt().DestroyImmediate(skin.bones()[1]->sceneObject());
+    skin.BoneMatrices(bones);
+    tip = bones[1].MultiplyPoint(mesh.vertices()[4]);
+    EXPECT_NEAR(tip.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(tip.z, 2.0f, 1e-5f);
 }
 
 }  // namespace
