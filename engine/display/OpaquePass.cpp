@@ -11,6 +11,7 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
     std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
+        if (a->far != b->far) return a->far < b->far;
         return a->texture < b->texture;
     });
     static std::vector<float> data;
@@ -19,13 +20,14 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
         std::size_t end = begin;
         data.clear();
         while (end < items.size() && items[end]->mesh == first.mesh && items[end]->subMesh == first.subMesh &&
-               items[end]->texture == first.texture) {
+               items[end]->far == first.far && items[end]->texture == first.texture) {
             const Item& it = *items[end++];
             data.insert(data.end(), it.model.m, it.model.m + 16);
             data.insert(data.end(), {it.color.r, it.color.g, it.color.b, it.color.a});
             data.insert(data.end(), {static_cast<float>(it.firstBoneRow), 0, 0, 0});
         }
-        const SubMesh sub = first.mesh->subMeshes[static_cast<std::size_t>(first.subMesh)];
+        const auto& subs = first.far ? first.mesh->farSubMeshes : first.mesh->subMeshes;
+        const SubMesh sub = subs[static_cast<std::size_t>(first.subMesh)];
         begin = end;
         if (sub.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, first.texture);

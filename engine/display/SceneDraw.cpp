@@ -21,6 +21,8 @@ namespace {
 using shaders::kInstanceFloats;
 
 constexpr int kShadowSize = 2048;
+// A skinned model further than this from the eye is drawn with its coarser triangles.
+constexpr float kFarDistance = 22.0f;
 const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
 
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -165,6 +167,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
         Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)];
         Item item{&r, model, mesh, s, m ? m->color() : (vertexColours ? Color::white() : kDefaultColor),
                   textures_.Get(m ? m->mainTexture() : nullptr), distance, firstBoneRow};
+        item.far = mesh && distance > kFarDistance && static_cast<std::size_t>(s) < mesh->farSubMeshes.size();
         (item.color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
 }

@@ -74,6 +74,7 @@ private:
         std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<SubMesh> subMeshes;
+        std::vector<SubMesh> farSubMeshes;  // coarser triangles of a skinned mesh (after the full ones)
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
     // corner) and its run of indices, so chunks outside the view are not drawn; and its scattered
@@ -117,6 +118,7 @@ private:
         float distance;
         int firstBoneRow;  // into the frame's bone buffer; -1 when not skinned
         bool castsShadow = true;
+        bool far = false;  // drawn with the mesh's coarser triangles
     };
 
     // SceneMeshes.cpp

@@ -5,12 +5,14 @@
 #include "engine/display/SceneShaders.h"
 
 using engine::shaders::kInstanceFloats;
+#include "engine/render/MeshLod.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 constexpr int kVertexFloats = 20;  // position, normal, colour, uv, bone indices, bone weights
+constexpr int kFarCells = 3;      // grid steps across each bone's part in the far triangles
 }
 
 TextureCache::TextureCache() {
@@ -117,9 +119,16 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(shaders::kModel0 + a, 1);
     }
+    // A skinned mesh also gets coarser triangles for far away, after the full ones in the same buffer.
+    std::vector<int> indices = mesh.triangles();
+    m.farSubMeshes.clear();
+    if (!mesh.boneWeights().empty())
+        for (const std::vector<int>& coarse : CoarserTriangles(mesh, kFarCells)) {
+            m.farSubMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(coarse.size())});
+            indices.insert(indices.end(), coarse.begin(), coarse.end());
+        }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(int)),
-                 mesh.triangles().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return &m;
 }
