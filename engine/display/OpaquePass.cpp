@@ -15,6 +15,9 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
         return a->texture < b->texture;
     });
     static std::vector<float> data;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    const GLint oneBoneAt = glGetUniformLocation(static_cast<GLuint>(program), "uOneBone");
     for (std::size_t begin = 0; begin < items.size();) {
         const Item& first = *items[begin];
         std::size_t end = begin;
@@ -30,6 +33,8 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
         const SubMesh sub = subs[static_cast<std::size_t>(first.subMesh)];
         begin = end;
         if (sub.indexCount == 0) continue;
+        // Every item of a batch shares the mesh; a one-bone mesh takes the shader's short path.
+        glUniform1i(oneBoneAt, first.mesh->oneBone && first.firstBoneRow >= 0 ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
@@ -39,6 +44,7 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
                                 static_cast<GLsizei>(data.size() / shaders::kInstanceFloats));
         ++drawCalls_;
     }
+    glUniform1i(oneBoneAt, 0);
 }
 
 void SceneDraw::drawOpaque(const Mat4& viewProjection) {

@@ -75,6 +75,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<SubMesh> subMeshes;
         std::vector<SubMesh> farSubMeshes;  // coarser triangles of a skinned mesh (after the full ones)
+        bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
     // corner) and its run of indices, so chunks outside the view are not drawn; and its scattered

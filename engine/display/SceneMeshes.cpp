@@ -77,6 +77,7 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
     // Missing lists: no normal (the shader shades flat), white, uv 0, no bones.
     const auto n = static_cast<std::size_t>(mesh.vertexCount());
     std::vector<float> data(n * kVertexFloats, 0.0f);
+    m.oneBone = !mesh.boneWeights().empty();
     for (std::size_t v = 0; v < n; ++v) {
         float* d = &data[v * kVertexFloats];
         const Vector3 p = mesh.vertices()[v];
@@ -94,6 +95,7 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
                 d[12 + k] = static_cast<float>(w.boneIndex[static_cast<std::size_t>(k)]);
                 d[16 + k] = w.weight[static_cast<std::size_t>(k)];
             }
+            if (w.weight[0] < 0.9999f || w.weight[1] > 0 || w.weight[2] > 0 || w.weight[3] > 0) m.oneBone = false;
         } else {
             d[16] = 1;
         }

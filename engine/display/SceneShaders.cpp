@@ -4,7 +4,8 @@ namespace engine::shaders {
 namespace {
 
 // The instance attributes and skinning shared by the lit and the depth pass. A bone is three rows of
-// its 3 x 4 matrix in the bone buffer; a vertex follows up to four bones by weight.
+// its 3 x 4 matrix in the bone buffer (already in world space); a vertex follows up to four bones by
+// weight, or, for a mesh whose every vertex follows one bone fully (uOneBone), just that bone.
 const char* kInstanceAndSkin = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,6 +18,7 @@ layout(location = 10) in vec4 aBoneIndex;
 layout(location = 11) in vec4 aBoneWeight;
 uniform samplerBuffer uBones;
 uniform int uInstanced;
+uniform int uOneBone;
 uniform mat4 uModel;
 mat4 boneMatrix(float index) {
     int row = int(aExtra.x + 0.5) + int(index + 0.5) * 3;
@@ -25,6 +27,7 @@ mat4 boneMatrix(float index) {
 }
 // The vertex's model matrix: the instance's, times the weighted bones for a skinned instance.
 mat4 vertexModel() {
+    if (uOneBone == 1) return boneMatrix(aBoneIndex.x);
     mat4 model = uInstanced == 1 ? mat4(aModel0, aModel1, aModel2, aModel3) : uModel;
     if (uInstanced == 1 && aExtra.x >= 0.0) {
         mat4 skin = boneMatrix(aBoneIndex.x) * aBoneWeight.x;

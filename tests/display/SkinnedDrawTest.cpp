@@ -19,8 +19,9 @@ namespace {
 using namespace engine;
 
 // A square bar from x = -1 to 1, 0.4 thick, in rings every 0.5; "Hips" holds the left half, "Tail"
-// (at x = 0) the right half; the middle ring is shared. Vertex colours run from red to yellow.
-Mesh& barMesh() {
+// (at x = 0) the right half; the middle ring is shared between both bones, or (oneBone) follows the
+// hips alone, which the window draws through its one-bone path. Vertex colours run from red to yellow.
+Mesh& barMesh(bool oneBone) {
     Mesh& mesh = Mesh::Create("Bar");
     std::vector<Vector3> v;
     std::vector<Color> colours;
@@ -33,7 +34,9 @@ Mesh& barMesh() {
             colours.push_back(Color::Lerp(Color{0.9f, 0.1f, 0.1f, 1}, Color{0.9f, 0.8f, 0.1f, 1}, static_cast<float>(i) / 4));
             BoneWeight w;
             w.boneIndex = {0, 1, 0, 0};
-            w.weight = {x < 0 ? 1.0f : (x > 0 ? 0.0f : 0.5f), x < 0 ? 0.0f : (x > 0 ? 1.0f : 0.5f), 0, 0};
+            const float middle = oneBone ? 1.0f : 0.5f;
+            w.weight = {x < 0 ? 1.0f : (x > 0 ? 0.0f : middle), x < 0 ? 0.0f : (x > 0 ? 1.0f : 1 - middle), 0, 0};
+            if (oneBone && x > 0) w.boneIndex = {1, 0, 0, 0}, w.weight = {1, 0, 0, 0};
             weights.push_back(w);
         }
     }
@@ -58,7 +61,7 @@ void addAsset(const std::string& path, std::unique_ptr<DataAsset> asset, const c
     Resources::Add(path, std::move(asset));
 }
 
-class SkinnedDraw : public WindowTest {
+class SkinnedDraw : public WindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     // The bar alone in front of a camera of its own, on a plain background, the UI hidden.
     void SetUp() override {
@@ -81,7 +84,7 @@ protected:
 
         model = &SceneObject::Create("BarModel");
         auto& skin = SceneObject::Create("Body", model).AddComponent<SkinnedMeshRenderer>();
-        skin.setSharedMesh(&barMesh());
+        skin.setSharedMesh(&barMesh(GetParam()));
         skin.setSharedMaterial(&Material::Create("BarSkin"));
         skin.CreateBones(model->transform());
         animator = &model->AddComponent<Animator>();
@@ -98,7 +101,7 @@ protected:
     Animator* animator = nullptr;
 };
 
-TEST_F(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
+TEST_P(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
     const Vector2 tip = screenOf({0.8f, 0, 0}), above = screenOf({0, 0.8f, 0}), root = screenOf({-0.6f, 0, 0});
     const Texture& flat = Capture();
     SavePicture(flat, "bar-flat.png");
@@ -115,6 +118,9 @@ TEST_F(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
     EXPECT_GT(aboveAfter.r, 0.5f) << "the raised tail draws above the middle, in its own colours";
     EXPECT_TRUE(SameColour(PixelAt(raised, root), rootBefore, 0.03f)) << "the hips stayed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Weights, SkinnedDraw, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "one_bone" : "blended"; });
 
 }  // namespace
 }  // namespace display_test
