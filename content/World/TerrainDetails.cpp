@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/World/DetailShape.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Resources.h"
 
@@ -19,42 +20,6 @@ constexpr const char* kBroadleaf = "World/Details/Broadleaf";
 constexpr const char* kRock = "World/Details/Rock";
 constexpr const char* kGrass = "World/Details/GrassTuft";
 
-// Gathers triangles with a colour per part; built into a mesh with flat-ish normals at the end.
-struct Builder {
-    std::vector<Vector3> v;
-    std::vector<Color> c;
-    std::vector<int> t;
-    int add(Vector3 p, Color colour) {
-        v.push_back(p);
-        c.push_back(colour);
-        return static_cast<int>(v.size()) - 1;
-    }
-    // A ring-to-ring cone or prism around y: `sides` faces from radius r0 at y0 to r1 at y1.
-    void frustum(int sides, float r0, float y0, float r1, float y1, Color low, Color high, bool capTop, float turn = 0) {
-        const int base = static_cast<int>(v.size());
-        for (int ring = 0; ring < 2; ++ring)
-            for (int s = 0; s < sides; ++s) {
-                const float a = turn + 2 * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(sides);
-                const float r = ring ? r1 : r0;
-                add({std::cos(a) * r, ring ? y1 : y0, std::sin(a) * r}, ring ? high : low);
-            }
-        for (int s = 0; s < sides; ++s) {
-            const int a = base + s, b = base + (s + 1) % sides, c2 = a + sides, d = b + sides;
-            t.insert(t.end(), {a, c2, b, b, c2, d});
-        }
-        if (capTop) {
-            const int top = add({0, y1, 0}, high);
-            for (int s = 0; s < sides; ++s) t.insert(t.end(), {base + sides + s, top, base + sides + (s + 1) % sides});
-        }
-    }
-    void into(engine::Mesh& mesh, float crease) {
-        mesh.setVertices(v);
-        mesh.setTriangles(t);
-        mesh.setColors(c);
-        mesh.RecalculateNormals(crease);
-    }
-};
-
 float hashUnit(std::uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
@@ -65,7 +30,7 @@ float hashUnit(std::uint32_t x) {
 }
 
 void makePine(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color bark{0.36f, 0.25f, 0.16f, 1};
     b.frustum(6, 0.28f, 0, 0.2f, 2.2f, bark, bark, false);
     const Color dark{0.13f, 0.33f, 0.18f, 1}, light{0.22f, 0.46f, 0.25f, 1};
@@ -79,7 +44,7 @@ void makePine(engine::Mesh& m) {
 }
 
 void makeBroadleaf(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color bark{0.40f, 0.29f, 0.18f, 1};
     b.frustum(6, 0.3f, 0, 0.22f, 2.6f, bark, bark, false);
     // A lumpy crown: a ball of rings, each vertex pushed in or out a little.
@@ -97,17 +62,12 @@ void makeBroadleaf(engine::Mesh& m) {
                   Color::Lerp(leaf, leafTop, 1 - static_cast<float>(i) / rings));
         }
     const int bottom = b.add(centre - Vector3{0, radius * 0.7f, 0}, leaf);
-    auto at = [&](int i, int s) { return top + 1 + (i - 1) * sides + (s % sides); };
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {top, at(1, s + 1), at(1, s)});
-    for (int i = 1; i < rings - 1; ++i)
-        for (int s = 0; s < sides; ++s)
-            b.t.insert(b.t.end(), {at(i, s), at(i, s + 1), at(i + 1, s), at(i + 1, s), at(i, s + 1), at(i + 1, s + 1)});
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {bottom, at(rings - 1, s), at(rings - 1, s + 1)});
+    b.ball(top, bottom, rings, sides);
     b.into(m, 40);
 }
 
 void makeRock(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color grey{0.50f, 0.49f, 0.46f, 1}, pale{0.62f, 0.60f, 0.56f, 1};
     const int rings = 4, sides = 7;
     const int top = b.add({0, 0.9f, 0}, pale);
@@ -120,18 +80,13 @@ void makeRock(engine::Mesh& m) {
                   Color::Lerp(grey, pale, hashUnit(static_cast<std::uint32_t>(i * 7 + s))));
         }
     const int bottom = b.add({0, -0.3f, 0}, grey);
-    auto at = [&](int i, int s) { return top + 1 + (i - 1) * sides + (s % sides); };
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {top, at(1, s + 1), at(1, s)});
-    for (int i = 1; i < rings - 1; ++i)
-        for (int s = 0; s < sides; ++s)
-            b.t.insert(b.t.end(), {at(i, s), at(i, s + 1), at(i + 1, s), at(i + 1, s), at(i, s + 1), at(i + 1, s + 1)});
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {bottom, at(rings - 1, s), at(rings - 1, s + 1)});
+    b.ball(top, bottom, rings, sides);
     b.into(m, 20);
 }
 
 void makeGrassTuft(engine::Mesh& m) {
     // Blades leaning out from the middle, dark at the root and light at the tip, lit from above.
-    Builder b;
+    DetailShape b;
     const Color root{0.22f, 0.42f, 0.16f, 1}, tip{0.52f, 0.70f, 0.30f, 1};
     for (int k = 0; k < 7; ++k) {
         const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 7 + 0.3f * hashUnit(static_cast<std::uint32_t>(k));
@@ -141,10 +96,7 @@ void makeGrassTuft(engine::Mesh& m) {
         const int i2 = b.add(out * 0.22f + Vector3{0, h, 0}, tip);
         b.t.insert(b.t.end(), {i0, i2, i1});
     }
-    m.setVertices(b.v);
-    m.setTriangles(b.t);
-    m.setColors(b.c);
-    m.setNormals(std::vector<Vector3>(b.v.size(), Vector3{0, 1, 0}));
+    b.intoLitFromAbove(m);
 }
 }  // namespace
 
