@@ -8,6 +8,7 @@
 #include "content/World/DetailShape.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Resources.h"
+#include "engine/util/Hash.h"
 
 namespace content {
 namespace {
@@ -19,15 +20,6 @@ constexpr const char* kPine = "World/Details/Pine";
 constexpr const char* kBroadleaf = "World/Details/Broadleaf";
 constexpr const char* kRock = "World/Details/Rock";
 constexpr const char* kGrass = "World/Details/GrassTuft";
-
-float hashUnit(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
-}
 
 void makePine(engine::Mesh& m) {
     DetailShape b;
@@ -57,7 +49,7 @@ void makeBroadleaf(engine::Mesh& m) {
         for (int s = 0; s < sides; ++s) {
             const float phi = engine::Mathf::PI * static_cast<float>(i) / rings;
             const float th = 2 * engine::Mathf::PI * (static_cast<float>(s) + 0.5f * static_cast<float>(i % 2)) / sides;
-            const float r = radius * (0.85f + 0.3f * hashUnit(static_cast<std::uint32_t>(i * 31 + s)));
+            const float r = radius * (0.85f + 0.3f * engine::Hash01(static_cast<std::uint32_t>(i * 31 + s)));
             b.add(centre + Vector3{std::sin(phi) * std::cos(th) * r, std::cos(phi) * r * 0.85f, std::sin(phi) * std::sin(th) * r},
                   Color::Lerp(leaf, leafTop, 1 - static_cast<float>(i) / rings));
         }
@@ -75,9 +67,9 @@ void makeRock(engine::Mesh& m) {
         for (int s = 0; s < sides; ++s) {
             const float phi = engine::Mathf::PI * static_cast<float>(i) / rings;
             const float th = 2 * engine::Mathf::PI * static_cast<float>(s) / sides;
-            const float r = 0.8f + 0.4f * hashUnit(static_cast<std::uint32_t>(i * 17 + s * 5 + 3));
+            const float r = 0.8f + 0.4f * engine::Hash01(static_cast<std::uint32_t>(i * 17 + s * 5 + 3));
             b.add({std::sin(phi) * std::cos(th) * r * 1.3f, std::cos(phi) * r * 0.7f + 0.25f, std::sin(phi) * std::sin(th) * r},
-                  Color::Lerp(grey, pale, hashUnit(static_cast<std::uint32_t>(i * 7 + s))));
+                  Color::Lerp(grey, pale, engine::Hash01(static_cast<std::uint32_t>(i * 7 + s))));
         }
     const int bottom = b.add({0, -0.3f, 0}, grey);
     b.ball(top, bottom, rings, sides);
@@ -89,8 +81,8 @@ void makeGrassTuft(engine::Mesh& m) {
     DetailShape b;
     const Color root{0.22f, 0.42f, 0.16f, 1}, tip{0.52f, 0.70f, 0.30f, 1};
     for (int k = 0; k < 7; ++k) {
-        const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 7 + 0.3f * hashUnit(static_cast<std::uint32_t>(k));
-        const float h = 0.35f + 0.25f * hashUnit(static_cast<std::uint32_t>(k + 20));
+        const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 7 + 0.3f * engine::Hash01(static_cast<std::uint32_t>(k));
+        const float h = 0.35f + 0.25f * engine::Hash01(static_cast<std::uint32_t>(k + 20));
         const Vector3 out{std::cos(a), 0, std::sin(a)}, side{-std::sin(a) * 0.05f, 0, std::cos(a) * 0.05f};
         const int i0 = b.add(out * 0.05f - side, root), i1 = b.add(out * 0.05f + side, root);
         const int i2 = b.add(out * 0.22f + Vector3{0, h, 0}, tip);
