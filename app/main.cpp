@@ -77,6 +77,8 @@ struct Options {
     bool fullscreen = false;
     std::string dataDir, contentDir, script;
     std::string screenshot, screenshotScene;  // window runs: a PNG of the view, taken once that scene shows
+    int windowWidth = 1280, windowHeight = 720;
+    bool windowSizeGiven = false;
     std::uint32_t seed = 0;
     long long frames = 0;
     double seconds = 0, speed = 0;
@@ -99,6 +101,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--speed", o.speed, "Headless pacing: simulated seconds per real second (0: as fast as possible)");
     cli.add_option("--script", o.script, "An input script to play (waits, key holds, moves, taps)");
     cli.add_option("--log-level", logLevel, "debug, info, warning or error");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "With --window: its size in pixels, WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--screenshot", o.screenshot, "With --window: write a PNG of the window at the end of the run");
     cli.add_option("--screenshot-scene", o.screenshotScene,
                    "With --screenshot: take it 3 s after this scene opened, then end the run");
@@ -111,6 +115,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return code == 0 ? 0 : kExitUsage;
     }
 
+    if (!windowSize.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 320 || w > 7680 ||
+            h < 240 || h > 4320)
+            return Refuse("--window-size must be WIDTHxHEIGHT, 320x240 to 7680x4320, not '" + windowSize + "'");
+        o.windowWidth = w;
+        o.windowHeight = h;
+        o.windowSizeGiven = true;
+    }
     if (!engine::Log::ParseLevel(logLevel, o.logLevel))
         return Refuse("--log-level must be debug, info, warning or error, not '" + logLevel + "'");
     const bool framesGiven = framesOption->count() > 0, secondsGiven = secondsOption->count() > 0;
@@ -328,8 +342,11 @@ int main(int argc, char** argv) {
         std::string problem;
         engine::WindowOptions look;
         look.fullscreen = o.fullscreen;
-        // A screenshot is always of the default window; a player's window keeps its size and place.
-        if (o.screenshot.empty()) look.placeFile = engine::DataFolder::Path() / "window.json";
+        look.width = o.windowWidth;
+        look.height = o.windowHeight;
+        // A screenshot, or a size asked for, is always of that window; a player's window keeps its size
+        // and place.
+        if (o.screenshot.empty() && !o.windowSizeGiven) look.placeFile = engine::DataFolder::Path() / "window.json";
         window = engine::Window::Open(runtime, look, problem);
         if (!window) {
             engine::Log::Warning("--window: " + problem + "; running headless");

@@ -17,5 +17,7 @@ void RegisterCreatureTemplates();
 const std::vector<std::string>& CreatureNames();
 // The number of player animal templates.
 int PlayerAnimalCount();
+// The name of player animal `index` ("Wolf" for 0), or empty text past the last one.
+std::string PlayerAnimalName(int index);
 
 }  // namespace content

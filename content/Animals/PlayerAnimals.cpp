@@ -166,6 +166,10 @@ void BuildPlayerAnimal(engine::SceneObject& root, const PlayerKind& kind) {
 
 int PlayerAnimalCount() { return static_cast<int>(Kinds().size()); }
 
+std::string PlayerAnimalName(int index) {
+    return index >= 0 && index < PlayerAnimalCount() ? Kinds()[static_cast<std::size_t>(index)].name : std::string{};
+}
+
 void RegisterPlayerAnimalTemplates() {
     for (std::size_t i = 0; i < Kinds().size(); ++i) {
         const PlayerKind& kind = Kinds()[i];

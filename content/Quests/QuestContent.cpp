@@ -11,8 +11,9 @@
 #include "Script/Quest/UIQuestSlot.h"
 #include "content/Animals/AnimalParts.h"
 #include "content/PhysicsLayers.h"
-#include "engine/core/Runtime.h"
+#include "content/UI/MenuBuild.h"
 #include "content/UI/UiBuild.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -56,22 +57,33 @@ void bind(engine::Button& b, game::UIQuestList& list, F f) {
 }
 
 game::UIQuestSlot& buildSlot(SceneObject& panel, game::UIQuestList& list, int s) {
-    const float y = 180.0f - 190.0f * static_cast<float>(s);
-    auto& row = ui::Child(panel, ("Slot" + std::to_string(s)).c_str(), {1100, 170}, {0, y});
-    row.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0.12f};
+    const float y = 95.0f - 150.0f * static_cast<float>(s);
+    auto& row = ui::Child(panel, ("Slot" + std::to_string(s)).c_str(), {1140, 140}, {0, y});
+    row.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0.08f};
     auto& view = row.AddComponent<game::UIQuestSlot>();
-    view.image = ui::Child(row, "Icon", {120, 120}, {-470, 0}).AddComponent<engine::Image>();
-    auto& count = ui::Child(row, "Count", {120, 40}, {-470, -60});
-    view.countText = ui::Label(count, 26);
-    view.captionText = ui::Label(ui::Child(row, "Caption", {560, 60}, {-90, 35}), 34);
-    view.progressSlider = ui::Child(row, "Progress", {520, 24}, {-90, -35}).AddComponent<engine::Slider>();
-    view.skipButton = button(row, "Skip", {180, 70}, {400, 0}, {0.8f, 0.3f, 0.3f, 1}, "Skip");
+    // The reward's icon with its amount below it, beside it the quest and its progress.
+    view.image = ui::Child(row, "Icon", {90, 90}, {-490, 14}).AddComponent<engine::Image>();
+    auto& count = ui::Child(row, "Count", {140, 36}, {-490, -52});
+    view.countText = ui::Label(count, 24);
+    view.captionText = ui::Label(ui::Child(row, "Caption", {620, 56}, {-60, 30}), 32);
+    auto& progress = ui::Child(row, "Progress", {560, 20}, {-60, -34});
+    progress.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.8f};
+    auto& fill = ui::Child(progress, "Fill", {560, 20});
+    fill.AddComponent<engine::Image>().color = engine::Color{0.18f, 0.5f, 0.36f, 1};
+    view.progressSlider = progress.AddComponent<engine::Slider>();
+    auto& fillRect = *fill.GetComponent<engine::UiRect>();
+    fillRect.setAnchorMin({0, 0});
+    fillRect.setAnchorMax({1, 1});
+    fillRect.setSizeDelta({0, 0});
+    view.progressSlider->fillRect = fillRect;
+    view.progressSlider->setInteractable(false);
+    view.skipButton = button(row, "Skip", {180, 70}, {430, 0}, {0.8f, 0.3f, 0.3f, 1}, "Skip");
     auto& ongoing = ui::Child(row, "Ongoing", {180, 70}, {400, 0});
     ui::Label(ongoing, 26).text = "...";
     view.ongoingMark = ongoing;
-    view.claimButton = button(row, "Claim", {180, 70}, {400, 0}, {0.95f, 0.75f, 0.2f, 1}, "Claim");
-    view.acceptButton = button(row, "Accept", {180, 70}, {400, 0}, {0.3f, 0.75f, 0.35f, 1}, "Accept");
-    auto& marker = ui::Child(row, "New", {60, 40}, {-530, 60});
+    view.claimButton = button(row, "Claim", {180, 70}, {430, 0}, {0.95f, 0.75f, 0.2f, 1}, "Claim");
+    view.acceptButton = button(row, "Accept", {180, 70}, {430, 0}, {0.3f, 0.75f, 0.35f, 1}, "Accept");
+    auto& marker = ui::Child(row, "New", {24, 24}, {-545, 55});
     marker.AddComponent<engine::Image>().color = engine::Color{1, 0.2f, 0.2f, 1};
     marker.SetActive(false);
     list.NewIcon[static_cast<std::size_t>(s)] = marker;
@@ -90,15 +102,21 @@ void buildPanel(SceneObject& root) {
     rect.setAnchorMin({0, 0});
     rect.setAnchorMax({1, 1});
     rect.setSizeDelta({0, 0});
-    root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.75f};
+    root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+    // The window: the offer's texts on top, the three slots below.
+    auto& window = ui::Child(root, "Window", {1240, 640});
+    menu::Rounded(window, menu::kPanelColor);
     auto& list = root.AddComponent<game::UIQuestList>();
     list.QuestUISet = root;
     list.database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!list.database) engine::Log::Error("UI/QuestPanel: no quest database \"" + std::string(kDatabasePath) + "\"");
 
     // The offer's heading and body texts are copied from these under "Texts".
-    auto& texts = ui::Child(root, "Texts", {1100, 80}, {0, 420});
-    texts.AddComponent<engine::VerticalLayoutGroup>();
+    // The offer's texts scroll when they are more than their room shows.
+    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 120}, {-40, 240});
+    texts.setName("Texts");
+    auto& column = texts.AddComponent<engine::VerticalLayoutGroup>();
+    column.childForceExpandHeight = false;
     if (const auto* heading = engine::Templates::Find("UI/QuestHeading")) {
         SceneObject& h = engine::Instantiate(*heading, &texts);
         h.SetActive(false);
@@ -111,7 +129,7 @@ void buildPanel(SceneObject& root) {
     }
     for (int s = 0; s < 3; ++s) list.iconList[static_cast<std::size_t>(s)] = buildSlot(root, list, s);
 
-    auto& close = button(root, "Close", {100, 100}, {620, 420}, {0.5f, 0.5f, 0.5f, 1}, "X");
+    auto& close = button(root, "Close", {70, 70}, {570, 270}, menu::kDangerColor, "X");
     engine::Ref<SceneObject> panel(root);
     close.onClick.AddListener(panel, [panel] {
         if (panel) panel->SetActive(false);
@@ -152,11 +170,11 @@ void questTrigger(SceneObject& obj, engine::Vector3 size, const char* message, c
 
 void RegisterQuestTemplates() {
     engine::Templates::Register("UI/QuestHeading", [](SceneObject& root) {
-        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 50});
+        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1000, 50});
         ui::Label(root, 40);
     });
     engine::Templates::Register("UI/QuestBody", [](SceneObject& root) {
-        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1100, 40});
+        root.GetOrAddComponent<engine::UiRect>().setSizeDelta({1000, 40});
         ui::Label(root, 28);
     });
     engine::Templates::Register("UI/QuestPanel", buildPanel);
@@ -189,7 +207,7 @@ void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenB
     panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
 
     if (withOpenButton) {
-        auto& open = button(canvas, "QuestButton", {140, 140}, {860, 280}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
+        auto& open = button(canvas, "QuestButton", {140, 140}, {700, -230}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
         engine::Ref<SceneObject> panelRef(panel);
         open.onClick.AddListener(panelRef, [panelRef] {
             if (panelRef) panelRef->SetActive(true);

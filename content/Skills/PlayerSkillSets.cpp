@@ -29,6 +29,24 @@ const std::vector<AnimalSkillSet>& SkillSets() {
 }
 }  // namespace
 
+namespace {
+void loadSkillSet(game::PlayerSkills& skills, const engine::SceneObject& root, const std::string& animalName) {
+    const AnimalSkillSet* set = nullptr;
+    for (const auto& s : SkillSets())
+        if (animalName == s.animal) set = &s;
+    if (!set) {
+        engine::Log::Error("Animal template " + root.name() + ": no skill set for \"" + animalName + "\"");
+        return;
+    }
+    for (const char* name : set->skills) {
+        const std::string path = std::string(game::ScriptableSkill::ResourceFolder) + "/" + name;
+        auto* data = engine::Resources::Load<game::ScriptableSkill>(path);
+        if (!data) engine::Log::Error("Animal template " + root.name() + ": missing skill \"" + path + "\"");
+        skills.defaultSkills.push_back(data);
+    }
+}
+}  // namespace
+
 game::PlayerSkills& AddPlayerSkills(engine::SceneObject& root, const std::string& animalName, float height, float reach) {
     auto& mount = engine::SceneObject::Create("EffectMount", &root);
     mount.transform().setLocalPosition({0, height, reach});
@@ -40,19 +58,14 @@ game::PlayerSkills& AddPlayerSkills(engine::SceneObject& root, const std::string
     bar.skills = skills;
     root.AddComponent<game::SkillbarHotKeys>().skillbar = bar;
     AddPlayerItemSlots(root);
-    const AnimalSkillSet* set = nullptr;
-    for (const auto& s : SkillSets())
-        if (animalName == s.animal) set = &s;
-    if (!set) {
-        engine::Log::Error("Animal template " + root.name() + ": no skill set for \"" + animalName + "\"");
-        return skills;
-    }
-    for (const char* name : set->skills) {
-        const std::string path = std::string(game::ScriptableSkill::ResourceFolder) + "/" + name;
-        auto* data = engine::Resources::Load<game::ScriptableSkill>(path);
-        if (!data) engine::Log::Error("Animal template " + root.name() + ": missing skill \"" + path + "\"");
-        skills.defaultSkills.push_back(data);
-    }
+    loadSkillSet(skills, root, animalName);
+    return skills;
+}
+
+game::PlayerSkills& AddMenuSkillList(engine::SceneObject& root, const std::string& animalName) {
+    auto& skills = root.AddComponent<game::PlayerSkills>();
+    root.AddComponent<game::Skillbar>().skills = skills;
+    loadSkillSet(skills, root, animalName);
     return skills;
 }
 

@@ -18,5 +18,8 @@ void RegisterSkillEffectTemplates();
 // skill bar with the hot keys 1 to 6, and an effect mount "EffectMount" with its aim point "Aim",
 // `reach` ahead at `height`. Returns the skill component.
 game::PlayerSkills& AddPlayerSkills(engine::SceneObject& root, const std::string& animalName, float height, float reach);
+// The skill list and skill bar alone, as the menus show them before there is a player (no hot keys, no
+// effects). Add to an inactive object and activate it: the skills load their saved levels then.
+game::PlayerSkills& AddMenuSkillList(engine::SceneObject& root, const std::string& animalName);
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/UI/GameHud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/UiRect.h"
 #include "packages/quest/QuestGiver.h"
 
@@ -32,6 +35,20 @@ engine::Sprite* sprite(const std::string& path, engine::Color color) {
     auto texture = std::make_shared<engine::Texture>(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, color);
+    return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
+}
+
+// A round one-colour sprite made in code under `path` (the action buttons' backgrounds), or the one
+// content already has there.
+engine::Sprite* disc(const std::string& path, engine::Color color) {
+    if (auto* s = engine::Resources::Load<engine::Sprite>(path)) return s;
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f, static_cast<float>(y) + 0.5f - kSize / 2.0f);
+            texture->SetPixel(x, y, {color.r, color.g, color.b, std::clamp(kSize / 2.0f - d, 0.0f, 1.0f)});
+        }
     return static_cast<engine::Sprite*>(&engine::Resources::Add(path, engine::Sprite::Create(texture)));
 }
 
@@ -56,7 +73,8 @@ void potionPicture(engine::Button& button, const char* icon) {
 
 void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
     auto& card = m::Box(canvas, "PlayerCard", {520, 170}, {280, -105}, {0, 1});
-    m::Fill(card, m::kPanelColor);
+    card.AddComponent<engine::SafeAreaInset>();
+    m::Rounded(card, m::kPanelColor);
     hud.playerIcon = m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-175, 0}), {1, 1, 1, 1});
     hud.playerGender = m::Fill(m::Box(card, "PlayerGender", {40, 40}, {-120, 55}), {1, 1, 1, 1});
     hud.genderSprite = {sprite("UI/HUD/Male", {0.3f, 0.5f, 1, 1}), sprite("UI/HUD/Female", {1, 0.4f, 0.6f, 1})};
@@ -75,8 +93,8 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     }).sceneObject();
     auto& attack = m::Box(column, "AttackBtn", {190, 190}, {-190, 40});
     hud.AttackBtnBG = m::Fill(attack, {1, 1, 1, 1});
-    hud.AttackBGSprite = sprite("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
-    hud.AttackBGSpriteNoJump = sprite("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
+    hud.AttackBGSprite = disc("UI/HUD/AttackBG", {0.8f, 0.3f, 0.2f, 1});
+    hud.AttackBGSpriteNoJump = disc("UI/HUD/AttackBGNoJump", {0.6f, 0.3f, 0.5f, 1});
     // Both start the animal's first attack; the HUD shows the one that fits land or water.
     auto attackNow = [] {
         if (game::Player::Instance && game::Player::Instance->mAnimal)
@@ -92,8 +110,8 @@ void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
     });
     hud.SpeedButton = speed.sceneObject();
     hud.SpeedImage = speed.sceneObject().GetComponent<engine::Image>();
-    hud.speedBtnSprites = {sprite("UI/HUD/Speed1", {0.3f, 0.7f, 0.3f, 1}), sprite("UI/HUD/Speed2", {0.8f, 0.7f, 0.2f, 1}),
-                           sprite("UI/HUD/Speed3", {0.9f, 0.3f, 0.2f, 1})};
+    hud.speedBtnSprites = {disc("UI/HUD/Speed1", {0.3f, 0.7f, 0.3f, 1}), disc("UI/HUD/Speed2", {0.8f, 0.7f, 0.2f, 1}),
+                           disc("UI/HUD/Speed3", {0.9f, 0.3f, 0.2f, 1})};
     hud.SprayWaterBtn = hudButton(column, "SprayWaterBtn", {150, 150}, {-190, -150}, "HUD_Spray", ref,
                                   [](GameSceneUI& h) { h.SetPlayerSprayWater(); })
                             .sceneObject();
@@ -122,8 +140,10 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     // The coin counter, left of the row so it stays on screen; its scale tween (the HUD's GoldTween) pops
     // it when gameplay asks.
     auto& coins = m::Box(menu, "CoinCounter", {180, 70}, {-390, 0});
-    m::Fill(coins, m::kPanelColor);
-    coins.AddComponent<game::CoinsBarUI>().GoldText = m::Label(coins, "GoldText", {120, 70}, {25, 0}, 30);
+    m::Rounded(coins, m::kPanelColor);
+    auto& gold = m::Label(coins, "GoldText", {120, 70}, {25, 0}, 30);
+    gold.color = m::kCoinColor;
+    coins.AddComponent<game::CoinsBarUI>().GoldText = gold;
     ui::Icon(coins, "CoinIcon", ui::kCoinIcon, {44, 44}, {-60, 0});
     auto& pop = coins.AddComponent<game::XTweenScale>();
     pop.from = {1.3f, 1.3f, 1};
@@ -141,7 +161,7 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
 
 void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     engine::Ref<GameSceneUI> ref(hud);
-    auto& exit = m::Panel(panels, "ExitPanel", {700, 360});
+    auto& exit = m::Dialog(panels, "ExitPanel", {700, 360}, nullptr, false);
     m::Label(exit, "Question", {640, 120}, {0, 80}, 34, "HUD_ExitQuestion");
     hudButton(exit, "BackButton", {260, 90}, {-150, -90}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
@@ -150,7 +170,7 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HidePanel("ExitPanel");
     });
 
-    auto& noCoin = m::Panel(panels, "NoCoinPanel", {700, 320});
+    auto& noCoin = m::Dialog(panels, "NoCoinPanel", {700, 320}, nullptr, false);
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
     hudButton(noCoin, "ShopButton", {260, 90}, {-150, -90}, "HUD_Shop", ref, [](GameSceneUI& h) {
         h.HidePanel("NoCoinPanel");
@@ -160,7 +180,7 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HidePanel("NoCoinPanel");
     });
 
-    auto& revive = m::Panel(panels, "RevivePanel", {760, 460});
+    auto& revive = m::Dialog(panels, "RevivePanel", {760, 460}, nullptr, false);
     hud.RevivePanel = revive;
     m::Label(revive, "Title", {700, 100}, {0, 150}, 40, "HUD_Revive");
     hud.ReviveCoinsText = m::Label(revive, "ReviveCoinsText", {300, 60}, {0, 50}, 34);
@@ -174,14 +194,14 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
                                         [](GameSceneUI& h) { h.HideRevivePanel(); })
                                   .sceneObject();
 
-    auto& gameOver = m::Panel(panels, "GameOverPanel", {760, 400});
+    auto& gameOver = m::Dialog(panels, "GameOverPanel", {760, 400}, nullptr, false);
     hud.GameOverPanel = gameOver;
     m::Label(gameOver, "Title", {700, 120}, {0, 90}, 48, "HUD_GameOver");
     hudButton(gameOver, "BackButton", {300, 90}, {0, -100}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
     });
 
-    auto& video = m::Panel(panels, "VideoPanel", {760, 420});
+    auto& video = m::Dialog(panels, "VideoPanel", {760, 420}, nullptr, false);
     hud.VideoPanel = video;
     m::Label(video, "Offer", {700, 120}, {0, 90}, 34, "HUD_VideoOffer");
     hud.AdsReviveBtn = m::MakeButton(video, "AdsReviveBtn", {300, 90}, {-170, -100}, "HUD_Watch", {}).sceneObject();
@@ -189,7 +209,8 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
         h.HideVideoPanel();
     });
 
-    auto& fish = m::Box(panels, "FishEffect", {1920, 1080});
+    auto& fish = SceneObject::Create("FishEffect", &panels);
+    m::Stretch(fish);
     m::Fill(fish, {0.4f, 0.2f, 0.6f, 0.25f}).raycastTarget = false;
     hud.FishEffectObj = fish;
     fish.SetActive(false);
@@ -224,16 +245,22 @@ game::GameSceneUI& AddGameHud(SceneObject& canvas) {
     hud.CanvasMain = canvas;
     buildPlayerCard(canvas, hud);
     auto& column = m::Box(canvas, "ActionButtons", {600, 500}, {-330, 290}, {1, 0});
+    column.AddComponent<engine::SafeAreaInset>();
     buildActionButtons(column, hud);
     auto& menu = m::Box(canvas, "HudMenu", {600, 90}, {-320, -170}, {1, 1});
+    menu.AddComponent<engine::SafeAreaInset>();
     buildMenu(menu, hud);
-    auto& panels = m::Box(canvas, "Panels", {1920, 1080});
+    auto& panels = SceneObject::Create("Panels", &canvas);
+    m::Stretch(panels);
     hud.panelRoot = panels;
     buildPanels(panels, hud);
     adoptScenePanels(hud);
 
     HudParts parts{hud, canvas, panels, column, menu};
     for (HudExtension extension : HudExtensions()) extension(parts);
+    // The panels and the quest window draw over the whole HUD (their dimmers cover it).
+    panels.SetAsLastSibling();
+    if (auto* quests = canvas.FindChild("QuestPanel")) quests->SetAsLastSibling();
     return hud;
 }
 

@@ -1,5 +1,6 @@
 #include "content/UI/ItemPanels.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Script/UI/DailyRewardPanel.h"
 #include "Script/UI/InventoryPanel.h"
 #include "Script/UI/ShopUI.h"
+#include "content/UI/MenuBuild.h"
 #include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/Localize.h"
@@ -26,9 +29,8 @@ namespace {
 using engine::SceneObject;
 using engine::Vector2;
 
-constexpr engine::Color kPanel{0.05f, 0.07f, 0.1f, 0.85f};
-constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
-constexpr engine::Color kButton{0.2f, 0.45f, 0.3f, 1};
+constexpr engine::Color kCell = menu::kCellColor;
+constexpr engine::Color kButton = menu::kButtonColor;
 
 // A rectangle at `at` from its anchor (the parent's centre unless given).
 SceneObject& box(SceneObject& parent, const char* name, Vector2 size, Vector2 at = {}, Vector2 anchor = {0.5f, 0.5f}) {
@@ -59,40 +61,47 @@ engine::Image& background(SceneObject& obj, engine::Color color) {
 engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, const char* term,
                        Vector2 anchor = {0.5f, 0.5f}) {
     auto& obj = box(parent, name, size, at, anchor);
-    background(obj, kButton);
-    if (term) label(obj, "Text", size, {}, 30, term);
+    menu::Rounded(obj, kButton);
+    if (term) label(obj, "Text", size, {}, menu::kTextSize, term);
     return obj.AddComponent<engine::Button>();
 }
 
+// A scrolling grid: the returned content object (named `name`) holds the cells.
 SceneObject& grid(SceneObject& parent, const char* name, Vector2 size, Vector2 at, Vector2 cell, int columns) {
-    auto& obj = box(parent, name, size, at);
+    auto& obj = menu::ScrollList(parent, (std::string(name) + "View").c_str(), size, at);
+    obj.setName(name);
     auto& layout = obj.AddComponent<engine::GridLayoutGroup>();
     layout.cellSize = cell;
     layout.spacing = {10, 10};
     layout.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = columns;
+    layout.childAlignment = engine::TextAnchor::UpperCenter;
     return obj;
 }
 
-SceneObject& panel(SceneObject& canvas, const char* name) {
-    auto& obj = box(canvas, name, {1400, 900});
-    background(obj, kPanel);
-    obj.SetActive(false);
-    return obj;
+SceneObject& panel(SceneObject& canvas, const char* name, const char* titleTerm, std::function<void()> onClose = nullptr) {
+    return menu::Dialog(canvas, name, {1400, 750}, titleTerm, true, std::move(onClose));
 }
 
 SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
 
 void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
-    auto& obj = panel(canvas, "DailyRewardPanel");
+    auto& obj = panel(canvas, "DailyRewardPanel", "Items_SignIn");
     panels.emplace_back(obj);
     auto& view = obj.AddComponent<game::DailyRewardPanel>();
+    // Seven day cards in a row.
+    auto& days = box(obj, "Days", {1330, 500}, {0, -5});
+    auto& row = days.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 10;
+    row.childControlWidth = row.childControlHeight = true;
     for (int day = 0; day < 7; ++day) {
-        auto& text = label(obj, ("Day" + std::to_string(day + 1)).c_str(), {1300, 100},
-                           {0, 360 - 105.0f * static_cast<float>(day)}, 26);
+        auto& card = box(days, ("DayCard" + std::to_string(day + 1)).c_str(), {180, 500});
+        menu::Rounded(card, kCell).raycastTarget = false;
+        auto& text = label(card, ("Day" + std::to_string(day + 1)).c_str(), {170, 480}, {}, menu::kSmallSize);
+        menu::Stretch(text.sceneObject(), 6);
         view.dayTexts.emplace_back(text);
     }
-    auto& claim = button(obj, "ClaimButton", {320, 80}, {0, -400}, nullptr);
+    auto& claim = button(obj, "ClaimButton", {320, 80}, {0, -308}, nullptr);
     view.claimButton = claim;
     view.claimText = label(claim.sceneObject(), "Text", {320, 80}, {}, 30);
     engine::Ref<game::DailyRewardPanel> ref(view);
@@ -100,12 +109,12 @@ void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>
 }
 
 void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& panels) {
-    auto& obj = panel(canvas, "InventoryPanel");
+    auto& obj = panel(canvas, "InventoryPanel", "Items_Bag");
     panels.emplace_back(obj);
     auto& view = obj.AddComponent<game::InventoryPanel>();
-    view.capacityText = label(obj, "Capacity", {600, 50}, {0, 415}, 28);
-    view.slotContent = grid(obj, "SlotContent", {1340, 430}, {0, 160}, {255, 100}, 5);
-    view.recipeContent = grid(obj, "RecipeContent", {1340, 330}, {0, -260}, {255, 150}, 5);
+    view.capacityText = label(obj, "Capacity", {600, 50}, {0, 262}, menu::kTextSize);
+    view.slotContent = grid(obj, "SlotContent", {1340, 300}, {0, 80}, {255, 100}, 5);
+    view.recipeContent = grid(obj, "RecipeContent", {1340, 300}, {0, -215}, {255, 150}, 5);
     view.slotPrefab = prefab("UI/Items/InventorySlot");
     view.recipePrefab = prefab("UI/Items/RecipeView");
 }
@@ -122,9 +131,14 @@ void exchangePictures(engine::Text& price, int coins) {
 }
 
 game::ShopUI& buildShop(SceneObject& canvas) {
-    auto& obj = panel(canvas, "ShopPanel");
+    // The store's own close: it also gives the start menu back its character display.
+    auto closeStore = [canvasRef = engine::Ref<SceneObject>(canvas)] {
+        if (auto* store = canvasRef ? canvasRef->FindChild("ShopPanel") : nullptr)
+            if (auto* shop = store->GetComponent<game::ShopUI>()) shop->HideStorePanel();
+    };
+    auto& obj = panel(canvas, "ShopPanel", "Items_Shop", closeStore);
     auto& shop = obj.AddComponent<game::ShopUI>();
-    auto& store = box(obj, "Panel_Store", {1400, 200}, {0, 350});
+    auto& store = box(obj, "Panel_Store", {1300, 120}, {0, 230});
     shop.Panel_Store = store;
     auto& effect = box(store, "ExchangeEffect", {200, 120}, {450, 0});
     effect.AddComponent<uiparticles::UIParticle>().duration = 1.5f;
@@ -140,12 +154,12 @@ game::ShopUI& buildShop(SceneObject& canvas) {
     gem500.onClick.AddListener(ref, [ref, effectRef] { ref->BuyCoinWith500Gem(effectRef.get()); });
     exchangePictures(*shop.gem500PriceText, game::ShopUI::kLargeExchangeCoins);
 
-    auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, 20});
+    auto& itemShop = box(obj, "Panel_ItemShop", {1400, 400}, {0, -80});
     shop.Panel_ItemShop = itemShop;
-    shop.itemShopContent = grid(itemShop, "ItemShopContent", {1340, 380}, {}, {255, 115}, 5);
+    shop.itemShopContent = grid(itemShop, "ItemShopContent", {1340, 360}, {0, 20}, {255, 115}, 5);
     shop.itemShopItemPrefab = prefab("UI/Items/ShopItem");
 
-    auto& done = box(obj, "Panel_PurchaseCompleted", {520, 150}, {0, -330});
+    auto& done = box(obj, "Panel_PurchaseCompleted", {520, 150}, {0, -270});
     background(done, kCell);
     auto& close = done.AddComponent<engine::Button>();
     close.onClick.AddListener(ref, [ref] { ref->HidePurchaseCompletedPanel(); });
@@ -184,7 +198,7 @@ void RegisterItemPanelTemplates() {
         root.AddComponent<engine::Button>();
         // What the recipe makes: its picture beside its name.
         box(root, "Icon", {40, 40}, {-100, 50}).AddComponent<engine::Image>().raycastTarget = false;
-        label(root, "Name", {190, 40}, {22, 50}, 22);
+        label(root, "Name", {190, 52}, {22, 46}, 20);
         label(root, "Materials", {240, 100}, {0, -20}, 18);
     });
 }
@@ -198,15 +212,19 @@ void AddItemPanels() {
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
 
+    // The menu row in the top right corner, over the panels' dimmers (it switches them) and clear of
+    // their windows.
+    auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
+    menu.AddComponent<engine::SafeAreaInset>();
     auto panels = std::make_shared<std::vector<engine::Ref<SceneObject>>>();
     buildDailyReward(canvasObj, *panels);
     buildInventory(canvasObj, *panels);
     game::ShopUI& shop = buildShop(canvasObj);
     panels->emplace_back(shop.sceneObject());
+    menu.SetAsLastSibling();
     engine::Ref<game::ShopUI> shopRef(shop);
 
     // Each menu button shows its panel (hiding the others) or, when it is open, hides it.
-    auto& menu = box(canvasObj, "ItemMenu", {600, 90}, {-320, -60}, {1, 1});
     auto toggle = [panels, shopRef](engine::Ref<SceneObject> target) {
         return [panels, shopRef, target] {
             if (!target) return;

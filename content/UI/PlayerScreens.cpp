@@ -8,6 +8,7 @@
 #include "Script/PlayerPrefsKey.h"
 #include "Script/Skill/PlayerEquipment.h"
 #include "Script/Skill/PlayerInventory.h"
+#include "Script/Skill/PlayerSkills.h"
 #include "Script/Skill/ScriptableItem.h"
 #include "Script/Skill/Skillbar.h"
 #include "Script/Skill/Teleport.h"
@@ -20,6 +21,7 @@
 #include "Script/Skill/UISkillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
 #include "Script/Skill/UISkills.h"
+#include "Script/Skin/CharacterSelectMgr.h"
 #include "Script/TeleportMiniMapClickEvent.h"
 #include "Script/UI/AttributesContentUI.h"
 #include "packages/quest/QuestMessageEvents.h"
@@ -30,6 +32,7 @@
 #include "Script/UI/SkillContentUI.h"
 #include "Script/UI/GameSceneUI.h"
 #include "content/Animals/AnimalTemplates.h"
+#include "content/Skills/SkillContent.h"
 #include "content/UI/MenuBuild.h"
 #include "content/UI/UiBuild.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +43,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -76,14 +81,10 @@ engine::Image& passive(engine::Image& image) {
     return image;
 }
 
-// A closed panel whose close button calls `close` (none: the button closes the panel itself).
-SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close) {
-    auto& obj = m::Panel(parent, name, size);
-    if (!close) close = [self = engine::Ref<SceneObject>(obj)] {
-        if (self) self->SetActive(false);
-    };
-    m::MakeButton(obj, "CloseButton", {70, 70}, {-45, -45}, "Screens_Close", std::move(close), {1, 1});
-    return obj;
+// A closed dialog whose close button calls `close` (none: the button closes the dialog itself).
+SceneObject& panel(SceneObject& parent, const char* name, engine::Vector2 size, std::function<void()> close,
+                   const char* titleTerm = nullptr) {
+    return m::Dialog(parent, name, size, titleTerm, true, std::move(close));
 }
 
 SceneObject* prefab(const char* path) { return engine::Resources::Load<SceneObject>(path); }
@@ -202,8 +203,9 @@ void RegisterPlayerScreenTemplates() {
 
 namespace {
 SceneObject& AddSkillbar(SceneObject& canvas) {
-    // Left of the centre: the potions sit at the bottom right.
-    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {-200, 70}, {0.5f, 0});
+    // In the bottom left corner: the action buttons and potions take the bottom right.
+    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {340, 75}, {0, 0});
+    obj.AddComponent<engine::SafeAreaInset>();
     auto& bar = obj.AddComponent<game::UISkillbar>();
     bar.panel = obj;
     bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
@@ -228,11 +230,11 @@ game::UISkillList& AddSkillList(SceneObject& column) {
 }
 
 SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
-    auto& obj = panel(panels, "SkillPanel", {900, 900}, std::move(close));
-    m::Label(obj, "Title", {600, 70}, {0, 400}, 36, "Screens_Skills");
+    auto& obj = panel(panels, "SkillPanel", {900, 750}, std::move(close), "Screens_Skills");
     auto& window = obj.AddComponent<game::UISkills>();
     window.slotPrefab = prefab("UI/Skill/SkillSlot");
-    auto& content = m::Box(obj, "Content", {840, 780}, {0, -30});
+    auto& content = m::ScrollList(obj, "SkillList", {840, 620}, {0, -50});
+    content.setName("Content");
     auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 10;
     list.childAlignment = engine::TextAnchor::UpperCenter;
@@ -241,10 +243,10 @@ SceneObject& AddSkillPanel(SceneObject& panels, std::function<void()> close) {
 }
 
 SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
-    auto& obj = panel(panels, "GearPanel", {1000, 760}, std::move(close));
+    auto& obj = panel(panels, "GearPanel", {1000, 750}, std::move(close), "Screens_Gear");
     auto& view = obj.AddComponent<game::UIInventory>();
     view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    m::Label(obj, "CarriedTitle", {400, 50}, {0, 330}, 30, "Screens_Inventory");
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 290}, 30, "Screens_Inventory");
     auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
         auto& g = m::Box(obj, name, size, at);
         auto& layout = g.AddComponent<engine::GridLayoutGroup>();
@@ -254,27 +256,28 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
         layout.constraintCount = 6;
         return g;
     };
-    view.inventoryContent = grid("Carried", {640, 200}, {0, 190});
-    m::Label(obj, "WornTitle", {400, 50}, {0, 30}, 30, "Screens_Equipment");
-    view.equipmentContent = grid("Worn", {640, 200}, {0, -130});
+    view.inventoryContent = grid("Carried", {640, 200}, {0, 160});
+    m::Label(obj, "WornTitle", {400, 50}, {0, 10}, 30, "Screens_Equipment");
+    view.equipmentContent = grid("Worn", {640, 200}, {0, -140});
     return obj;
 }
 
 game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize, std::function<void()> close) {
-    auto& obj = panel(panels, "MiniMapPanel", {900, 940}, std::move(close));
-    auto& view = m::Box(obj, "MapView", {720, 720}, {0, 40});
-    auto& content = m::Box(view, "MapContent", {720, 720});
+    auto& obj = panel(panels, "MiniMapPanel", {900, 750}, std::move(close));
+    auto& view = m::Box(obj, "MapView", {580, 580}, {0, 0});
+    view.AddComponent<engine::RectMask2D>();
+    auto& content = m::Box(view, "MapContent", {580, 580});
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
-    auto& image = m::Box(content, "MapImage", {720, 720});
+    auto& image = m::Box(content, "MapImage", {580, 580});
     // The game scene puts the top view of its own terrain here (content/World/MapPictures.h).
     m::Fill(image, engine::Color::white());
     map.mapBtn = image.AddComponent<engine::Button>();
-    map.enemyIndicatorsParent = m::Box(content, "Markers", {720, 720});
+    map.enemyIndicatorsParent = m::Box(content, "Markers", {580, 580});
     auto& icon = m::Box(content, "PlayerIcon", {26, 26});
     passive(m::Fill(icon, engine::Color::white())).setSprite(sprite("UI/MiniMap/Player"));
     map.playerIcon = icon;
-    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 430}, 26, "Screens_MapGuide").sceneObject();
+    map.GuidePoint = m::Label(obj, "GuidePoint", {700, 50}, {0, 330}, 26, "Screens_MapGuide").sceneObject();
     // The one teleport of this scene: the first click on the map uses it.
     auto& teleportObj = SceneObject::Create("MiniMapTeleport");
     auto& teleport = teleportObj.AddComponent<game::Teleport>();
@@ -282,41 +285,42 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     map.teleport = teleport;
 
     engine::Ref<game::TeleportMiniMapClickEvent> ref(map);
-    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -380});
+    auto& zoom = m::Box(obj, "ZoomSlider", {420, 40}, {-140, -335});
     m::Fill(zoom, kCell);
     auto& slider = zoom.AddComponent<engine::Slider>();
     auto& fillArea = m::Box(zoom, "Fill", {420, 40});
     passive(m::Fill(fillArea, m::kButtonColor));
+    m::Stretch(fillArea);  // the slider moves its right edge with the value
     slider.fillRect = *fillArea.GetComponent<engine::UiRect>();
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
-    m::MakeButton(obj, "ResetCenterButton", {200, 60}, {260, -380}, "Screens_ResetCenter", [ref] {
+    m::MakeButton(obj, "ResetCenterButton", {220, 60}, {260, -335}, "Screens_ResetCenter", [ref] {
         if (ref) ref->ResetCenter();
     });
     return map;
 }
 
 game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
-    // Fits a page of 1500 x 700: statistics, card and toggles on the left, the rows on the right.
-    auto& stats = m::Box(page, "Statistics", {560, 360}, {-420, 160});
-    passive(m::Fill(stats, kCell));
+    // Fits a page of 1500 x 600: statistics, card and toggles on the left, the rows on the right.
+    auto& stats = m::Box(page, "Statistics", {560, 300}, {-420, 150});
+    passive(m::Rounded(stats, kCell));
     auto& attributes = page.AddComponent<game::AttributesContentUI>();
     // An upgrade counts for the quests that ask for upgrades.
     auto& message = page.AddComponent<quest::QuestMessageEvents>();
     message.messages = {{"Upgrade", "Attributes", {}}};
     attributes.message = message;
-    addStatistic(stats, "Level", "Screens_Level", 150, attributes.levelText);
-    addStatistic(stats, "Experience", "Screens_Experience", 90, attributes.experienceText);
-    addStatistic(stats, "Hunted", "Screens_Hunted", 30, attributes.huntedAnimalsText);
-    addStatistic(stats, "MaxHealth", "Screens_MaxHealth", -30, attributes.healthText);
-    addStatistic(stats, "MoveSpeed", "Screens_MoveSpeed", -90, attributes.moveSpeedText);
-    addStatistic(stats, "Damage", "Screens_Damage", -150, attributes.damageText);
+    addStatistic(stats, "Level", "Screens_Level", 125, attributes.levelText);
+    addStatistic(stats, "Experience", "Screens_Experience", 75, attributes.experienceText);
+    addStatistic(stats, "Hunted", "Screens_Hunted", 25, attributes.huntedAnimalsText);
+    addStatistic(stats, "MaxHealth", "Screens_MaxHealth", -25, attributes.healthText);
+    addStatistic(stats, "MoveSpeed", "Screens_MoveSpeed", -75, attributes.moveSpeedText);
+    addStatistic(stats, "Damage", "Screens_Damage", -125, attributes.damageText);
     engine::Ref<game::AttributesContentUI> ref(attributes);
     for (int id = 0; id < game::PlayerPrefsKey::Attribute::Count; ++id) {
         const std::string n = std::to_string(id);
-        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 240 - 110.0f * static_cast<float>(id)});
-        passive(m::Fill(row, kCell));
+        auto& row = m::Box(page, ("AttributeRow" + n).c_str(), {620, 90}, {320, 200 - 110.0f * static_cast<float>(id)});
+        passive(m::Rounded(row, kCell));
         // The attribute's picture and name, its level, then the upgrade's price in coins.
         ui::Icon(row, "Icon", ("UI/Icons/Attributes/" + n).c_str(), {52, 52}, {-278, 0});
         m::Label(row, "Name", {160, 80}, {-175, 0}, 28, ("Attr_" + n).c_str());
@@ -330,10 +334,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
         });
     }
 
-    auto& card = m::Box(page, "PlayerCard", {560, 180}, {-420, -120});
-    passive(m::Fill(card, kCell));
+    auto& card = m::Box(page, "PlayerCard", {560, 170}, {-420, -95});
+    passive(m::Rounded(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
-    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {140, 140}, {-190, 0}), engine::Color::white()));
+    info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-190, 0}), engine::Color::white()));
     info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
     auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
     passive(m::Fill(bar, m::kBarBack));
@@ -346,14 +350,14 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     info.experienceBar = progress;
     info.experienceText = m::Label(card, "ExperienceText", {320, 40}, {90, -50}, 22);
 
-    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -290});
+    auto& gender = m::Box(page, "Gender", {560, 80}, {-420, -245});
     auto& controller = gender.AddComponent<game::GenderController>();
     engine::Ref<game::GenderController> genderRef(controller);
     const char* terms[] = {"Screens_Male", "Screens_Female"};
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
-        m::Fill(t, m::kButtonColor);
-        m::Label(t, "Text", {160, 70}, {25, 0}, 26, terms[i]);
+        m::Rounded(t, m::kButtonColor);
+        m::Label(t, "Text", {160, 70}, {25, 0}, m::kTextSize, terms[i]);
         ui::Icon(t, "Icon", i == 0 ? "UI/HUD/Male" : "UI/HUD/Female", {44, 44}, {-80, 0});
         auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
@@ -366,37 +370,59 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
 
 void BuildSkillsPage(SceneObject& page) {
     auto& skills = page.AddComponent<game::SkillContentUI>();
-    // The cards show only while a player's animal exists.
-    auto& cards = m::Box(page, "Cards", {1500, 700});
+    // The cards show only while a player's animal exists: two rows of three that fit a page of 1500 x 620.
+    auto& cards = m::Box(page, "Cards", {1500, 620});
     skills.panel = cards;
     for (int i = 0; i < game::Skillbar::SlotCount; ++i) {
-        const float x = -520 + 520.0f * static_cast<float>(i % 3);
-        const float y = 170 - 345.0f * static_cast<float>(i / 3);
-        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {500, 330}, {x, y});
-        passive(m::Fill(obj, kCell));
+        const float x = -505 + 505.0f * static_cast<float>(i % 3);
+        const float y = 150 - 305.0f * static_cast<float>(i / 3);
+        auto& obj = m::Box(cards, ("SkillCard" + std::to_string(i)).c_str(), {480, 290}, {x, y});
+        passive(m::Rounded(obj, kCell));
         auto& card = obj.AddComponent<game::UISkillPanelSlot>();
         card.skillIndex = i;
-        card.image = passive(m::Fill(m::Box(obj, "Icon", {100, 100}, {-170, 100}), engine::Color::white()));
-        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 115}, 28);
-        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 70});
-        passive(m::Fill(level, m::kBarBack));
+        card.image = passive(m::Fill(m::Box(obj, "Icon", {96, 96}, {-170, 80}), engine::Color::white()));
+        card.amountText = m::Label(obj, "Amount", {120, 40}, {60, 100}, m::kTextSize);
+        auto& level = m::Box(obj, "LevelSlider", {300, 20}, {60, 60});
+        passive(m::Rounded(level, m::kBarBack));
         auto& slider = level.AddComponent<engine::Slider>();
         slider.setInteractable(false);
         auto& sliderFill = m::Box(level, "Fill", {300, 20});
-        passive(m::Fill(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
+        passive(m::Rounded(sliderFill, {0.4f, 0.8f, 0.4f, 1}));
+        m::Stretch(sliderFill);
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = m::Label(obj, "Tips", {460, 120}, {0, -45}, 20);
-        auto& locked = overlay(obj, "Locked", {500, 330});
+        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, 20);
+        auto& locked = overlay(obj, "Locked", {480, 290});
         card.unlernedOverlay = locked;
-        card.unlernedCondition = m::Label(locked, "NeedLevel", {200, 60}, {0, 0}, 40);
-        auto& needs = m::Label(obj, "UpgradeCondition", {300, 50}, {0, -135}, 22);
+        // The level needed, over the picture of the skill.
+        card.unlernedCondition = m::Label(locked, "NeedLevel", {96, 96}, {-170, 80}, 40);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, 22);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;
-        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 56}, {0, -135}, "Skills_Upgrade", {});
+        card.upgradeButton = m::MakeButton(obj, "Upgrade", {200, 52}, {0, -115}, "Skills_Upgrade", {});
         skills.skillPanelSlots.emplace_back(card);
     }
+}
+
+// Before the game scene there is no player: the start menu's skills page shows the chosen animal's
+// skills from its data (with its saved levels), and follows the choice.
+void ShowChosenAnimalSkills(game::SkillContentUI& page) {
+    if (page.player) engine::Destroy(*page.player);
+    auto& preview = SceneObject::Create("SkillPreview");
+    preview.SetActive(false);
+    game::PlayerSkills& skills =
+        AddMenuSkillList(preview, PlayerAnimalName(game::PlayerPrefsKey::CurrentPlayer()));
+    preview.SetActive(true);
+    page.player = preview;
+    page.skills = skills;
+    page.skillbar = preview.GetComponent<game::Skillbar>();
+    if (page.panel) page.panel->SetActive(true);
+    page.UpdateSkill();
+    // Cards past the animal's skills stay empty: they are hidden (the list itself fills when the
+    // preview wakes, in a scene being built only once the scene opens).
+    for (auto& card : page.skillPanelSlots)
+        if (card) card->sceneObject().SetActive(card->skillIndex < static_cast<int>(skills.defaultSkills.size()));
 }
 
 void AddCameraDrag(SceneObject& canvas, SceneObject* cameraRig) {
@@ -419,19 +445,24 @@ void AddPlayerScreensToHud(HudParts& parts) {
     AddSkillbar(parts.canvas);
     AddSkillList(parts.actionButtons);
     AddSkillPanel(parts.panels, hide("SkillPanel"));
-    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 900}, hide("AttributesPanel")));
+    BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel"), "Screens_Attributes"));
     game::TeleportMiniMapClickEvent& map = AddMiniMapPanel(parts.panels, kWorldSize, hide("MiniMapPanel"));
     parts.hud.teleportMiniMmap = map.sceneObject();
     // The gear panel is no HUD panel: it closes itself and its menu button switches it.
     engine::Ref<SceneObject> gearRef(AddGearPanel(parts.panels, {}));
 
-    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {0, -60}, {0.5f, 1});
+    // Below the player's card in the top left corner.
+    auto& row = m::Box(parts.canvas, "ScreensMenu", {640, 80}, {340, -245}, {0, 1});
     // Kept below a notch or status bar.
     auto& place = row.AddComponent<game::UIPosition>();
     place.RectCavas = parts.canvas.GetComponent<engine::UiRect>();
     place.UIScaler = parts.canvas.GetComponent<engine::CanvasScaler>();
     place.ContainerUGUI = row.GetComponent<engine::UiRect>();
-    place.Offset = {0, -60};
+    // From the left edge: the row's middle at Offset.x - UIWidth / 2.
+    place.UIWidth = 0;
+    place.Offset = {340, -245};
+    // The script keeps it below a notch at the top; the sides follow the safe area here.
+    row.AddComponent<engine::SafeAreaInset>().vertical = false;
     struct Entry {
         const char* name;
         const char* term;
@@ -440,7 +471,7 @@ void AddPlayerScreensToHud(HudParts& parts) {
     const Entry entries[] = {{"SkillsButton", "Screens_Skills", "SkillPanel"},
                              {"AttributesButton", "Screens_Attributes", "AttributesPanel"},
                              {"MapButton", "Screens_Map", "MiniMapPanel"}};
-    float x = -240;
+    float x = -240;  // four buttons of 150 in steps of 160
     for (const Entry& e : entries) {
         m::MakeButton(row, e.name, {150, 80}, {x, 0}, e.term, [hud, panelName = e.panel] {
             if (hud) hud->ShowPanel(panelName);
@@ -459,7 +490,14 @@ void AddPlayerScreensToHud(HudParts& parts) {
 
 void BuildAttributesTab(StartMenuParts&, SceneObject& page) { BuildAttributesPage(page); }
 
-void BuildSkillsTab(StartMenuParts&, SceneObject& page) { BuildSkillsPage(page); }
+void BuildSkillsTab(StartMenuParts&, SceneObject& page) {
+    BuildSkillsPage(page);
+    engine::Ref<game::SkillContentUI> skills(*page.GetComponent<game::SkillContentUI>());
+    ShowChosenAnimalSkills(*skills);
+    game::CharacterSelectMgr::OnPlayerChanged.AddListener(skills, [skills] {
+        if (skills) ShowChosenAnimalSkills(*skills);
+    });
+}
 
 void AddPlayerItemSlots(SceneObject& root) {
     auto& inventory = root.AddComponent<game::PlayerInventory>();

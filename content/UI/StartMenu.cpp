@@ -25,10 +25,12 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "engine/util/Log.h"
 #include "packages/loc/LanguageSource.h"
 #include "packages/loc/LocalizeDropdown.h"
 #include "packages/quest/QuestMessageEvents.h"
@@ -49,14 +51,20 @@ engine::Button& menuButton(SceneObject& parent, const char* name, engine::Vector
     }, anchor);
 }
 
+// A slider: a track, its fill and a handle that follows the value.
 template <class S = engine::Slider>
 S& slider(SceneObject& parent, const char* name, engine::Vector2 at, float min, float max) {
-    auto& obj = m::Box(parent, name, {500, 40}, at);
-    m::Fill(obj, m::kBarBack);
-    auto& fill = m::Box(obj, "Fill", {500, 40});
-    m::Fill(fill, m::kButtonColor);
+    auto& obj = m::Box(parent, name, {500, 24}, at);
+    m::Rounded(obj, m::kBarBack);
+    auto& fill = m::Box(obj, "Fill", {500, 24});
+    m::Rounded(fill, m::kButtonColor).raycastTarget = false;
+    auto& handle = m::Box(obj, "Handle", {40, 56});
+    m::Place(handle, {0, 0.5f}, {0, 0.5f}, {-20, -28}, {20, 28});
+    m::Rounded(handle, {0.92f, 0.94f, 0.96f, 1}).raycastTarget = false;
     auto& s = obj.AddComponent<S>();
+    m::Stretch(fill);  // the slider moves its right edge with the value
     s.fillRect = fill.GetComponent<engine::UiRect>();
+    s.handleRect = handle.GetComponent<engine::UiRect>();
     s.setMinValue(min);
     s.setMaxValue(max);
     return s;
@@ -64,7 +72,7 @@ S& slider(SceneObject& parent, const char* name, engine::Vector2 at, float min, 
 
 engine::InputField& inputField(SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at) {
     auto& obj = m::Box(parent, name, size, at);
-    m::Fill(obj, {0.9f, 0.9f, 0.9f, 1});
+    m::Rounded(obj, {0.9f, 0.9f, 0.9f, 1});
     auto& field = obj.AddComponent<engine::InputField>();
     auto& text = m::Label(obj, "Text", size, {}, 28);
     text.color = {0.1f, 0.1f, 0.1f, 1};
@@ -82,35 +90,46 @@ struct Built {
 
 void buildTitle(SceneObject& canvas, StartSceneUI& ui) {
     engine::Ref<StartSceneUI> ref(ui);
-    auto& title = m::Box(canvas, "StartPanel", {1920, 1080});
-    m::Fill(title, {0.05f, 0.1f, 0.15f, 0.6f});
+    auto& title = SceneObject::Create("StartPanel", &canvas);
+    m::Stretch(title);
+    title.AddComponent<engine::SafeAreaInset>();
     ui.m_StartPanel = title;
-    m::Label(title, "Title", {1200, 200}, {0, 200}, 90, "Start_Title");
+    auto& name = m::Label(title, "Title", {1200, 200}, {0, 200}, 96, "Start_Title");
+    auto& shadow = name.sceneObject().AddComponent<engine::Outline>();
+    shadow.effectColor = {0.05f, 0.1f, 0.2f, 0.8f};
+    shadow.effectDistance = {3, -3};
     menuButton(title, "PlayButton", {360, 120}, {0, -200}, "Start_Play", ref, [](StartSceneUI& s) { s.PlayButtonClick(); });
 }
 
 void buildTabs(StartMenuParts& parts, SceneObject& bar) {
     auto& group = bar.AddComponent<engine::ToggleGroup>();
+    auto& row = bar.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 12;
+    row.childControlWidth = row.childControlHeight = true;
     engine::Ref<StartSceneUI> ref(parts.ui);
     const auto& tabs = StartMenuTabs();
-    const float step = 230;
-    const float left = -step * static_cast<float>(tabs.size() - 1) / 2;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const StartMenuTab& tab = tabs[i];
-        auto& toggleObj = m::Box(bar, tab.name, {220, 80}, {left + step * static_cast<float>(i), 0});
-        m::Fill(toggleObj, m::kButtonColor);
-        m::Label(toggleObj, "Text", {220, 80}, {}, 26, tab.term);
+        auto& toggleObj = m::Box(bar, tab.name, {220, 80});
+        auto& back = m::Rounded(toggleObj, m::kQuietColor);
+        auto& caption = m::Label(toggleObj, "Text", {220, 80}, {}, m::kTextSize, tab.term);
+        m::Stretch(caption.sceneObject(), 4);
         auto& toggle = toggleObj.AddComponent<engine::Toggle>();
-        auto& page = m::Box(parts.pages, (std::string(tab.name) + "Page").c_str(), {1500, 700});
+        auto& page = SceneObject::Create((std::string(tab.name) + "Page").c_str(), &parts.pages);
+        m::Stretch(page);
         if (tab.build) tab.build(parts, page);
         const bool first = i == 0;
         toggle.SetIsOnWithoutNotify(first);
         toggle.setGroup(&group);
         page.SetActive(first);
+        // The open tab shows in the accent colour.
+        engine::Ref<engine::Image> backRef(back);
+        back.color = first ? m::kButtonColor : m::kQuietColor;
         engine::Ref<SceneObject> pageRef(page);
         const auto op = tab.onToggle;
-        toggle.onValueChanged.AddListener(ref, [ref, pageRef, op](bool isOn) {
+        toggle.onValueChanged.AddListener(ref, [ref, pageRef, backRef, op](bool isOn) {
             if (pageRef) pageRef->SetActive(isOn);
+            if (backRef) backRef->color = isOn ? m::kButtonColor : m::kQuietColor;
             if (ref && op) ((*ref).*op)(isOn);
         });
     }
@@ -119,28 +138,42 @@ void buildTabs(StartMenuParts& parts, SceneObject& bar) {
 void buildMain(Built& b) {
     StartSceneUI& ui = *b.ui;
     engine::Ref<StartSceneUI> ref(ui);
-    auto& main = m::Box(*b.canvas, "MainPanel", {1920, 1080});
+    auto& main = SceneObject::Create("MainPanel", b.canvas);
+    m::Stretch(main);
+    main.AddComponent<engine::SafeAreaInset>();
     ui.m_MainPanel = main;
     b.mainPanel = &main;
-    auto& center = m::Box(main, "MainCenterPanel", {1600, 860}, {0, 40});
+    // Below the item menu's row in the top right corner, above the bottom bar.
+    auto& center = SceneObject::Create("MainCenterPanel", &main);
+    m::Place(center, {0, 0}, {1, 1}, {40, 130}, {-40, -115});
+    // A veil that keeps the texts readable and lets the 3D backdrop and the animal show through.
+    m::Rounded(center, {0.09f, 0.12f, 0.17f, 0.45f}).raycastTarget = false;
     ui.m_MainCenterPanel = center;
-    auto& bar = m::Box(center, "Tabs", {1600, 90}, {0, 380});
-    auto& pages = m::Box(center, "Pages", {1600, 760}, {0, -60});
+    auto& bar = SceneObject::Create("Tabs", &center);
+    m::Place(bar, {0, 1}, {1, 1}, {0, -86}, {0, 0});
+    auto& pages = SceneObject::Create("Pages", &center);
+    m::Place(pages, {0, 0}, {1, 1}, {0, 0}, {0, -100});
     b.pages = &pages;
-    auto& bottom = m::Box(main, "MainBottomPanel", {1600, 120}, {0, -470});
+    auto& bottom = SceneObject::Create("MainBottomPanel", &main);
+    m::Place(bottom, {0, 0}, {1, 0}, {40, 16}, {-40, 116});
     ui.m_MainBottomPanel = bottom;
     b.bottom = &bottom;
-    menuButton(bottom, "GoButton", {320, 100}, {0, 0}, "Start_Go", ref, [](StartSceneUI& s) { s.GotoGameScene(); });
-    menuButton(bottom, "RatePanelButton", {220, 90}, {-400, 0}, "Start_Rate", ref, [](StartSceneUI& s) { s.ShowRatePanel(); });
-    menuButton(bottom, "FeedbackPanelButton", {220, 90}, {400, 0}, "Start_Feedback", ref,
-               [](StartSceneUI& s) { s.ShowFeedbackPanel(); });
-    menuButton(bottom, "ShareButton", {220, 90}, {650, 0}, "Start_Share", ref, [](StartSceneUI& s) { s.ShareButton(); });
-    // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
-    ui.AddBtn = menuButton(bottom, "AddBtn", {100, 90}, {-650, 0}, "Start_Video", ref,
-                           [](StartSceneUI& s) { s.ShowVideoPanel(); })
+    auto& row = bottom.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 24;
+    row.childAlignment = engine::TextAnchor::MiddleCenter;
+    row.childForceExpandWidth = row.childForceExpandHeight = false;
+    // The rewarded-video entry first; UpdateAdsButton shows it while a video is ready.
+    ui.AddBtn = menuButton(bottom, "AddBtn", {100, 90}, {}, "Start_Video", ref, [](StartSceneUI& s) { s.ShowVideoPanel(); })
                     .sceneObject();
-    ui.VideoBtn = m::Box(*ui.AddBtn, "VideoBtn", {30, 30}, {40, 35});
-    m::Fill(*ui.VideoBtn, {1, 0.2f, 0.2f, 1});
+    ui.VideoBtn = m::Box(*ui.AddBtn, "VideoBtn", {26, 26}, {-16, -16}, {1, 1});
+    m::Fill(*ui.VideoBtn, m::kDangerColor).raycastTarget = false;
+    menuButton(bottom, "RatePanelButton", {220, 90}, {}, "Start_Rate", ref, [](StartSceneUI& s) { s.ShowRatePanel(); });
+    menuButton(bottom, "GoButton", {320, 100}, {}, "Start_Go", ref, [](StartSceneUI& s) { s.GotoGameScene(); });
+    menuButton(bottom, "FeedbackPanelButton", {220, 90}, {}, "Start_Feedback", ref,
+               [](StartSceneUI& s) { s.ShowFeedbackPanel(); });
+    menuButton(bottom, "ShareButton", {220, 90}, {}, "Start_Share", ref, [](StartSceneUI& s) { s.ShareButton(); });
+    for (const char* quiet : {"AddBtn", "RatePanelButton", "FeedbackPanelButton", "ShareButton"})
+        bottom.FindChild(quiet)->GetComponent<engine::Image>()->color = m::kQuietColor;
     main.SetActive(false);
 
     StartMenuParts parts{ui, *b.canvas, main, pages, bottom};
@@ -149,13 +182,13 @@ void buildMain(Built& b) {
 
 void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
     engine::Ref<StartSceneUI> ref(ui);
-    auto& rate = m::Panel(canvas, "RatePanel", {760, 400});
+    auto& rate = m::Dialog(canvas, "RatePanel", {760, 400}, nullptr, false);
     ui.m_RatePanel = rate;
     m::Label(rate, "Question", {700, 140}, {0, 80}, 34, "Start_RateQuestion");
     menuButton(rate, "RateButton", {280, 90}, {-160, -100}, "Start_RateNow", ref, [](StartSceneUI& s) { s.RateButton(); });
     menuButton(rate, "CloseButton", {280, 90}, {160, -100}, "Start_Later", ref, [](StartSceneUI& s) { s.HideRatePanel(); });
 
-    auto& feedback = m::Panel(canvas, "FeedbackPanel", {900, 560});
+    auto& feedback = m::Dialog(canvas, "FeedbackPanel", {900, 560}, nullptr, false);
     ui.m_FeedbackPanel = feedback;
     m::Label(feedback, "Title", {800, 80}, {0, 210}, 36, "Start_FeedbackTitle");
     auto& input = inputField(feedback, "FeedbackInput", {800, 240}, {0, 20});
@@ -171,21 +204,21 @@ void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
         if (feedbackRef) feedbackRef->SetActive(false);
     });
 
-    auto& video = m::Panel(canvas, "VideoPanel", {760, 420});
+    auto& video = m::Dialog(canvas, "VideoPanel", {760, 420}, nullptr, false);
     ui.m_VideoPanel = video;
     m::Label(video, "Offer", {700, 140}, {0, 80}, 34, "Start_VideoOffer");
     menuButton(video, "CloseButton", {280, 90}, {0, -100}, "Start_Close", ref, [](StartSceneUI& s) { s.HideVideoPanel(); });
 
-    auto& maps = m::Panel(canvas, "SelectScenePanel", {1600, 800});
+    auto& maps = m::Dialog(canvas, "SelectScenePanel", {1560, 750}, nullptr, false);
     ui.m_SelectScenePanel = maps;
-    m::Label(maps, "Title", {1000, 80}, {0, 340}, 40, "Start_ChooseMap");
-    auto& tiles = m::Box(maps, "MapParent", {1500, 480}, {0, 20});
+    m::Label(maps, "Title", {1000, 70}, {0, 320}, 40, "Start_ChooseMap");
+    auto& tiles = m::Box(maps, "MapParent", {1380, 460}, {0, 25});
     auto& layout = tiles.AddComponent<engine::HorizontalLayoutGroup>();
     layout.spacing = 40;
     ui.MapParentTrans = tiles;
-    menuButton(maps, "BackButton", {280, 90}, {0, -330}, "Start_Back", ref, [](StartSceneUI& s) { s.HideSelectScenePanel(); });
+    menuButton(maps, "BackButton", {280, 90}, {0, -315}, "Start_Back", ref, [](StartSceneUI& s) { s.HideSelectScenePanel(); });
 
-    auto& unlock = m::Panel(canvas, "UnlockMapPanel", {800, 620});
+    auto& unlock = m::Dialog(canvas, "UnlockMapPanel", {800, 700}, "Start_UnlockTitle", false);
     ui.m_UnlockMapPanel = unlock;
     // A bought map counts for the quests that ask for a new map.
     auto& message = unlock.AddComponent<quest::QuestMessageEvents>();
@@ -239,7 +272,7 @@ void adoptShop(StartSceneUI& ui) {
 
 void BuildCharacterPage(StartMenuParts& parts, SceneObject& page) {
     parts.ui.characterParentTab = page;
-    m::Label(page, "Name", {800, 80}, {0, 300}, 40, "Start_YourAnimal");
+    m::Label(page, "Name", {800, 60}, {0, 270}, 40, "Start_YourAnimal");
 }
 
 void BuildQuestPage(StartMenuParts&, SceneObject& page) {
@@ -251,7 +284,11 @@ void BuildQuestPage(StartMenuParts&, SceneObject& page) {
 void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
     StartSceneUI& ui = parts.ui;
     engine::Ref<StartSceneUI> ref(ui);
-    m::Label(page, "NameCaption", {300, 60}, {-400, 240}, 30, "Start_Name");
+    // One row each: the caption on the left, its control on the right.
+    auto caption = [&](const char* name, float y, const char* term) {
+        m::Label(page, name, {300, 60}, {-400, y}, m::kTextSize, term).alignment = engine::TextAnchor::MiddleRight;
+    };
+    caption("NameCaption", 240, "Start_Name");
     auto& name = inputField(page, "NameInput", {500, 60}, {150, 240});
     name.setCharacterLimit(StartSceneUI::kNameCharacterLimit);
     name.onValueChanged.AddListener(ref, [ref](const std::string& v) {
@@ -261,12 +298,12 @@ void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
         if (ref) ref->OnNameEndEdit();
     });
     ui.m_userNameInput = name;
-    m::Label(page, "MusicCaption", {300, 60}, {-400, 130}, 30, "Start_Music");
-    ui.musicSlider = slider(page, "MusicSlider", {150, 130}, 0, 1);
-    m::Label(page, "SoundCaption", {300, 60}, {-400, 20}, 30, "Start_Sound");
-    ui.soundSlider = slider(page, "SoundSlider", {150, 20}, 0, 1);
-    m::Label(page, "QualityCaption", {300, 60}, {-400, -90}, 30, "Start_Quality");
-    auto& quality = slider<uiwidgets::ExtendedSlider>(page, "QualitySlider", {150, -90}, 0,
+    caption("MusicCaption", 20, "Start_Music");
+    ui.musicSlider = slider(page, "MusicSlider", {150, 20}, 0, 1);
+    caption("SoundCaption", -90, "Start_Sound");
+    ui.soundSlider = slider(page, "SoundSlider", {150, -90}, 0, 1);
+    caption("QualityCaption", -200, "Start_Quality");
+    auto& quality = slider<uiwidgets::ExtendedSlider>(page, "QualitySlider", {150, -200}, 0,
                                                      static_cast<float>(StartSceneUI::kQualityLevels - 1));
     quality.setWholeNumbers(true);
     quality.SetValueWithoutNotify(static_cast<float>(StartSceneUI::kDefaultQuality));
@@ -274,19 +311,25 @@ void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
         if (ref) ref->OnQualityValueChange();
     });
     ui.qualitySlider = quality;
-    m::Label(page, "LanguageCaption", {300, 60}, {-400, -200}, 30, "Start_Language");
-    auto& dropObj = m::Box(page, "LanguageDropdown", {500, 60}, {150, -200});
-    m::Fill(dropObj, {0.9f, 0.9f, 0.9f, 1});
+    // A counter for trying things out, shown only to those who asked for the debug lines.
+    menuButton(page, "TestButton", {200, 70}, {550, -200}, nullptr, ref, [](StartSceneUI& s) { s.Test1(); });
+    ui.TestButtenLbl = m::Label(*page.FindChild("TestButton"), "Count", {200, 70}, {}, 26);
+    page.FindChild("TestButton")->SetActive(engine::Log::ConsoleLevel() == engine::LogLevel::Debug);
+    // The language row last, so that its open list draws over the rows below it.
+    caption("LanguageCaption", 130, "Start_Language");
+    auto& dropObj = m::Box(page, "LanguageDropdown", {500, 60}, {150, 130});
+    m::Rounded(dropObj, m::kQuietColor);
     auto& dropdown = dropObj.AddComponent<engine::Dropdown>();
+    dropdown.captionText = m::Label(dropObj, "Label", {460, 60}, {}, m::kTextSize);
+    m::Label(dropObj, "Arrow", {40, 60}, {225, 0}, m::kSmallSize).text = "v";
     // In the order of the game's language list, each name in the language being read.
     dropObj.AddComponent<loc::LocalizeDropdown>().SetOptions(
         {{"Start_LanguageEnglish", "English"}, {"Start_LanguageChinese", "中文"}});
+    dropdown.RefreshShownValue();
     dropdown.onValueChanged.AddListener(ref, [ref](int index) {
         if (ref) ref->DropdownValueChanged(index);
     });
     ui.LanguageDropdown = dropdown;
-    menuButton(page, "TestButton", {200, 70}, {550, -300}, nullptr, ref, [](StartSceneUI& s) { s.Test1(); });
-    ui.TestButtenLbl = m::Label(*page.FindChild("TestButton"), "Count", {200, 70}, {}, 26);
 }
 
 void BuildMoreGamesPage(StartMenuParts& parts, SceneObject& page) {

@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/util/Log.h"
@@ -112,6 +114,14 @@ std::unique_ptr<SceneObject> SceneObject::detach(SceneObject& child) {
         return owned;
     }
     return nullptr;
+}
+
+void SceneObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end() || std::next(it) == siblings.end()) return;
+    std::rotate(it, std::next(it), siblings.end());
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {

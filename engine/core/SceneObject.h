@@ -117,6 +117,9 @@ public:
     // Moves this object under `parent` (nullptr: a root of its scene), keeping its world placement
     // unless asked not to.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Moves the object to the end of its parent's children (the UI draws it over its siblings); a
+    // root stays where it is.
+    void SetAsLastSibling();
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneObject& child(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }

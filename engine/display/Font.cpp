@@ -1,51 +1,20 @@
 #include "engine/display/Font.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 #include <stb/stb_truetype.h>
 
 namespace engine {
 namespace {
 constexpr int kAtlasSize = 2048;
-const char* kFontPlaces[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
 }  // namespace
 
-std::uint32_t NextCodepoint(const std::string& text, std::size_t& i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i++);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) > text.size()) return 0xFFFD;
-    std::uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if ((b(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (b(i++) & 0x3F);
-    }
-    return cp;
-}
-
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot read the font \"" + file.string() + "\"";
-        return nullptr;
-    }
+    auto metrics = FontMetrics::Load(file, problem);
+    if (!metrics) return nullptr;
     std::unique_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), {});
-    font->info_ = std::make_unique<stbtt_fontinfo>();
-    const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {
-        problem = "\"" + file.string() + "\" is not a TrueType font";
-        return nullptr;
-    }
-    stbtt_GetFontVMetrics(font->info_.get(), &font->ascent_, &font->descent_, &font->lineGap_);
+    font->metrics_ = std::move(metrics);
     glGenTextures(1, &font->texture_);
     glBindTexture(GL_TEXTURE_2D, font->texture_);
     std::vector<unsigned char> clear(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -62,33 +31,30 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string&
 }
 
 std::unique_ptr<Font> Font::LoadDefault(std::string& problem) {
-    std::vector<std::string> places;
-    if (const char* own = std::getenv("ANIMALGAME_FONT"); own && *own) places.emplace_back(own);
-    for (const char* p : kFontPlaces) places.emplace_back(p);
-    std::string looked;
-    for (const std::string& p : places) {
-        if (!std::filesystem::exists(p)) {
-            looked += (looked.empty() ? "" : ", ") + p;
-            continue;
-        }
-        if (auto font = Load(p, problem)) return font;
-        looked += (looked.empty() ? "" : ", ") + p + " (" + problem + ")";
-    }
-    problem = "no usable font (looked for " + looked + ")";
-    return nullptr;
+    auto metrics = FontMetrics::LoadDefault(problem);
+    return metrics ? Load(metrics->file(), problem) : nullptr;
 }
 
 Font::~Font() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-float Font::ascent(int pixelSize) const {
-    return static_cast<float>(ascent_) * stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
-}
-
-float Font::lineHeight(int pixelSize) const {
-    return static_cast<float>(ascent_ - descent_ + lineGap_) *
-           stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
+bool Font::MaskBox(const void* key, const std::vector<unsigned char>& alpha, int width, int height, Box& box) {
+    if (auto it = masks_.find(key); it != masks_.end()) {
+        box = it->second;
+        return true;
+    }
+    if (width <= 0 || height <= 0 || height > kMaskBand || maskX_ + width + 1 >= kAtlasSize ||
+        alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, maskX_, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    const float inv = 1.0f / kAtlasSize;
+    box = {static_cast<float>(maskX_) * inv, 0, static_cast<float>(maskX_ + width) * inv, static_cast<float>(height) * inv};
+    masks_[key] = box;
+    maskX_ += width + 2;
+    return true;
 }
 
 void Font::BeginFrame() {
@@ -104,12 +70,12 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int pixelSize) {
     const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize & 0xFFFF);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph g;
-    const float scale = stbtt_ScaleForPixelHeight(info_.get(), static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForPixelHeight(&metrics_->info(), static_cast<float>(pixelSize));
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(info_.get(), static_cast<int>(codepoint), &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&metrics_->info(), static_cast<int>(codepoint), &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale;
     int x0, y0, x1, y1;
-    stbtt_GetCodepointBitmapBox(info_.get(), static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&metrics_->info(), static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0 && w < kAtlasSize / 4 && h < kAtlasSize / 4) {
         if (penX_ + w + 1 >= kAtlasSize) {
@@ -122,7 +88,7 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int pixelSize) {
             return glyphs_[key] = g;
         }
         std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        stbtt_MakeCodepointBitmap(info_.get(), bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
+        stbtt_MakeCodepointBitmap(&metrics_->info(), bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/display/Gl.h"
-
-struct stbtt_fontinfo;
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -37,28 +36,35 @@ public:
     // The glyph of a code point at a pixel size (uploading it to the atlas when new).
     const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
     // Distance from the baseline up to the top of the tallest letters, and from line to line, in pixels.
-    float ascent(int pixelSize) const;
-    float lineHeight(int pixelSize) const;
+    float ascent(int pixelSize) const { return metrics_->ascent(pixelSize); }
+    float lineHeight(int pixelSize) const { return metrics_->lineHeight(pixelSize); }
+    // The metrics the glyphs are made with (the layout check measures with the same).
+    const FontMetrics& metrics() const { return *metrics_; }
     GLuint texture() const { return texture_; }
     // Atlas coordinates of a block of full coverage, so plain fills can share the atlas with text.
     static constexpr float kSolidU = 2.0f / 2048.0f, kSolidV = 2.0f / 2048.0f;
     // Called at the start of a frame: empties a full atlas.
     void BeginFrame();
+    // An atlas box holding a white picture's alpha (rows top to bottom), placed once per `key` in the
+    // band above the glyphs that is never emptied, so that such pictures (the UI's rounded shapes)
+    // draw in the same batches as text. False when the picture is too large or the band is full.
+    struct Box {
+        float u0, v0, u1, v1;
+    };
+    bool MaskBox(const void* key, const std::vector<unsigned char>& alpha, int width, int height, Box& box);
 
 private:
     Font() = default;
-    std::vector<unsigned char> data_;
-    std::unique_ptr<stbtt_fontinfo> info_;
+    std::unique_ptr<FontMetrics> metrics_;
     GLuint texture_ = 0;
-    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    // Glyphs start below the solid block in the atlas's top-left corner.
-    static constexpr int kFirstRow = 6;
+    // Glyphs start below the band of the solid block (in the atlas's top-left corner) and the masks.
+    static constexpr int kMaskBand = 66;
+    static constexpr int kFirstRow = kMaskBand + 2;
     int penX_ = 1, penY_ = kFirstRow, rowHeight_ = 0;
     bool full_ = false;
     std::map<std::uint64_t, Glyph> glyphs_;
+    std::map<const void*, Box> masks_;
+    int maskX_ = 8;
 };
-
-// Decodes the next UTF-8 code point at `i` (advancing it); malformed bytes read as U+FFFD.
-std::uint32_t NextCodepoint(const std::string& text, std::size_t& i);
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingCanvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/Log.h"
@@ -113,6 +115,7 @@ void UiDraw::begin(int width, int height) {
 
 void UiDraw::end() {
     flush();
+    if (clipping_) setClip(false, {});
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -141,6 +144,7 @@ void UiDraw::DrawWorldCanvases(const Camera& camera, int width, int height) {
     const Mat4 vp = Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
                     Mat4::View(eye.position(), eye.rotation());
     glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, vp.m);
+    screenCanvas_ = false;
     for (auto& [depth, canvas] : seen) {
         auto* floating = canvas->sceneObject().GetComponent<FloatingCanvas>();
         treeAlpha_ = floating && floating->isActiveAndEnabled() ? floating->fade() : 1;
@@ -165,15 +169,47 @@ void UiDraw::DrawCanvases(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     const Mat4 screen = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
     glUniformMatrix4fv(glGetUniformLocation(program_, "uMvp"), 1, GL_FALSE, screen.m);
+    screenCanvas_ = true;
     for (Canvas* canvas : roots) drawTree(canvas->sceneObject(), canvas->scaleFactor());
     end();
 }
 
 void UiDraw::drawTree(SceneObject& object, float rasterScale) {
     if (!object.activeSelf()) return;
+    // A mask on a screen canvas clips what is below it (scissor boxes in framebuffer pixels).
+    const bool hadClip = clipping_;
+    const Rect before = clip_;
+    if (screenCanvas_) {
+        for (auto* mask : object.GetComponents<RectMask2D>()) {
+            if (!mask->enabled()) continue;
+            const Rect r = mask->screenRect();
+            Rect next = r;
+            if (clipping_) {
+                const float x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
+                const float x1 = std::min(clip_.xMax(), r.xMax()), y1 = std::min(clip_.yMax(), r.yMax());
+                next = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            setClip(true, next);
+        }
+    }
     for (auto& c : object.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) drawGraphic(*g, rasterScale);
     for (auto& child : object.children()) drawTree(*child, rasterScale);
+    if (clipping_ != hadClip || !(clip_ == before)) setClip(hadClip, before);
+}
+
+void UiDraw::setClip(bool on, Rect box) {
+    flush();
+    clipping_ = on;
+    clip_ = box;
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const auto x0 = static_cast<GLint>(std::floor(box.x)), y0 = static_cast<GLint>(std::floor(box.y));
+    const auto x1 = static_cast<GLint>(std::ceil(box.xMax())), y1 = static_cast<GLint>(std::ceil(box.yMax()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void UiDraw::drawGraphic(Graphic& graphic, float rasterScale) {
@@ -234,13 +270,38 @@ void UiDraw::emitQuad(const Frame& f, float x0, float y0, float x1, float y1, fl
     vertex(x0, y1, u0, v1);
 }
 
+bool UiDraw::maskOf(const Texture& texture, Font::Box& box) {
+    if (!font_) return false;
+    auto [it, fresh] = masks_.try_emplace(&texture);
+    MaskState& state = it->second;
+    if (!fresh && (state.width != texture.width() || state.height != texture.height())) fresh = true;
+    if (fresh) {
+        state = {texture.width(), texture.height(), false};
+        const auto& px = texture.pixels();
+        bool white = texture.height() <= 64 && texture.width() <= 256 &&
+                     px.size() == static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+        for (std::size_t i = 0; white && i < px.size(); i += 4) white = px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+        if (white) {
+            std::vector<unsigned char> alpha(px.size() / 4);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+            state.white = font_->MaskBox(&texture, alpha, texture.width(), texture.height(), state.box);
+        }
+    }
+    box = state.box;
+    return state.white;
+}
+
 void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset) {
     Sprite* sprite = image.overrideSprite();
     Texture* texture = sprite ? sprite->texture.get() : nullptr;
     const bool pictured = texture && texture->width() > 0 && texture->height() > 0;
     // The sprite's part of its texture; rows run top to bottom, so v grows downwards.
     float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // bottom-left and top-right
-    if (pictured) {
+    Font::Box mask{};
+    const bool masked = pictured && maskOf(*texture, mask);
+    if (masked) {
+        use(font_->texture());
+    } else if (pictured) {
         use(textures_.Get(texture));
     } else {
         useSolid(su0, sv0);
@@ -253,6 +314,18 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
         su1 = (sprite->x + sprite->width) / tw;
         sv1 = sprite->y / th;
         sv0 = (sprite->y + sprite->height) / th;
+    }
+    if (masked) {
+        // From the texture's 0..1 into its box in the font's atlas.
+        su0 = mask.u0 + su0 * (mask.u1 - mask.u0);
+        su1 = mask.u0 + su1 * (mask.u1 - mask.u0);
+        sv0 = mask.v0 + sv0 * (mask.v1 - mask.v0);
+        sv1 = mask.v0 + sv1 * (mask.v1 - mask.v0);
+    }
+    const Vector4 b = pictured ? sprite->border : Vector4{};
+    if (image.type == Image::Type::Sliced && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+        emitSliced(frame, *sprite, {su0, sv0, su1, sv1}, corners, offset);
+        return;
     }
     float x0 = 0, y0 = 0, x1 = frame.width, y1 = frame.height;
     if (image.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0) {
@@ -318,6 +391,24 @@ void UiDraw::emitImage(Image& image, const Frame& frame, const std::array<Color,
         px = nx;
         py = ny;
     }
+}
+
+void UiDraw::emitSliced(const Frame& frame, const Sprite& sprite, Vector4 uv, const std::array<Color, 4>& corners,
+                        Vector2 offset) {
+    // Corners keep the border's size (in canvas units, one per texture pixel), shrunk evenly when the
+    // rectangle is smaller than two borders.
+    const Vector4 b = sprite.border;
+    const float kx = b.x + b.z > frame.width ? frame.width / (b.x + b.z) : 1.0f;
+    const float ky = b.y + b.w > frame.height ? frame.height / (b.y + b.w) : 1.0f;
+    const float xs[4] = {0, b.x * kx, frame.width - b.z * kx, frame.width};
+    const float ys[4] = {0, b.y * ky, frame.height - b.w * ky, frame.height};
+    const float du = (uv.z - uv.x) / sprite.width, dv = (uv.w - uv.y) / sprite.height;
+    const float us[4] = {uv.x, uv.x + b.x * du, uv.z - b.z * du, uv.z};
+    const float vs[4] = {uv.y, uv.y + b.y * dv, uv.w - b.w * dv, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                emitQuad(frame, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], corners, offset);
 }
 
 }  // namespace engine

@@ -1,20 +1,24 @@
 #pragma once
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/display/Font.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
+#include "engine/render/Geometry.h"
 
 namespace engine {
 
 class Camera;
 class Canvas;
-class Font;
 class Graphic;
 class Image;
 class SceneObject;
+class Sprite;
 class Text;
+class Texture;
 class TextureCache;
 
 // Draws the UI toolkit's canvases. World canvases draw with their camera's view of the world, far to
@@ -57,14 +61,21 @@ private:
     void drawTree(SceneObject& object, float rasterScale);
     void drawGraphic(Graphic& graphic, float rasterScale);
     void emitImage(Image& image, const Frame& frame, const std::array<Color, 4>& corners, Vector2 offset);
+    // A nine-sliced sprite: `uv` holds its bottom-left and top-right texture coordinates.
+    void emitSliced(const Frame& frame, const Sprite& sprite, Vector4 uv, const std::array<Color, 4>& corners, Vector2 offset);
     void emitQuad(const Frame& frame, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                   const std::array<Color, 4>& corners, Vector2 offset);
     void emitText(Text& text, const Frame& frame, const std::array<Color, 4>& corners, float rasterScale,
                   Vector2 offset, const Color* only);
     void use(GLuint texture);
+    // A small all-white picture (a shape made of alpha alone) draws from the font's atlas, in the same
+    // batches as the text: its box there, or false for any other picture.
+    bool maskOf(const Texture& texture, Font::Box& box);
     // Uses the texture plain fills draw with and gives the texture coordinate of its solid part.
     void useSolid(float& u, float& v);
     void flush();
+    // Turns the scissor box on (a mask's screen box) or off, drawing what was batched first.
+    void setClip(bool on, Rect box);
 
     TextureCache& textures_;
     Font* font_;
@@ -72,6 +83,15 @@ private:
     GLuint texture_ = 0;
     std::vector<Vertex> batch_;
     int drawCalls_ = 0;
+    bool screenCanvas_ = true;
+    bool clipping_ = false;
+    struct MaskState {
+        int width = 0, height = 0;
+        bool white = false;
+        Font::Box box{};
+    };
+    std::map<const Texture*, MaskState> masks_;
+    Rect clip_;
     float treeAlpha_ = 1;  // the fade of the canvas being drawn
 };
 

@@ -42,6 +42,9 @@ public:
     std::shared_ptr<Texture> texture;
     float x = 0, y = 0, width = 0, height = 0;  // in texture pixels
     Vector2 pivot{0.5f, 0.5f};
+    // Nine-slice borders in texture pixels (left, bottom, right, top): a Sliced image keeps the corners
+    // at this size and stretches the edges and the middle.
+    Vector4 border{0, 0, 0, 0};
     // A sprite over the whole texture with a centred pivot (nullptr texture: an empty sprite).
     static std::unique_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
 };

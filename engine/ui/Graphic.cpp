@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -13,7 +14,16 @@ Canvas* Graphic::canvas() const { return sceneObject().GetComponentInParent<Canv
 void Graphic::Awake() { rectTransform(); }
 
 std::array<Color, 4> Graphic::VertexColors() const {
-    std::array<Color, 4> corners{color, color, color, color};
+    Color shown = color;
+    // A control shows its state through its graphic.
+    for (auto& c : sceneObject().components()) {
+        auto* control = dynamic_cast<const Selectable*>(c.get());
+        if (!control || !control->enabled() || (control->targetGraphic && control->targetGraphic.get() != this)) continue;
+        const Color tint = control->StateTint();
+        shown = {shown.r * tint.r, shown.g * tint.g, shown.b * tint.b, shown.a * tint.a};
+        break;
+    }
+    std::array<Color, 4> corners{shown, shown, shown, shown};
     for (auto* effect : sceneObject().GetComponents<MeshEffect>())
         if (effect->isActiveAndEnabled()) effect->ModifyVertexColors(corners);
     return corners;

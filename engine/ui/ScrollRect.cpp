@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,43 @@ Vector2 ScrollRect::calculateOffset(Vector2 delta) const {
         else if (mx < axisOf(view.max, a)) axisOf(offset, a) = axisOf(view.max, a) - mx;
     }
     return offset;
+}
+
+void ScrollRect::ScrollIntoView(const UiRect& target) {
+    UiRect* v = viewRect();
+    UiRect* c = content.get();
+    if (!v || !c) return;
+    Vector2 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 mx{-mn.x, -mn.y};
+    for (auto& w : target.GetWorldCorners()) {
+        const Vector3 p = v->WorldToLocal(w);
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    const Bounds2 view = viewBounds();
+    Vector2 shift;
+    if (mx.x - mn.x > view.size().x || mn.x < view.min.x) shift.x = view.min.x - mn.x;
+    else if (mx.x > view.max.x) shift.x = view.max.x - mx.x;
+    if (mx.y - mn.y > view.size().y || mx.y > view.max.y) shift.y = view.max.y - mx.y;
+    else if (mn.y < view.min.y) shift.y = view.min.y - mn.y;
+    if (shift == Vector2{}) return;
+    StopMovement();
+    setContentAnchoredPosition(c->anchoredPosition() + shift);
+}
+
+void ScrollRect::RevealForTap(const SceneObject& target) {
+    auto* rect = target.GetComponent<UiRect>();
+    if (!rect) return;
+    for (const SceneObject* o = target.parent(); o; o = o->parent())
+        for (auto* scroll : o->GetComponents<ScrollRect>()) {
+            UiRect* c = scroll->content.get();
+            if (!scroll->isActiveAndEnabled() || !c) continue;
+            for (const SceneObject* p = &target; p; p = p->parent())
+                if (p == &c->sceneObject()) {
+                    scroll->ScrollIntoView(*rect);
+                    break;
+                }
+        }
 }
 
 void ScrollRect::setContentAnchoredPosition(Vector2 p) {

@@ -45,6 +45,12 @@ public:
     // The viewport rectangle (the own one when none is set).
     UiRect* viewRect() const;
 
+    // Moves the content the least that brings `target` (an object in it) inside the view, its top or
+    // left edge first when it is larger.
+    void ScrollIntoView(const UiRect& target);
+    // Scrolls every scroll view above `target` so that it shows (a scripted tap's aim).
+    static void RevealForTap(const SceneObject& target);
+
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

@@ -20,6 +20,13 @@ public:
     bool IsInteractable() const;
     // Makes this the selected object of the event system.
     void Select();
+    // Held down by a pointer since it pressed this control (until every pointer lets go).
+    bool IsPressed() const;
+    // What the control's state does to the colour of its graphic (the target graphic, or the graphic on
+    // its own object): darker while pressed, dimmed and faded while not interactable, else unchanged.
+    Color StateTint() const;
+    float pressedShade = 0.75f;
+    float disabledShade = 0.55f;
 
     void OnPointerDown(PointerEventData& data) override;
     // Told by the event system when the selection moves to or away from this object.
@@ -28,6 +35,8 @@ public:
 
 private:
     bool interactable_ = true;
+    // Pressed by a pointer that may still hold it: cleared once no pointer is down.
+    mutable bool pressed_ = false;
 };
 
 // A push button: a click (press and release on it without dragging) raises onClick.

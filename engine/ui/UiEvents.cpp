@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRect.h"
 
@@ -30,6 +31,8 @@ UiEvents::UiEvents() : runtime_(&Runtime::Current()) {
         auto* rect = target.GetComponent<UiRect>();
         Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!canvas || canvas->rootCanvas().renderMode != Canvas::RenderMode::ScreenSpaceOverlay) return std::nullopt;
+        // As a player would, first scroll a list until the target shows.
+        ScrollRect::RevealForTap(target);
         Rect r = rect->rect();
         Vector3 c = rect->LocalToWorld({r.center().x, r.center().y, 0});
         return Vector2{c.x, c.y};

@@ -161,6 +161,8 @@ private:
         int sortingOrder;
         int depth;
         Rect bounds;  // on screen, around the rectangle: the exact test runs only for points inside
+        bool clipped = false;
+        Rect clip;  // what the masks above leave of the screen (when clipped)
     };
     // Walks the screen canvases into hitTargets_ (UiHitTest.cpp).
     void buildHitTargets() const;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 
@@ -48,6 +49,22 @@ Rect ScreenBounds(const Placement& at, const Rect& local) {
     return {x0 - margin, y0 - margin, (x1 - x0) + 2 * margin, (y1 - y0) + 2 * margin};
 }
 
+namespace mask {
+// A mask's screen box: its rectangle's corners seen straight into the screen.
+Rect Box(const Placement& at, const Rect& local) {
+    const Vector3 a = at.apply({local.xMin(), local.yMin()}), b = at.apply({local.xMax(), local.yMax()});
+    const Vector3 c = at.apply({local.xMin(), local.yMax()}), d = at.apply({local.xMax(), local.yMin()});
+    const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+    const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace mask
+
 bool Holds(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 }  // namespace
@@ -75,9 +92,10 @@ void UiEvents::buildHitTargets() const {
         const std::size_t first = hitTargets_.size();
         int depth = 0;
         // Depth first in hierarchy order: each graphic draws over the ones before it.
-        auto walk = [&](auto& self, SceneObject& o, bool blocks, const Placement& at) -> void {
+        auto walk = [&](auto& self, SceneObject& o, bool blocks, const Placement& at, bool clipped, Rect clip) -> void {
             if (!o.activeSelf()) return;
             const UiRect* rect = nullptr;
+            bool masks = false;
             graphics.clear();
             for (auto& c : o.components()) {
                 if (c->destroyRequested()) continue;
@@ -92,23 +110,32 @@ void UiEvents::buildHitTargets() const {
                     case ComponentKind::UiRect:
                         if (!rect) rect = static_cast<const UiRect*>(c.get());
                         break;
-                    default: break;
+                    default:
+                        if (auto* mask = dynamic_cast<const RectMask2D*>(c.get()); mask && mask->enabled()) masks = true;
+                        break;
                 }
+            }
+            // Nothing below a mask is hit outside it (a scroll view's hidden rows).
+            if (masks && rect) {
+                const Rect box = mask::Box(at, rect->rect());
+                clip = clipped ? mask::Intersect(clip, box) : box;
+                clipped = true;
             }
             for (Graphic* graphic : graphics) {
                 ++depth;
                 // The walk only enters active objects, so enabled is active and enabled here.
                 if (!blocks || !graphic->raycastTarget || !graphic->enabled() || !rect) continue;
-                hitTargets_.push_back({&o, graphic, rect, canvas->sortingOrder, depth, ScreenBounds(at, rect->rect())});
+                hitTargets_.push_back(
+                    {&o, graphic, rect, canvas->sortingOrder, depth, ScreenBounds(at, rect->rect()), clipped, clip});
             }
             for (std::size_t i = 0; i < o.children().size(); ++i) {
                 SceneObject& child = *o.children()[i];
-                self(self, child, blocks, at.child(child.transform()));
+                self(self, child, blocks, at.child(child.transform()), clipped, clip);
             }
         };
         const bool topBlocks = !top.parent() || CanvasGroup::AllowsRaycasts(*top.parent());
         const Transform& t = top.transform();
-        walk(walk, top, topBlocks, Placement{t.position(), t.rotation(), t.lossyScale()});
+        walk(walk, top, topBlocks, Placement{t.position(), t.rotation(), t.lossyScale()}, false, Rect{});
         // Later in the walk draws on top: top-most first.
         std::reverse(hitTargets_.begin() + static_cast<std::ptrdiff_t>(first), hitTargets_.end());
     }
@@ -120,6 +147,7 @@ std::vector<RaycastResult> UiEvents::raycast(Vector2 screenPosition, bool reuse)
     std::vector<RaycastResult> out;
     for (const HitTarget& h : hitTargets_) {
         if (!Holds(h.bounds, screenPosition)) continue;
+        if (h.clipped && !h.clip.Contains(screenPosition)) continue;
         if (!RectTransformUtility::RectangleContainsScreenPoint(*h.rect, screenPosition)) continue;
         RaycastResult r;
         r.gameObject = h.object;

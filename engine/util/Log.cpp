@@ -68,6 +68,11 @@ void Log::SetConsoleLevel(LogLevel level) {
     State().consoleLevel = level;
 }
 
+LogLevel Log::ConsoleLevel() {
+    std::lock_guard lock(State().mutex);
+    return State().consoleLevel;
+}
+
 void Log::SetConsoleEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
     State().consoleEnabled = enabled;

@@ -25,6 +25,7 @@ public:
     static void RemoveSink(int token);
 
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
     static void SetConsoleEnabled(bool enabled);
     // Parses "debug", "info", "warning" or "error"; false when the text is none of them.
     static bool ParseLevel(std::string_view text, LogLevel& out);

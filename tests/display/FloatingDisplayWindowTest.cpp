@@ -188,7 +188,9 @@ std::vector<engine::Image*> VisibleButtons() {
     std::vector<engine::Image*> out;
     for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
         auto* image = button->sceneObject().GetComponent<engine::Image>();
-        if (!image || image->overrideSprite() || !button->sceneObject().activeInHierarchy()) continue;
+        // The game's rounded shape is white inside: its middle shows the image's colour.
+        const bool plain = image && (!image->overrideSprite() || image->type == engine::Image::Type::Sliced);
+        if (!plain || !button->sceneObject().activeInHierarchy()) continue;
         if (image->color.a < 0.999f || engine::CanvasGroup::EffectiveAlpha(button->sceneObject()) < 0.999f) continue;
         const auto hits = engine::UiEvents::RaycastAll(WindowTest::CentreOf(button->sceneObject()));
         if (!hits.empty() && hits.front().gameObject.get() == &button->sceneObject()) out.push_back(image);

@@ -52,13 +52,15 @@ private:
     std::vector<std::pair<engine::Graphic*, bool>> saved_;
 };
 
-// Every active button with a plain (sprite-less) image that is drawn on top at its own centre.
+// Every active button with a plain (sprite-less or rounded) image that is drawn on top at its own centre.
 std::vector<engine::Image*> VisibleButtons() {
     EveryPictureHit all;
     std::vector<engine::Image*> out;
     for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
         auto* image = button->sceneObject().GetComponent<engine::Image>();
-        if (!image || image->overrideSprite() || !button->sceneObject().activeInHierarchy()) continue;
+        // The game's rounded shape is white inside: its middle shows the image's colour.
+        const bool plain = !image || !image->overrideSprite() || image->type == engine::Image::Type::Sliced;
+        if (!image || !plain || !button->sceneObject().activeInHierarchy()) continue;
         const auto hits = engine::UiEvents::RaycastAll(WindowTest::CentreOf(button->sceneObject()));
         if (!hits.empty() && hits.front().gameObject.get() == &button->sceneObject()) out.push_back(image);
     }

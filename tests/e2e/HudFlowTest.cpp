@@ -264,6 +264,8 @@ tap StartCanvas/SelectScenePanel/MapParent/Map1(Clone)/PlayButton
 wait 6
 tap CanvasMain/HudMenu/MissionButton
 wait 0.3
+tap CanvasMain/QuestPanel/Close
+wait 0.3
 tap CanvasMain/ActionButtons/SpeedButton
 wait 0.3
 tap CanvasMain/HudMenu/ExitButton

@@ -95,11 +95,15 @@ TEST_F(ItemsFlow, a_headless_script_claims_the_daily_reward_crafts_uses_and_buys
         wait 0.2
         tap ClaimButton
         wait 0.2
+        tap ItemCanvas/DailyRewardPanel/CloseButton
+        wait 0.2
         tap BagButton
         wait 0.2
         tap Craft_1001
         wait 0.2
         tap Use_1011
+        wait 0.2
+        tap ItemCanvas/InventoryPanel/CloseButton
         wait 0.2
         tap ShopButton
         wait 0.5

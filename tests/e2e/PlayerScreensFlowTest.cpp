@@ -95,8 +95,8 @@ TEST_F(PlayerScreensFlow, the_hud_opens_the_screens_and_the_map_teleports_the_an
     ASSERT_TRUE(Player::player);
     Script("tap SkillsButton\nwait 0.3");
     EXPECT_TRUE(active("CanvasMain/Panels/SkillPanel"));
-    ASSERT_NE(engine::FindObject("CanvasMain/Panels/SkillPanel/Content"), nullptr);
-    EXPECT_EQ(engine::FindObject("CanvasMain/Panels/SkillPanel/Content")->childCount(), 5);
+    ASSERT_NE(engine::FindObject("CanvasMain/Panels/SkillPanel/SkillList/Content"), nullptr);
+    EXPECT_EQ(engine::FindObject("CanvasMain/Panels/SkillPanel/SkillList/Content")->childCount(), 5);
     Script("tap CanvasMain/Panels/SkillPanel/CloseButton\nwait 0.2\ntap AttributesButton\nwait 0.3");
     EXPECT_FALSE(active("CanvasMain/Panels/SkillPanel"));
     EXPECT_TRUE(active("CanvasMain/Panels/AttributesPanel"));
