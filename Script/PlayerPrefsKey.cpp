@@ -24,6 +24,23 @@ int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 
 std::string indexed(std::string_view prefix, int id) { return std::string(prefix) + std::to_string(id); }
 
+// "x,y,z" as saved by SaveVector3AsString; nothing unless there are exactly three numbers.
+std::optional<engine::Vector3> parseVector3(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = text;
+    for (;;) {
+        auto comma = rest.find(',');
+        parts.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    float xyz[3];
+    if (parts.size() != 3) return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        if (!engine::TryParseFloat(parts[i], xyz[i])) return std::nullopt;
+    return engine::Vector3{xyz[0], xyz[1], xyz[2]};
+}
+
 // One error line per bad saved value and run: the getters run every frame.
 struct Reported {
     std::set<std::string> lines;
@@ -168,37 +185,13 @@ void PlayerPrefsKey::SaveVector3AsString(std::string_view key, engine::Vector3 v
 }
 
 std::optional<engine::Vector3> PlayerPrefsKey::TryLoadVector3FromString(std::string_view key) {
-    const std::string text = Prefs().GetString(key, "");
-    std::vector<std::string_view> parts;
-    std::string_view rest = text;
-    for (;;) {
-        auto comma = rest.find(',');
-        parts.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
-    float xyz[3];
-    if (parts.size() != 3) return std::nullopt;
-    for (int i = 0; i < 3; ++i)
-        if (!engine::TryParseFloat(parts[i], xyz[i]) || !std::isfinite(xyz[i])) return std::nullopt;
-    return engine::Vector3{xyz[0], xyz[1], xyz[2]};
+    const std::optional<engine::Vector3> v = parseVector3(Prefs().GetString(key, ""));
+    if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return std::nullopt;
+    return v;
 }
 
 engine::Vector3 PlayerPrefsKey::LoadVector3FromString(std::string_view key) {
-    const std::string text = Prefs().GetString(key, "0,0,0");
-    std::vector<std::string_view> parts;
-    std::string_view rest = text;
-    for (;;) {
-        auto comma = rest.find(',');
-        parts.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
-    float xyz[3];
-    if (parts.size() != 3) return {};
-    for (int i = 0; i < 3; ++i)
-        if (!engine::TryParseFloat(parts[i], xyz[i])) return {};
-    return {xyz[0], xyz[1], xyz[2]};
+    return parseVector3(Prefs().GetString(key, "0,0,0")).value_or(engine::Vector3{});
 }
 
 void PlayerPrefsKey::Awake() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchRuntime.h"
 #include "content/Animals/AnimalTemplates.h"
 #include "content/Content.h"
 #include "engine/core/Runtime.h"
@@ -63,16 +64,8 @@ engine::SceneObject& Place(const std::string& path, float x, float z) {
 }
 
 // A runtime with the bench scene, the player and `n` creatures, settled.
-struct CreatureWorld {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "animalgame-bench-creatures";
-    std::unique_ptr<engine::Runtime> rt;
-
-    explicit CreatureWorld(int n) {
-        engine::Log::SetConsoleEnabled(false);
-        engine::RuntimeOptions options;
-        options.dataDir = dir;
-        options.seed = 11;
-        rt = std::make_unique<engine::Runtime>(options);
+struct CreatureWorld : BenchRuntime {
+    explicit CreatureWorld(int n) : BenchRuntime("creatures", 11) {
         content::RegisterAll();
         content::RegisterAnimalTemplates();
         engine::Scenes::Register({"Bench/Creatures", &BuildScene, {}});
@@ -84,10 +77,6 @@ struct CreatureWorld {
             Place("Enemy/" + names[static_cast<std::size_t>(i) % names.size()], engine::Random::Range(16.0f, kSize - 16),
                   engine::Random::Range(16.0f, kSize - 16));
         for (int i = 0; i < 120; ++i) rt->Step();  // settle: first runs, first paths
-    }
-    ~CreatureWorld() {
-        rt.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

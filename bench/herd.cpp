@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Script/AI/CreatureAI.h"
+#include "bench/BenchRuntime.h"
 #include "content/Animals/Spinosaurus.h"
 #include "content/Content.h"
 #include "content/scenes/HerdScene.h"
@@ -47,16 +48,8 @@ public:
     }
 };
 
-struct HerdWorld {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "animalgame-bench-herd";
-    std::unique_ptr<engine::Runtime> rt;
-
-    explicit HerdWorld(int creatures) {
-        engine::Log::SetConsoleEnabled(false);
-        engine::RuntimeOptions options;
-        options.dataDir = dir;
-        options.seed = 5;
-        rt = std::make_unique<engine::Runtime>(options);
+struct HerdWorld : BenchRuntime {
+    explicit HerdWorld(int creatures) : BenchRuntime("herd", 5) {
         content::RegisterAll();
         const engine::SceneDefinition herd = content::HerdSceneScene();
         const std::string name = "Bench/Herd" + std::to_string(creatures);
@@ -69,10 +62,6 @@ struct HerdWorld {
                                   herd.prepare});
         rt->scenes().Load(name);
         for (int i = 0; i < kSettleFrames; ++i) rt->Step();
-    }
-    ~HerdWorld() {
-        rt.reset();
-        std::filesystem::remove_all(dir);
     }
 
     static void topUp(int creatures) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/World/DetailShape.h"
 #include "content/World/TerrainDetails.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Resources.h"
@@ -19,83 +20,31 @@ constexpr const char* kAcacia = "World/Details/Acacia";
 constexpr const char* kReeds = "World/Details/Reeds";
 constexpr const char* kDryTuft = "World/Details/DryTuft";
 
-struct Shape {
-    std::vector<Vector3> v;
-    std::vector<Color> c;
-    std::vector<int> t;
-    int add(Vector3 p, Color colour) {
-        v.push_back(p);
-        c.push_back(colour);
-        return static_cast<int>(v.size()) - 1;
-    }
-    // A ring-to-ring band (a trunk, a canopy's rim), closed on top when asked.
-    void band(int sides, float r0, float y0, float r1, float y1, Color low, Color high, bool top, Vector3 at = {}) {
-        const int base = static_cast<int>(v.size());
-        for (int ring = 0; ring < 2; ++ring)
-            for (int s = 0; s < sides; ++s) {
-                const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides);
-                const float r = ring ? r1 : r0;
-                add(at + Vector3{std::cos(a) * r, ring ? y1 : y0, std::sin(a) * r}, ring ? high : low);
-            }
-        for (int s = 0; s < sides; ++s) {
-            const int a = base + s, b = base + (s + 1) % sides;
-            t.insert(t.end(), {a, a + sides, b, b, a + sides, b + sides});
-        }
-        if (top) {
-            const int centre = add(at + Vector3{0, y1, 0}, high);
-            for (int s = 0; s < sides; ++s) t.insert(t.end(), {base + sides + s, centre, base + sides + (s + 1) % sides});
-        }
-    }
-    void blades(int count, float height, float spread, Color root, Color tip, std::uint32_t seed) {
-        for (int k = 0; k < count; ++k) {
-            const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(count) + static_cast<float>((seed + k * 7) % 11) * 0.1f;
-            const float h = height * (0.7f + 0.06f * static_cast<float>((seed + k * 13) % 6));
-            const Vector3 out{std::cos(a), 0, std::sin(a)}, side{-std::sin(a) * 0.04f, 0, std::cos(a) * 0.04f};
-            const int i0 = add(out * spread - side, root), i1 = add(out * spread + side, root);
-            const int i2 = add(out * (spread * 2.5f) + Vector3{0, h, 0}, tip);
-            t.insert(t.end(), {i0, i2, i1, i1, i2, i0});
-        }
-    }
-    void into(engine::Mesh& mesh, float crease) {
-        mesh.setVertices(v);
-        mesh.setTriangles(t);
-        mesh.setColors(c);
-        mesh.RecalculateNormals(crease);
-    }
-    // Blades of grass are lit as the ground under them is: every normal points up.
-    void intoLitFromAbove(engine::Mesh& mesh) {
-        mesh.setVertices(v);
-        mesh.setTriangles(t);
-        mesh.setColors(c);
-        mesh.setNormals(std::vector<Vector3>(v.size(), Vector3{0, 1, 0}));
-    }
-};
-
 // The savanna's tree: a leaning trunk and a wide, flat crown.
 void makeAcacia(engine::Mesh& m) {
-    Shape s;
+    DetailShape s;
     const Color bark{0.38f, 0.29f, 0.2f, 1};
-    s.band(6, 0.3f, 0, 0.18f, 3.6f, bark, bark, false);
+    s.frustum(6, 0.3f, 0, 0.18f, 3.6f, bark, bark, false);
     const Color leaf{0.36f, 0.45f, 0.18f, 1}, top{0.5f, 0.56f, 0.24f, 1};
-    s.band(9, 1.2f, 3.4f, 4.2f, 4.0f, leaf, leaf, false);
-    s.band(9, 4.2f, 4.0f, 3.4f, 4.6f, leaf, top, true);
+    s.frustum(9, 1.2f, 3.4f, 4.2f, 4.0f, leaf, leaf, false);
+    s.frustum(9, 4.2f, 4.0f, 3.4f, 4.6f, leaf, top, true);
     s.into(m, 35);
 }
 
 void makeReeds(engine::Mesh& m) {
-    Shape s;
+    DetailShape s;
     s.blades(14, 2.2f, 0.15f, {0.3f, 0.38f, 0.18f, 1}, {0.62f, 0.6f, 0.32f, 1}, 3);
     // Brown heads on a few stems.
     for (int k = 0; k < 4; ++k) {
         const float a = 2 * kPi * static_cast<float>(k) / 4 + 0.4f;
-        s.band(5, 0.05f, 1.8f, 0.05f, 2.3f, {0.42f, 0.28f, 0.15f, 1}, {0.42f, 0.28f, 0.15f, 1}, true,
-               {std::cos(a) * 0.3f, 0, std::sin(a) * 0.3f});
+        s.frustum(5, 0.05f, 1.8f, 0.05f, 2.3f, {0.42f, 0.28f, 0.15f, 1}, {0.42f, 0.28f, 0.15f, 1}, true, 0,
+                  {std::cos(a) * 0.3f, 0, std::sin(a) * 0.3f});
     }
     s.intoLitFromAbove(m);
 }
 
 void makeDryTuft(engine::Mesh& m) {
-    Shape s;
+    DetailShape s;
     s.blades(8, 0.5f, 0.05f, {0.55f, 0.46f, 0.24f, 1}, {0.86f, 0.76f, 0.44f, 1}, 5);
     s.intoLitFromAbove(m);
 }

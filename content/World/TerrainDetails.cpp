@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "content/World/DetailShape.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Resources.h"
+#include "engine/util/Hash.h"
 
 namespace content {
 namespace {
@@ -19,53 +21,8 @@ constexpr const char* kBroadleaf = "World/Details/Broadleaf";
 constexpr const char* kRock = "World/Details/Rock";
 constexpr const char* kGrass = "World/Details/GrassTuft";
 
-// Gathers triangles with a colour per part; built into a mesh with flat-ish normals at the end.
-struct Builder {
-    std::vector<Vector3> v;
-    std::vector<Color> c;
-    std::vector<int> t;
-    int add(Vector3 p, Color colour) {
-        v.push_back(p);
-        c.push_back(colour);
-        return static_cast<int>(v.size()) - 1;
-    }
-    // A ring-to-ring cone or prism around y: `sides` faces from radius r0 at y0 to r1 at y1.
-    void frustum(int sides, float r0, float y0, float r1, float y1, Color low, Color high, bool capTop, float turn = 0) {
-        const int base = static_cast<int>(v.size());
-        for (int ring = 0; ring < 2; ++ring)
-            for (int s = 0; s < sides; ++s) {
-                const float a = turn + 2 * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(sides);
-                const float r = ring ? r1 : r0;
-                add({std::cos(a) * r, ring ? y1 : y0, std::sin(a) * r}, ring ? high : low);
-            }
-        for (int s = 0; s < sides; ++s) {
-            const int a = base + s, b = base + (s + 1) % sides, c2 = a + sides, d = b + sides;
-            t.insert(t.end(), {a, c2, b, b, c2, d});
-        }
-        if (capTop) {
-            const int top = add({0, y1, 0}, high);
-            for (int s = 0; s < sides; ++s) t.insert(t.end(), {base + sides + s, top, base + sides + (s + 1) % sides});
-        }
-    }
-    void into(engine::Mesh& mesh, float crease) {
-        mesh.setVertices(v);
-        mesh.setTriangles(t);
-        mesh.setColors(c);
-        mesh.RecalculateNormals(crease);
-    }
-};
-
-float hashUnit(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
-}
-
 void makePine(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color bark{0.36f, 0.25f, 0.16f, 1};
     b.frustum(6, 0.28f, 0, 0.2f, 2.2f, bark, bark, false);
     const Color dark{0.13f, 0.33f, 0.18f, 1}, light{0.22f, 0.46f, 0.25f, 1};
@@ -79,7 +36,7 @@ void makePine(engine::Mesh& m) {
 }
 
 void makeBroadleaf(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color bark{0.40f, 0.29f, 0.18f, 1};
     b.frustum(6, 0.3f, 0, 0.22f, 2.6f, bark, bark, false);
     // A lumpy crown: a ball of rings, each vertex pushed in or out a little.
@@ -92,22 +49,17 @@ void makeBroadleaf(engine::Mesh& m) {
         for (int s = 0; s < sides; ++s) {
             const float phi = engine::Mathf::PI * static_cast<float>(i) / rings;
             const float th = 2 * engine::Mathf::PI * (static_cast<float>(s) + 0.5f * static_cast<float>(i % 2)) / sides;
-            const float r = radius * (0.85f + 0.3f * hashUnit(static_cast<std::uint32_t>(i * 31 + s)));
+            const float r = radius * (0.85f + 0.3f * engine::Hash01(static_cast<std::uint32_t>(i * 31 + s)));
             b.add(centre + Vector3{std::sin(phi) * std::cos(th) * r, std::cos(phi) * r * 0.85f, std::sin(phi) * std::sin(th) * r},
                   Color::Lerp(leaf, leafTop, 1 - static_cast<float>(i) / rings));
         }
     const int bottom = b.add(centre - Vector3{0, radius * 0.7f, 0}, leaf);
-    auto at = [&](int i, int s) { return top + 1 + (i - 1) * sides + (s % sides); };
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {top, at(1, s + 1), at(1, s)});
-    for (int i = 1; i < rings - 1; ++i)
-        for (int s = 0; s < sides; ++s)
-            b.t.insert(b.t.end(), {at(i, s), at(i, s + 1), at(i + 1, s), at(i + 1, s), at(i, s + 1), at(i + 1, s + 1)});
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {bottom, at(rings - 1, s), at(rings - 1, s + 1)});
+    b.ball(top, bottom, rings, sides);
     b.into(m, 40);
 }
 
 void makeRock(engine::Mesh& m) {
-    Builder b;
+    DetailShape b;
     const Color grey{0.50f, 0.49f, 0.46f, 1}, pale{0.62f, 0.60f, 0.56f, 1};
     const int rings = 4, sides = 7;
     const int top = b.add({0, 0.9f, 0}, pale);
@@ -115,36 +67,28 @@ void makeRock(engine::Mesh& m) {
         for (int s = 0; s < sides; ++s) {
             const float phi = engine::Mathf::PI * static_cast<float>(i) / rings;
             const float th = 2 * engine::Mathf::PI * static_cast<float>(s) / sides;
-            const float r = 0.8f + 0.4f * hashUnit(static_cast<std::uint32_t>(i * 17 + s * 5 + 3));
+            const float r = 0.8f + 0.4f * engine::Hash01(static_cast<std::uint32_t>(i * 17 + s * 5 + 3));
             b.add({std::sin(phi) * std::cos(th) * r * 1.3f, std::cos(phi) * r * 0.7f + 0.25f, std::sin(phi) * std::sin(th) * r},
-                  Color::Lerp(grey, pale, hashUnit(static_cast<std::uint32_t>(i * 7 + s))));
+                  Color::Lerp(grey, pale, engine::Hash01(static_cast<std::uint32_t>(i * 7 + s))));
         }
     const int bottom = b.add({0, -0.3f, 0}, grey);
-    auto at = [&](int i, int s) { return top + 1 + (i - 1) * sides + (s % sides); };
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {top, at(1, s + 1), at(1, s)});
-    for (int i = 1; i < rings - 1; ++i)
-        for (int s = 0; s < sides; ++s)
-            b.t.insert(b.t.end(), {at(i, s), at(i, s + 1), at(i + 1, s), at(i + 1, s), at(i, s + 1), at(i + 1, s + 1)});
-    for (int s = 0; s < sides; ++s) b.t.insert(b.t.end(), {bottom, at(rings - 1, s), at(rings - 1, s + 1)});
+    b.ball(top, bottom, rings, sides);
     b.into(m, 20);
 }
 
 void makeGrassTuft(engine::Mesh& m) {
     // Blades leaning out from the middle, dark at the root and light at the tip, lit from above.
-    Builder b;
+    DetailShape b;
     const Color root{0.22f, 0.42f, 0.16f, 1}, tip{0.52f, 0.70f, 0.30f, 1};
     for (int k = 0; k < 7; ++k) {
-        const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 7 + 0.3f * hashUnit(static_cast<std::uint32_t>(k));
-        const float h = 0.35f + 0.25f * hashUnit(static_cast<std::uint32_t>(k + 20));
+        const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 7 + 0.3f * engine::Hash01(static_cast<std::uint32_t>(k));
+        const float h = 0.35f + 0.25f * engine::Hash01(static_cast<std::uint32_t>(k + 20));
         const Vector3 out{std::cos(a), 0, std::sin(a)}, side{-std::sin(a) * 0.05f, 0, std::cos(a) * 0.05f};
         const int i0 = b.add(out * 0.05f - side, root), i1 = b.add(out * 0.05f + side, root);
         const int i2 = b.add(out * 0.22f + Vector3{0, h, 0}, tip);
         b.t.insert(b.t.end(), {i0, i2, i1});
     }
-    m.setVertices(b.v);
-    m.setTriangles(b.t);
-    m.setColors(b.c);
-    m.setNormals(std::vector<Vector3>(b.v.size(), Vector3{0, 1, 0}));
+    b.intoLitFromAbove(m);
 }
 }  // namespace
 

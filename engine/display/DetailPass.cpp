@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
+#include "engine/util/Hash.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -24,15 +25,6 @@ float sqrDistance(const Bounds& b, Vector3 p) {
     const Vector3 lo = b.min(), hi = b.max();
     const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
     return (q - p).sqrMagnitude();
-}
-
-float hash01(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
 }
 }  // namespace
 
@@ -92,10 +84,10 @@ void SceneDraw::buildDetails(GpuTerrain& gpu, const TerrainData& data) {
                 for (int k = 0; k < count; ++k) {
                     // Tufts sit at fixed random spots of their cell, turned and sized at random.
                     const auto seed = static_cast<std::uint32_t>(((layer * res + z) * res + x) * kMaxTuftsPerCell + k);
-                    const float u = (static_cast<float>(x) + hash01(seed * 3 + 1)) / static_cast<float>(res);
-                    const float v = (static_cast<float>(z) + hash01(seed * 3 + 2)) / static_cast<float>(res);
-                    const float s = 0.75f + 0.5f * hash01(seed * 3 + 3);
-                    place(firstDetail + layer, u, v, hash01(seed * 7) * 360, {s, s, s});
+                    const float u = (static_cast<float>(x) + Hash01(seed * 3 + 1)) / static_cast<float>(res);
+                    const float v = (static_cast<float>(z) + Hash01(seed * 3 + 2)) / static_cast<float>(res);
+                    const float s = 0.75f + 0.5f * Hash01(seed * 3 + 3);
+                    place(firstDetail + layer, u, v, Hash01(seed * 7) * 360, {s, s, s});
                 }
             }
     }

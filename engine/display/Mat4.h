@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "engine/core/ColumnMajor.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -11,39 +12,15 @@ struct Mat4 {
 
     friend Mat4 operator*(const Mat4& a, const Mat4& b) {
         Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int row = 0; row < 4; ++row) {
-                float s = 0;
-                for (int k = 0; k < 4; ++k) s += a.m[k * 4 + row] * b.m[c * 4 + k];
-                r.m[c * 4 + row] = s;
-            }
+        columnmajor::Multiply(a.m, b.m, r.m);
         return r;
     }
-    Vector3 TransformPoint(Vector3 p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-    }
+    Vector3 TransformPoint(Vector3 p) const { return columnmajor::TransformPoint(m, p); }
 
-    // Translation, then rotation, then scale applied to a point (the order of a Transform).
+    // Scale, then rotation, then translation applied to a point (the order of a Transform).
     static Mat4 TRS(Vector3 t, Quaternion q, Vector3 s) {
-        const float x = q.x, y = q.y, z = q.z, w = q.w;
         Mat4 r;
-        r.m[0] = (1 - 2 * (y * y + z * z)) * s.x;
-        r.m[1] = (2 * (x * y + z * w)) * s.x;
-        r.m[2] = (2 * (x * z - y * w)) * s.x;
-        r.m[3] = 0;
-        r.m[4] = (2 * (x * y - z * w)) * s.y;
-        r.m[5] = (1 - 2 * (x * x + z * z)) * s.y;
-        r.m[6] = (2 * (y * z + x * w)) * s.y;
-        r.m[7] = 0;
-        r.m[8] = (2 * (x * z + y * w)) * s.z;
-        r.m[9] = (2 * (y * z - x * w)) * s.z;
-        r.m[10] = (1 - 2 * (x * x + y * y)) * s.z;
-        r.m[11] = 0;
-        r.m[12] = t.x;
-        r.m[13] = t.y;
-        r.m[14] = t.z;
-        r.m[15] = 1;
+        columnmajor::TRS(r.m, t, q, s);
         return r;
     }
     // The world-to-view matrix of an eye at `position` turned by `rotation` (view +z forward, +y up).

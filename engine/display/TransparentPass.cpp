@@ -12,19 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/util/Hash.h"
 
 namespace engine {
-namespace {
-// A pseudo-random unit value from an integer, for particle paths that stay put from frame to frame.
-float hash01(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
-}
-}  // namespace
 
 void SceneDraw::drawTransparent(const Mat4& viewProjection) {
     glEnable(GL_BLEND);
@@ -77,7 +67,7 @@ void SceneDraw::drawParticles(const Camera& camera, const Mat4& viewProjection) 
             // A particle's path follows from the moment it was born, so it keeps its place between frames.
             const auto birth = static_cast<std::uint32_t>(std::llround((now - age) * 1000.0)) ^
                                static_cast<std::uint32_t>(ps->id() * 2654435761u);
-            const float a = hash01(birth) * Mathf::PI * 2, spread = hash01(birth + 7) * 0.45f;
+            const float a = Hash01(birth) * Mathf::PI * 2, spread = Hash01(birth + 7) * 0.45f;
             const Vector3 dir = rot * Vector3{std::cos(a) * spread, 1, std::sin(a) * spread}.normalized();
             const Vector3 p = origin + dir * (age * 1.6f);
             const float life = ps->main.startLifetime > 0 ? Mathf::Clamp01(age / ps->main.startLifetime) : 0;
