@@ -292,6 +292,10 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     passive(m::Fill(fillArea, m::kButtonColor));
     m::Stretch(fillArea);  // the slider moves its right edge with the value
     slider.fillRect = *fillArea.GetComponent<engine::UiRect>();
+    auto& handle = m::Box(zoom, "Handle", {40, 56});
+    m::Place(handle, {0, 0.5f}, {0, 0.5f}, {-20, -28}, {20, 28});
+    m::Rounded(handle, {0.92f, 0.94f, 0.96f, 1}).raycastTarget = false;
+    slider.handleRect = handle.GetComponent<engine::UiRect>();
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
