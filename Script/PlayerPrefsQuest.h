@@ -34,8 +34,9 @@ public:
     static int CurrentQuestIndex();
     static void SetCurrentQuestIndex(int value);
     // Reads the saved slot list into currentQuestListIndex and returns it. A list that is not three
-    // whole numbers (or is not text) reads as the default; a number outside the quests is left for the
-    // restore to replace. Slots sharing a quest are read as they are, with a line saying so.
+    // whole numbers (or is not text) reads as the default; a negative slot alone reads as 0; a number
+    // outside the quests is left for the restore to replace. Slots sharing a quest are read as they
+    // are, with a line saying so.
     static const std::array<int, 3>& ActiveQuestList();
     // Stores the slots as "a;b;c".
     static void SetActiveQuestList(const std::array<int, 3>& slots);
