@@ -1,14 +1,18 @@
 // The game scene drawn in a 1280 x 720 window: frames per second (simulation and drawing together)
 // and draw calls per frame, at the default population and with 500 creatures (capsules, then skinned
 // animated models). Needs a display: run it through scripts/bench-window, which gives it Xvfb with
-// Mesa's software rasteriser.
+// Mesa's software rasteriser. Also per frame: vertices and triangles the mesh draws submit in the lit
+// and the shadow pass (all, and the skinned models'), and the skinned models in view, far (drawn
+// coarse), out of view and casting shadows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "bench/AnimatedModels.h"
 #include "bench/GameSceneSession.h"
+#include "engine/display/SceneDraw.h"
 #include "engine/display/Window.h"
 
 namespace {
@@ -35,14 +39,33 @@ void frames(benchmark::State& state, int total, int bones = 0) {
     if (bones > 0) state.counters["animated"] = bench::animateEveryAnimal(bones);
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: the camera behind the player, first uploads
     long long drawCalls = 0, frameCount = 0;
+    // Per frame, summed: what the scene passes submitted (mesh draws; terrain and sky not counted).
+    std::map<std::string, double> sums;
     for (auto _ : state) {
         s.rt->Step();
         drawCalls += window->drawCalls();
         ++frameCount;
+        const engine::SceneDraw::Stats& st = window->scene().stats();
+        sums["litVerts"] += static_cast<double>(st.lit.vertices);
+        sums["litTris"] += static_cast<double>(st.lit.triangles);
+        sums["shadowVerts"] += static_cast<double>(st.shadow.vertices);
+        sums["shadowTris"] += static_cast<double>(st.shadow.triangles);
+        sums["skinLitVerts"] += static_cast<double>(st.skinnedLit.vertices);
+        sums["skinLitTris"] += static_cast<double>(st.skinnedLit.triangles);
+        sums["skinShadowVerts"] += static_cast<double>(st.skinnedShadow.vertices);
+        sums["skinShadowTris"] += static_cast<double>(st.skinnedShadow.triangles);
+        sums["skinInView"] += st.skinnedInView;
+        sums["skinFar"] += st.skinnedFar;
+        sums["skinFarModel"] += st.skinnedFarModel;
+        sums["skinTooSmall"] += st.skinnedTooSmall;
+        sums["skinOutOfView"] += st.skinnedOutOfView;
+        sums["skinCasters"] += st.skinnedCasters;
     }
     state.counters["creatures"] = placed;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frameCount), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = frameCount ? static_cast<double>(drawCalls) / static_cast<double>(frameCount) : 0;
+    const double frames = frameCount ? static_cast<double>(frameCount) : 1;
+    state.counters["drawCalls"] = static_cast<double>(drawCalls) / frames;
+    for (const auto& [name, sum] : sums) state.counters[name] = sum / frames;
 }
 
 void BM_WindowFrame_DefaultPopulation(benchmark::State& state) { frames(state, 0); }

@@ -93,6 +93,7 @@ void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, 
         return;
     }
     renderer.setSharedMesh(mesh);
+    renderer.setFarMesh(engine::Resources::Load<engine::Mesh>(kFarModels + model));  // optional: small on screen
     renderer.CreateBones(root.transform());
     // The culling box is kept relative to the root bone (the hips), which stands off the model's origin.
     const engine::Bounds b = mesh->bounds();

@@ -60,10 +60,12 @@ game::AnimalStats& AddAnimalStats(engine::SceneObject& root, const AnimalBase& b
 // `model` (by default the material's own name: "Animals/Materials/Deer" -> "Deer"); a missing material
 // or model is logged (the look then stays the package's plain shape).
 engine::Renderer& AddLook(engine::SceneObject& root, const BodySize& size, const std::string& material, std::string model = {});
-// Draws `renderer` as the generated model "Animals/Models/<model>": makes its bones under `root` and
-// points the root's animator at the model's clips ("Animals/Clips/<model>").
+// Draws `renderer` as the generated model "Animals/Models/<model>" (and its far model
+// "Animals/Models/Far/<model>" where it is small on screen): makes its bones under `root` and points
+// the root's animator at the model's clips ("Animals/Clips/<model>").
 void AddModel(engine::SkinnedMeshRenderer& renderer, engine::SceneObject& root, const std::string& model);
 inline constexpr const char* kModels = "Animals/Models/";
+inline constexpr const char* kFarModels = "Animals/Models/Far/";
 inline constexpr const char* kClips = "Animals/Clips/";
 
 // The floating name and health display above a creature: a board facing the camera, `height` metres

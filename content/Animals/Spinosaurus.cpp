@@ -24,6 +24,7 @@ constexpr const char* kGraph = "Animals/Graphs/Spinosaurus";
 constexpr const char* kAudio = "Animals/Audio/Spinosaurus/";
 constexpr const char* kMaterial = "Animals/Materials/Spinosaurus";
 constexpr const char* kModel = "Animals/Models/Spinosaurus";
+constexpr const char* kFarModel = "Animals/Models/Far/Spinosaurus";
 constexpr const char* kClips = "Animals/Clips/Spinosaurus";
 
 // The model at scale 1, in world units from the creature's origin (its feet).
@@ -104,6 +105,7 @@ void build(SceneObject& root) {
     if (mesh && !mesh->skeleton().empty()) {
         addModelBones(*mesh, armature);
         look.setSharedMesh(mesh);
+        look.setFarMesh(engine::Resources::Load<engine::Mesh>(kFarModel));  // optional: small on screen
         look.BindBones(root.transform());
         look.setLocalBounds({kBoundsCentre - kSpine, kBoundsExtents});  // the size the creature measures itself by
     }

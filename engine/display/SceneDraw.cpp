@@ -21,8 +21,6 @@ namespace {
 using shaders::kInstanceFloats;
 
 constexpr int kShadowSize = 2048;
-// A skinned model further than this from the eye is drawn with its coarser triangles.
-constexpr float kFarDistance = 22.0f;
 const Color kDefaultColor{0.78f, 0.76f, 0.72f, 1};
 
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -34,24 +32,6 @@ void setLinear(GLuint p, const char* n, Color c, float scale = 1) {
     glUniform3f(loc(p, n), lin(c.r) * scale, lin(c.g) * scale, lin(c.b) * scale);
 }
 void setColor3(GLuint p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }
-
-// The model matrix that fits a mesh's box into another box (the local bounds of a skinned renderer
-// whose mesh has no bones, a stand-in body). A mesh standing along y fitted into a box that is longest
-// along z (a body along the animal's heading) is laid down first, so a capsule body lies as the
-// animal does.
-Mat4 fitInto(const Bounds& meshBox, const Bounds& target) {
-    auto axis = [](float want, float have) { return have > 1e-6f ? want / have : 1.0f; };
-    Vector3 have = meshBox.size();
-    Quaternion turn = Quaternion::identity();
-    const Vector3 want = target.size();
-    if (have.y > have.z * 1.2f && want.z > want.y * 1.2f) {
-        turn = Quaternion::AngleAxis(90, Vector3::right());
-        have = {have.x, have.z, have.y};
-    }
-    const Vector3 s{axis(want.x, have.x), axis(want.y, have.y), axis(want.z, have.z)};
-    return Mat4::TRS(target.center, Quaternion::identity(), s) * Mat4::TRS({}, turn, {1, 1, 1}) *
-           Mat4::TRS(meshBox.center * -1.0f, Quaternion::identity(), {1, 1, 1});
-}
 
 GLuint build(const std::string& vertex, const std::string& fragment, std::string& error) {
     return gl::BuildProgram(vertex.c_str(), fragment.c_str(), error);
@@ -158,7 +138,7 @@ SceneDraw::~SceneDraw() {
         if (p) glDeleteProgram(p);
 }
 
-void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance) {
+void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far) {
     // One item per sub-mesh, drawn with the material of its slot (the last slot serves the rest).
     const auto materials = r.sharedMaterials();
     const bool vertexColours = mesh && mesh->source && !mesh->source->colors().empty();
@@ -167,36 +147,31 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
         Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)];
         Item item{&r, model, mesh, s, m ? m->color() : (vertexColours ? Color::white() : kDefaultColor),
                   textures_.Get(m ? m->mainTexture() : nullptr), distance, firstBoneRow};
-        item.far = mesh && distance > kFarDistance && static_cast<std::size_t>(s) < mesh->farSubMeshes.size();
+        item.far = far && mesh && static_cast<std::size_t>(s) < mesh->farSubMeshes.size();
         (item.color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
 }
 
-void SceneDraw::collect(const Camera& camera) {
+void SceneDraw::collect(const Camera& camera, int height) {
     opaque_.clear();
     transparent_.clear();
+    casters_.clear();
     bones_.clear();
+    pixelsPerMetre_ = 0.5f * static_cast<float>(height) / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const auto planes = camera.CalculateFrustumPlanes();
     const Vector3 eye = camera.transform().position();
     for (Renderer* r : RenderSystem::Get().renderers()) {
         if (!r->isActiveAndEnabled()) continue;
         const Bounds box = r->bounds();
-        if (!TestPlanesAABB(planes, box)) continue;
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        if (!TestPlanesAABB(planes, box)) {
+            if (skinned) ++stats_.skinnedOutOfView;
+            continue;
+        }
         const float distance = Vector3::Distance(eye, box.center);
         const Transform& t = r->transform();
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            Mesh* mesh = skinned->sharedMesh();
-            GpuMesh* gpu = mesh ? meshFor(*mesh) : nullptr;
-            if (!gpu) continue;
-            // Bones carry the vertices into the world; a mesh without bones is fitted into the local
-            // bounds on the root bone.
-            const int firstRow = mesh->boneCount() > 0 && !mesh->boneWeights().empty() ? addBones(*skinned) : -1;
-            const Transform* root = skinned->rootBone();
-            if (!root) root = &t;
-            const Mat4 model = firstRow >= 0 ? Mat4{}
-                                             : Mat4::TRS(root->position(), root->rotation(), root->lossyScale()) *
-                                                   fitInto(mesh->bounds(), skinned->localBounds());
-            addItems(*r, model, gpu, firstRow, distance);
+        if (skinned) {
+            addSkinned(*skinned, box, distance);
         } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
             Sprite* s = sprite->sprite();
             if (!s || s->width <= 0 || s->height <= 0) continue;
@@ -246,7 +221,7 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
 
 void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool clear) {
     if (!ok_ || width <= 0 || height <= 0) return;
-    collect(camera);
+    collect(camera, height);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE0);

@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Material;
 class Renderer;
+class SkinnedMeshRenderer;
 class Texture;
 class TerrainData;
 
@@ -60,7 +61,25 @@ public:
     void DrawCamera(const Camera& camera, int width, int height, bool clear);
     // Draw calls made since the last reset.
     int drawCalls() const { return drawCalls_; }
-    void ResetDrawCalls() { drawCalls_ = 0; }
+    void ResetDrawCalls() {
+        drawCalls_ = 0;
+        stats_ = {};
+    }
+
+    // What the cameras drawn since the last reset submitted (for the window benchmark): vertices the
+    // draws reach and triangles, per pass, and what became of the skinned models.
+    struct Stats {
+        struct Pass {
+            long long vertices = 0, triangles = 0;
+            int draws = 0;
+        };
+        Pass shadow, lit;                // every instanced mesh draw of the pass
+        Pass skinnedShadow, skinnedLit;  // of which skinned models
+        int skinnedInView = 0, skinnedOutOfView = 0, skinnedTooSmall = 0;  // too small or fully fogged: not drawn
+        int skinnedFarModel = 0, skinnedFar = 0;  // drawn with the far model; with coarser triangles
+        int skinnedCasters = 0;
+    };
+    const Stats& stats() const { return stats_; }
 
     // The sun: direction the light travels (normalised) and its colour (sRGB).
     Vector3 lightDirection{-0.35f, -0.8f, 0.45f};
@@ -75,6 +94,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<SubMesh> subMeshes;
         std::vector<SubMesh> farSubMeshes;  // coarser triangles of a skinned mesh (after the full ones)
+        std::vector<int> subVertices, farSubVertices;  // distinct vertices each sub-mesh reaches
         bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
@@ -118,24 +138,27 @@ private:
         GLuint texture;
         float distance;
         int firstBoneRow;  // into the frame's bone buffer; -1 when not skinned
+        // Drawn into the shadow map too (a skinned model's shadow is an item of its own, in casters_).
         bool castsShadow = true;
         bool far = false;  // drawn with the mesh's coarser triangles
     };
 
     // SceneMeshes.cpp
     GpuMesh* meshFor(Mesh& mesh);
-    int addBones(const class SkinnedMeshRenderer& renderer);
+    int addBones(const SkinnedMeshRenderer& renderer);
     void uploadBones();
     // SceneDraw.cpp
-    void collect(const Camera& camera);
-    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance);
+    void collect(const Camera& camera, int height);
+    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far = false);
+    // SkinnedItems.cpp
+    void addSkinned(SkinnedMeshRenderer& renderer, const Bounds& box, float distance);
     void setLitUniforms(const Camera& camera);
     // SkyPass.cpp
     void drawSky(const Camera& camera);
     // ShadowPass.cpp
     void drawShadowMap(const Camera& camera);
     // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
-    void drawInstanced(std::vector<const Item*>& items);
+    void drawInstanced(std::vector<const Item*>& items, Stats::Pass* all = nullptr, Stats::Pass* skinned = nullptr);
     void drawOpaque(const Mat4& viewProjection);
     // TransparentPass.cpp
     void drawTransparent(const Mat4& viewProjection);
@@ -163,8 +186,11 @@ private:
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const TerrainData*, GpuTerrain> terrains_;
     std::vector<Item> opaque_, transparent_;
+    std::vector<Item> casters_;  // skinned models' shadows, at their own level of detail
+    float pixelsPerMetre_ = 1;   // on screen, across something a metre wide one metre away
     std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
+    Stats stats_;
 };
 
 }  // namespace engine

@@ -13,6 +13,16 @@ namespace engine {
 namespace {
 constexpr int kVertexFloats = 20;  // position, normal, colour, uv, bone indices, bone weights
 constexpr int kFarCells = 3;      // grid steps across each bone's part in the far triangles
+
+int distinctVertices(const std::vector<int>& indices, std::size_t begin, std::size_t end, int vertexCount) {
+    std::vector<bool> seen(static_cast<std::size_t>(vertexCount), false);
+    int count = 0;
+    for (std::size_t i = begin; i < end && i < indices.size(); ++i) {
+        const auto v = static_cast<std::size_t>(indices[i]);
+        if (v < seen.size() && !seen[v]) seen[v] = true, ++count;
+    }
+    return count;
+}
 }
 
 TextureCache::TextureCache() {
@@ -129,6 +139,14 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
             m.farSubMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(coarse.size())});
             indices.insert(indices.end(), coarse.begin(), coarse.end());
         }
+    auto reached = [&](const std::vector<SubMesh>& subs, std::vector<int>& out) {
+        out.clear();
+        for (const SubMesh& sub : subs)
+            out.push_back(distinctVertices(indices, static_cast<std::size_t>(sub.indexStart),
+                                           static_cast<std::size_t>(sub.indexStart + sub.indexCount), mesh.vertexCount()));
+    };
+    reached(m.subMeshes, m.subVertices);
+    reached(m.farSubMeshes, m.farSubVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);

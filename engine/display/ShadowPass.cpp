@@ -32,7 +32,11 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     std::vector<const Item*> near;
     for (const Item& item : opaque_)
         if (item.mesh && item.castsShadow && item.distance <= distance) near.push_back(&item);
-    drawInstanced(near);
+    for (const Item& item : casters_) {
+        near.push_back(&item);
+        if (item.subMesh == 0) ++stats_.skinnedCasters;
+    }
+    drawInstanced(near, &stats_.shadow, &stats_.skinnedShadow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

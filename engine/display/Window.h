@@ -48,6 +48,8 @@ public:
 
     // Draw calls of the last drawn frame (scene passes and UI batches).
     int drawCalls() const { return drawCalls_; }
+    // The scene passes' drawer (its figures of the last drawn frame).
+    const SceneDraw& scene() const { return *scene_; }
     // Keeps the next drawn frame in memory (read back before it is shown).
     void CaptureNextFrame() { captureNext_ = true; }
     // The last captured frame (rows top to bottom), or nullptr before the first.

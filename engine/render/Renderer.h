@@ -80,6 +80,10 @@ public:
         mesh_ = Ref<Mesh>(mesh);
         posedValid_ = false;
     }
+    // A coarser model on the same skeleton (the same bones in the same order), drawn in its place
+    // where the model is small on screen; nullptr for none. A mesh whose bones differ is not used.
+    Mesh* farMesh() const;
+    void setFarMesh(Mesh* mesh) { farMesh_ = Ref<Mesh>(mesh); }
     // The bone transforms in order (nullptr for a bone whose object was destroyed).
     std::vector<Transform*> bones() const;
     void setBones(const std::vector<Transform*>& bones);
@@ -115,6 +119,7 @@ private:
     void boneWorlds(std::vector<Matrix4x4>& out) const;
 
     Ref<Mesh> mesh_;
+    Ref<Mesh> farMesh_;
     std::vector<Ref<SceneObject>> bones_;
     Ref<SceneObject> rootBone_;
     Bounds localBounds_;

@@ -24,6 +24,13 @@ Transform* findByName(Transform& t, const std::string& name) {
 }
 }  // namespace
 
+Mesh* SkinnedMeshRenderer::farMesh() const {
+    Mesh* far = farMesh_.get();
+    Mesh* mesh = mesh_.get();
+    if (!far || !mesh || far == mesh || far->boneCount() != mesh->boneCount()) return nullptr;
+    return far->boneNames() == mesh->boneNames() ? far : nullptr;
+}
+
 std::vector<Transform*> SkinnedMeshRenderer::bones() const {
     std::vector<Transform*> out;
     out.reserve(bones_.size());

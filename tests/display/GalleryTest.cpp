@@ -125,6 +125,21 @@ TEST_F(Gallery, every_animal_stands_out_of_its_body_in_a_side_view_and_every_sta
         ASSERT_GT(m.area, 500) << "the model is in view";
         EXPECT_LT(m.area, 0.8 * m.hull) << "legs, head and tail stand out of the body";
         save(side, entry.name + "-side");
+        // The far model, drawn where the animal is small on screen, keeps the outline: legs, head
+        // and tail still stand out, and it covers about as much of the picture.
+        auto* skin = model.GetComponentInChildren<SkinnedMeshRenderer>();
+        Mesh* full = skin->sharedMesh();
+        Mesh* far = Resources::Load<Mesh>(gen::FarModelPath(entry.name));
+        ASSERT_NE(far, nullptr);
+        EXPECT_LT(far->triangles().size(), full->triangles().size() / 2);
+        skin->setSharedMesh(far);
+        Step(1);
+        const Texture& farSide = Capture();
+        const Mask f = maskOf(farSide, kBackground);
+        EXPECT_LT(f.area, 0.8 * f.hull) << "the far model's legs, head and tail stand out";
+        EXPECT_NEAR(f.area, m.area, 0.12 * m.area) << "the far model covers what the full one does";
+        save(farSide, entry.name + "-far");
+        skin->setSharedMesh(full);
         if (!folder.empty()) {
             for (int turn = 1; turn < 8; ++turn) {
                 model.transform().setRotation(Quaternion::Euler(0, 45.0f * static_cast<float>(turn), 0));

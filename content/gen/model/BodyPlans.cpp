@@ -93,10 +93,11 @@ void addHorns(Model& m, int head, float hr, float snoutBase, const QuadrupedPlan
 }
 }  // namespace
 
-Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& p) {
+Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& p, float detail) {
     Animal a;
     Model& m = a.model;
     m.name = name;
+    m.detail = detail;
     const float legLen = p.height * p.legShare;
     const float ty = std::max(p.radius * 0.6f, (p.height - legLen) * 0.42f) * p.bulk;
     const float tl = p.length * 0.3f;
@@ -164,10 +165,11 @@ Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& p) {
     return a;
 }
 
-Animal BuildBird(const std::string& name, const BirdPlan& p) {
+Animal BuildBird(const std::string& name, const BirdPlan& p, float detail) {
     Animal a;
     Model& m = a.model;
     m.name = name;
+    m.detail = detail;
     const Coat& c = p.coat;
     const float legLen = p.height * p.legShare;
     const float by = p.radius * 0.85f;
@@ -232,10 +234,11 @@ Animal BuildBird(const std::string& name, const BirdPlan& p) {
     return a;
 }
 
-Animal BuildSwimmer(const std::string& name, const SwimmerPlan& p) {
+Animal BuildSwimmer(const std::string& name, const SwimmerPlan& p, float detail) {
     Animal a;
     Model& m = a.model;
     m.name = name;
+    m.detail = detail;
     const Coat& c = p.coat;
     const float L = p.length, h = p.height;
     a.rig.kind = p.dolphin ? PlanKind::Dolphin : PlanKind::Fish;
@@ -276,10 +279,11 @@ Animal BuildSwimmer(const std::string& name, const SwimmerPlan& p) {
     return a;
 }
 
-Animal BuildBiped(const std::string& name, const Coat& c) {
+Animal BuildBiped(const std::string& name, const Coat& c, float detail) {
     Animal a;
     Model& m = a.model;
     m.name = name;
+    m.detail = detail;
     a.rig.kind = PlanKind::Biped;
     a.rig.rootFixed = true;
     // The template's bones: Spine at the withers (4 m), Neck, head, jaw, tail.

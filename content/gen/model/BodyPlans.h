@@ -64,7 +64,7 @@ struct QuadrupedPlan {
     bool hooves = false;
     Coat coat;
 };
-Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& plan);
+Animal BuildQuadruped(const std::string& name, const QuadrupedPlan& plan, float detail = 1);
 
 struct BirdPlan {
     float radius, length, height;
@@ -76,7 +76,7 @@ struct BirdPlan {
     float legShare = 0.3f;
     Coat coat;
 };
-Animal BuildBird(const std::string& name, const BirdPlan& plan);
+Animal BuildBird(const std::string& name, const BirdPlan& plan, float detail = 1);
 
 struct SwimmerPlan {
     float radius, length, height;
@@ -84,10 +84,10 @@ struct SwimmerPlan {
     float dorsal = 1;      // dorsal fin size
     Coat coat;
 };
-Animal BuildSwimmer(const std::string& name, const SwimmerPlan& plan);
+Animal BuildSwimmer(const std::string& name, const SwimmerPlan& plan, float detail = 1);
 
 // The large creature of the herd valley: a biped with a long tail, a long snout and a sail, on the
 // bones its template already carries ("Spine", "Neck", "head", "jaw", "tail").
-Animal BuildBiped(const std::string& name, const Coat& coat);
+Animal BuildBiped(const std::string& name, const Coat& coat, float detail = 1);
 
 }  // namespace gen

@@ -71,6 +71,12 @@ int addVertex(Model& m, int bone, Vector3 p, Vector3 normal, const Paint& paint)
     return static_cast<int>(m.vertices.size()) - 1;
 }
 
+// A shape's segment count at the model's detail, never below `least`.
+int segments(const Model& m, int asked, int least) {
+    if (m.detail >= 1) return asked;
+    return std::max(least, static_cast<int>(std::lround(static_cast<float>(asked) * m.detail)));
+}
+
 void tri(Model& m, int a, int b, int c) { m.triangles.insert(m.triangles.end(), {a, b, c}); }
 
 // A curve whose keys are all one value is written as that single key.
@@ -144,6 +150,8 @@ std::vector<Vector3> BoneWorldPositions(const Model& m, const Clip& c, float t) 
 }
 
 void AddEllipsoid(Model& m, int bone, Vector3 centre, Vector3 radii, Quaternion turn, Paint paint, int around, int rings) {
+    around = segments(m, around, 4);
+    rings = segments(m, rings, 3);
     // Normals of an ellipsoid point along the position divided by the squared radii.
     auto place = [&](float theta, float phi) {
         const Vector3 unit{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
@@ -168,6 +176,7 @@ void AddEllipsoid(Model& m, int bone, Vector3 centre, Vector3 radii, Quaternion 
 }
 
 void AddTube(Model& m, int bone, Vector3 a, Vector3 b, float ra, float rb, Paint paint, int sides) {
+    sides = segments(m, sides, 3);
     const Vector3 axis = (b - a).normalized();
     Vector3 side = Vector3::Cross(axis, std::fabs(axis.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
     const Vector3 other = Vector3::Cross(axis, side);

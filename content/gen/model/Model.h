@@ -37,6 +37,9 @@ struct Model {
     std::vector<int> triangles;
     // Which part each bone belongs to ("leg", "head", "tail" ...): a vertex's bone is its part's.
     std::vector<std::string> partOfBone;
+    // The shapes' segments (around and along) as a share of what their builders ask for: 1 for the
+    // full model, less for a far one (each shape keeps the least that still closes it).
+    float detail = 1;
 
     int AddBone(std::string name, int parent, Vector3 offset, std::string part);
     int Find(const std::string& name) const;  // -1 when absent

@@ -65,7 +65,7 @@ std::vector<Clip> creatureClips(const Animal& a) {
 }
 
 AnimalEntry land(std::string name, QuadrupedPlan plan, float metresPerUnit) {
-    AnimalEntry e{.name = name, .graph = "Animals/Graphs/Animal", .build = [name, plan] { return BuildQuadruped(name, plan); },
+    AnimalEntry e{.name = name, .graph = "Animals/Graphs/Animal", .make = [name, plan](float d) { return BuildQuadruped(name, plan, d); },
                   .clips = {}, .gaits = {}};
     landClips(e.build(), metresPerUnit, &e.gaits);
     e.clips = [metresPerUnit](const Animal& a) { return landClips(a, metresPerUnit); };
@@ -117,7 +117,7 @@ std::vector<AnimalEntry> makeBank() {
         const BirdPlan plan{.radius = 0.25f, .length = 0.7f, .height = 0.6f, .wingSpan = 3, .neck = 0.2f, .beak = 0.35f,
                             .hookedBeak = true, .legShare = 0.3f,
                             .coat = {rgb(0.38f, 0.25f, 0.14f), rgb(0.48f, 0.33f, 0.2f), kDark, rgb(0.95f, 0.95f, 0.92f)}};
-        AnimalEntry e{.name = "Eagle", .graph = "Animals/Graphs/Animal", .build = [plan] { return BuildBird("Eagle", plan); }, .clips = {}, .gaits = {}};
+        AnimalEntry e{.name = "Eagle", .graph = "Animals/Graphs/Animal", .make = [plan](float d) { return BuildBird("Eagle", plan, d); }, .clips = {}, .gaits = {}};
         landClips(e.build(), 1.0f, &e.gaits);
         e.clips = [](const Animal& a) { return landClips(a, 1.0f); };
         b.push_back(e);
@@ -134,7 +134,7 @@ std::vector<AnimalEntry> makeBank() {
     for (const auto& [name, plan] : swimmers) {
         const std::string n = name;
         const SwimmerPlan pl = plan;
-        b.push_back({.name = n, .graph = "Animals/Graphs/Swimmer", .build = [n, pl] { return BuildSwimmer(n, pl); }, .clips = swimmerClips, .gaits = {}});
+        b.push_back({.name = n, .graph = "Animals/Graphs/Swimmer", .make = [n, pl](float d) { return BuildSwimmer(n, pl, d); }, .clips = swimmerClips, .gaits = {}});
     }
     // Scene animals and birds.
     {
@@ -142,7 +142,7 @@ std::vector<AnimalEntry> makeBank() {
                                  .headSize = 0.55f, .snout = 0.6f, .tail = 0.08f, .tailThickness = 0.3f, .tailLift = 45,
                                  .ears = Ears::Floppy, .horns = Horns::Curved, .hooves = true,
                                  .coat = {rgb(0.86f, 0.83f, 0.76f), rgb(0.95f, 0.94f, 0.9f), kDark, rgb(0.45f, 0.4f, 0.35f)}};
-        AnimalEntry e{.name = "Goat", .graph = "Animals/Graphs/SceneAnimal", .build = [goat] { return BuildQuadruped("Goat", goat); }, .clips = {}, .gaits = {}};
+        AnimalEntry e{.name = "Goat", .graph = "Animals/Graphs/SceneAnimal", .make = [goat](float d) { return BuildQuadruped("Goat", goat, d); }, .clips = {}, .gaits = {}};
         sceneClips(e.build(), 3.5f, false, &e.gaits);
         e.clips = [](const Animal& a) { return sceneClips(a, 3.5f, false); };
         b.push_back(e);
@@ -150,7 +150,7 @@ std::vector<AnimalEntry> makeBank() {
     {
         const BirdPlan goose{.radius = 0.25f, .length = 0.8f, .height = 0.9f, .wingSpan = 2.2f, .neck = 0.45f, .beak = 0.4f, .webbed = true,
                              .legShare = 0.25f, .coat = {rgb(0.55f, 0.5f, 0.45f), rgb(0.9f, 0.88f, 0.82f), kDark, rgb(0.2f, 0.2f, 0.2f)}};
-        AnimalEntry e{.name = "Goose", .graph = "Animals/Graphs/SceneAnimal", .build = [goose] { return BuildBird("Goose", goose); }, .clips = {}, .gaits = {}};
+        AnimalEntry e{.name = "Goose", .graph = "Animals/Graphs/SceneAnimal", .make = [goose](float d) { return BuildBird("Goose", goose, d); }, .clips = {}, .gaits = {}};
         sceneClips(e.build(), 2.5f, false, &e.gaits);
         e.clips = [](const Animal& a) { return sceneClips(a, 2.5f, false); };
         b.push_back(e);
@@ -158,19 +158,19 @@ std::vector<AnimalEntry> makeBank() {
     {
         const BirdPlan pigeon{.radius = 0.12f, .length = 0.32f, .height = 0.25f, .wingSpan = 2.2f, .neck = 0.2f, .beak = 0.2f,
                               .legShare = 0.3f, .coat = {rgb(0.5f, 0.52f, 0.6f), rgb(0.66f, 0.67f, 0.73f), kDark, rgb(0.42f, 0.5f, 0.52f)}};
-        b.push_back({.name = "Pigeon", .graph = "Animals/Graphs/SceneAnimal", .build = [pigeon] { return BuildBird("Pigeon", pigeon); },
+        b.push_back({.name = "Pigeon", .graph = "Animals/Graphs/SceneAnimal", .make = [pigeon](float d) { return BuildBird("Pigeon", pigeon, d); },
                      .clips = [](const Animal& a) { return sceneClips(a, 0, true); }, .gaits = {}});
     }
     {
         const BirdPlan gull{.radius = 0.15f, .length = 0.45f, .height = 0.3f, .wingSpan = 3.2f, .neck = 0.15f, .beak = 0.35f, .webbed = true,
                             .legShare = 0.3f, .coat = {rgb(0.72f, 0.75f, 0.8f), rgb(0.97f, 0.97f, 0.97f), kDark, rgb(0.97f, 0.97f, 0.97f)}};
-        b.push_back({.name = "Gull", .graph = "Animals/Graphs/Flyer", .build = [gull] { return BuildBird("Gull", gull); },
+        b.push_back({.name = "Gull", .graph = "Animals/Graphs/Flyer", .make = [gull](float d) { return BuildBird("Gull", gull, d); },
                      .clips = [](const Animal& a) { return std::vector<Clip>{FlyClip(a, "Fly", 3.0f, 4, 0.5f)}; },
                      .gaits = {}});
     }
     {
         const Coat rex{rgb(0.34f, 0.41f, 0.29f), rgb(0.7f, 0.65f, 0.5f), kDark, rgb(0.78f, 0.36f, 0.2f)};
-        AnimalEntry e{.name = "Spinosaurus", .graph = "Animals/Graphs/Spinosaurus", .build = [rex] { return BuildBiped("Spinosaurus", rex); },
+        AnimalEntry e{.name = "Spinosaurus", .graph = "Animals/Graphs/Spinosaurus", .make = [rex](float d) { return BuildBiped("Spinosaurus", rex, d); },
                       .clips = creatureClips, .gaits = {{"Walk", 2.5f}, {"Run", 6.0f}}};
         b.push_back(e);
     }

@@ -1,6 +1,7 @@
-// Writes every animal of the model bank: its mesh to Resources/Animals/Models/<Name>.json and its clips
-// to Resources/Animals/Clips/<Name>/<Clip>.json, under the content folder given (by default the one
-// this tool was built with):
+// Writes every animal of the model bank: its mesh to Resources/Animals/Models/<Name>.json, its far
+// model to Resources/Animals/Models/Far/<Name>.json and its clips to
+// Resources/Animals/Clips/<Name>/<Clip>.json, under the content folder given (by default the one this
+// tool was built with):
 //
 //     make_models [CONTENT_DIR]
 //
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_models: cannot write the model of %s\n", entry.name.c_str());
             return 1;
         }
+        const gen::Animal far = entry.build(gen::kFarDetail);
+        if (!write(root / (gen::FarModelPath(entry.name) + ".json"), gen::MeshJson(far.model))) {
+            std::fprintf(stderr, "make_models: cannot write the far model of %s\n", entry.name.c_str());
+            return 1;
+        }
         const auto clips = entry.clips(animal);
         std::filesystem::remove_all(root / gen::ClipFolder(entry.name));
         for (const gen::Clip& clip : clips)
@@ -41,8 +47,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "make_models: cannot write clip %s of %s\n", clip.name.c_str(), entry.name.c_str());
                 return 1;
             }
-        std::printf("wrote %s: %zu vertices, %zu triangles, %zu bones, %zu clips\n", entry.name.c_str(), animal.model.vertices.size(),
-                    animal.model.triangles.size() / 3, animal.model.bones.size(), clips.size());
+        std::printf("wrote %s: %zu vertices, %zu triangles (far: %zu, %zu), %zu bones, %zu clips\n", entry.name.c_str(),
+                    animal.model.vertices.size(), animal.model.triangles.size() / 3, far.model.vertices.size(),
+                    far.model.triangles.size() / 3, animal.model.bones.size(), clips.size());
     }
     return 0;
 }

@@ -31,6 +31,7 @@ TEST(ModelBank, CommittedModelsAndClipsAreWhatTheGeneratorMakes) {
         SCOPED_TRACE(e.name);
         const gen::Animal a = e.build();
         EXPECT_EQ(readJson(gen::ModelPath(e.name)), gen::MeshJson(a.model)) << "run scripts/make-models";
+        EXPECT_EQ(readJson(gen::FarModelPath(e.name)), gen::MeshJson(e.build(gen::kFarDetail).model)) << "run scripts/make-models";
         for (const gen::Clip& c : e.clips(a))
             EXPECT_EQ(readJson(gen::ClipFolder(e.name) + "/" + c.name), gen::ClipJson(a.model, c)) << c.name << ": run scripts/make-models";
     }
@@ -78,6 +79,35 @@ TEST(ModelBank, EveryModelIsAValidMeshWhoseVerticesHangOnABoneOfTheirOwnPart) {
         // Walkers stand on the ground (their origin's height): feet neither float nor sink.
         const bool swims = a.rig.kind == gen::PlanKind::Fish || a.rig.kind == gen::PlanKind::Dolphin;
         if (!swims) EXPECT_NEAR(b.min().y, 0, 0.03f * b.size().y);
+    }
+}
+
+// The far model is drawn in the full one's place on the same bones: the same skeleton, every part
+// still there, in well under half the triangles.
+TEST(ModelBank, TheFarModelHangsTheSamePartsOnTheSameSkeletonInFewerTriangles) {
+    for (const AnimalEntry& e : AnimalBank()) {
+        SCOPED_TRACE(e.name);
+        const gen::Animal full = e.build();
+        const gen::Animal far = e.build(gen::kFarDetail);
+        engine::Mesh fullMesh, farMesh;
+        ASSERT_NO_THROW(fullMesh.FromJson(gen::MeshJson(full.model)));
+        ASSERT_NO_THROW(farMesh.FromJson(gen::MeshJson(far.model)));
+        EXPECT_EQ(farMesh.boneNames(), fullMesh.boneNames());
+        ASSERT_EQ(far.model.bones.size(), full.model.bones.size());
+        for (std::size_t b = 0; b < full.model.bones.size(); ++b) {
+            EXPECT_EQ(far.model.bones[b].parent, full.model.bones[b].parent);
+            EXPECT_FLOAT_EQ((far.model.bones[b].offset - full.model.bones[b].offset).magnitude(), 0);
+        }
+        std::set<int> fullBones, farBones;
+        for (const gen::Vertex& v : full.model.vertices) fullBones.insert(v.bone);
+        for (const gen::Vertex& v : far.model.vertices) farBones.insert(v.bone);
+        EXPECT_EQ(farBones, fullBones) << "every part keeps its shape";
+        EXPECT_LT(farMesh.triangles().size() * 2, fullMesh.triangles().size());
+        for (int i : farMesh.triangles()) ASSERT_LT(i, farMesh.vertexCount());
+        // The same box within a few centimetres: nothing shrinks or grows at the switch.
+        const engine::Bounds a = fullMesh.bounds(), b = farMesh.bounds();
+        EXPECT_LT((a.center - b.center).magnitude(), 0.05f * a.extents.magnitude());
+        EXPECT_LT((a.extents - b.extents).magnitude(), 0.1f * a.extents.magnitude());
     }
 }
 
