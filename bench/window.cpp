@@ -17,7 +17,7 @@
 
 namespace {
 
-void frames(benchmark::State& state, int total, int bones = 0) {
+void frames(benchmark::State& state, const char* shot, int total, int bones = 0) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run scripts/bench-window");
         return;
@@ -45,7 +45,7 @@ void frames(benchmark::State& state, int total, int bones = 0) {
         s.rt->Step();
         drawCalls += window->drawCalls();
         ++frameCount;
-        const engine::SceneDraw::Stats& st = window->scene().stats();
+        const engine::SceneDraw::Submitted& st = window->scene().submitted();
         sums["litVerts"] += static_cast<double>(st.lit.vertices);
         sums["litTris"] += static_cast<double>(st.lit.triangles);
         sums["shadowVerts"] += static_cast<double>(st.shadow.vertices);
@@ -61,6 +61,12 @@ void frames(benchmark::State& state, int total, int bones = 0) {
         sums["skinOutOfView"] += st.skinnedOutOfView;
         sums["skinCasters"] += st.skinnedCasters;
     }
+    // BENCH_WINDOW_SHOT=<folder>: a picture of the last frame, to look at what was measured.
+    if (const char* folder = std::getenv("BENCH_WINDOW_SHOT")) {
+        window->CaptureNextFrame();
+        s.rt->Step();
+        window->SaveCaptured(std::string(folder) + "/" + shot + ".png");
+    }
     state.counters["creatures"] = placed;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frameCount), benchmark::Counter::kIsRate);
     const double frames = frameCount ? static_cast<double>(frameCount) : 1;
@@ -68,14 +74,14 @@ void frames(benchmark::State& state, int total, int bones = 0) {
     for (const auto& [name, sum] : sums) state.counters[name] = sum / frames;
 }
 
-void BM_WindowFrame_DefaultPopulation(benchmark::State& state) { frames(state, 0); }
+void BM_WindowFrame_DefaultPopulation(benchmark::State& state) { frames(state, "default", 0); }
 BENCHMARK(BM_WindowFrame_DefaultPopulation)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
-void BM_WindowFrame_500Creatures(benchmark::State& state) { frames(state, 500); }
+void BM_WindowFrame_500Creatures(benchmark::State& state) { frames(state, "500", 500); }
 BENCHMARK(BM_WindowFrame_500Creatures)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 // Every animal a skinned model of 24 bones playing its states' clips, skinned on the GPU.
-void BM_WindowFrame_500AnimatedCreatures(benchmark::State& state) { frames(state, 500, 24); }
+void BM_WindowFrame_500AnimatedCreatures(benchmark::State& state) { frames(state, "500animated", 500, 24); }
 BENCHMARK(BM_WindowFrame_500AnimatedCreatures)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void SceneDraw::drawInstanced(std::vector<const Item*>& items, Stats::Pass* all, Stats::Pass* skinned) {
+void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
     std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
@@ -43,14 +43,6 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items, Stats::Pass* all,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(int)),
                                 static_cast<GLsizei>(data.size() / shaders::kInstanceFloats));
         ++drawCalls_;
-        const auto instances = static_cast<long long>(data.size() / shaders::kInstanceFloats);
-        const auto& reached = first.far ? first.mesh->farSubVertices : first.mesh->subVertices;
-        for (Stats::Pass* pass : {all, first.firstBoneRow >= 0 ? skinned : nullptr}) {
-            if (!pass) continue;
-            pass->vertices += instances * reached[static_cast<std::size_t>(first.subMesh)];
-            pass->triangles += instances * (sub.indexCount / 3);
-            ++pass->draws;
-        }
     }
     glUniform1i(oneBoneAt, 0);
 }
@@ -64,7 +56,7 @@ void SceneDraw::drawOpaque(const Mat4& viewProjection) {
     meshes.reserve(opaque_.size());
     for (const Item& item : opaque_)
         if (item.mesh) meshes.push_back(&item);
-    drawInstanced(meshes, &stats_.lit, &stats_.skinnedLit);
+    drawInstanced(meshes);
     glBindTexture(GL_TEXTURE_2D, textures_.white());
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/display/SceneShaders.h"
 #include "engine/render/Camera.h"
@@ -45,7 +46,8 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     if (sky_) depth_ = build(shaders::DepthVertex(), shaders::DepthFragment(), error);
     if (depth_) unlit_ = build(gl::kColouredVertex, shaders::ParticleFragment(), error);
     if (unlit_) terrain_ = build(shaders::TerrainVertex(), shaders::TerrainFragment(), error);
-    if (!terrain_) {
+    if (terrain_) vertexLit_ = build(shaders::VertexLitVertex(), shaders::VertexLitFragment(), error);
+    if (!vertexLit_) {
         Log::Error("The scene shaders did not build: " + error);
         return;
     }
@@ -55,6 +57,10 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     glUniform1i(loc(lit_, "uBones"), 2);
     glUseProgram(depth_);
     glUniform1i(loc(depth_, "uBones"), 2);
+    glUseProgram(vertexLit_);
+    glUniform1i(loc(vertexLit_, "uTex"), 0);
+    glUniform1i(loc(vertexLit_, "uShadow"), 1);
+    glUniform1i(loc(vertexLit_, "uBones"), 2);
     glUseProgram(terrain_);
     glUniform1i(loc(terrain_, "uLayers"), 3);
     glUniform1i(loc(terrain_, "uShadow"), 1);
@@ -134,11 +140,12 @@ SceneDraw::~SceneDraw() {
     const GLuint textures[] = {boneTexture_, splatLayers_, shadowMap_};
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {lit_, sky_, depth_, unlit_, terrain_})
+    for (GLuint p : {lit_, sky_, depth_, unlit_, terrain_, vertexLit_})
         if (p) glDeleteProgram(p);
 }
 
-void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far) {
+void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far,
+                         std::vector<Item>* opaque) {
     // One item per sub-mesh, drawn with the material of its slot (the last slot serves the rest).
     const auto materials = r.sharedMaterials();
     const bool vertexColours = mesh && mesh->source && !mesh->source->colors().empty();
@@ -148,7 +155,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
         Item item{&r, model, mesh, s, m ? m->color() : (vertexColours ? Color::white() : kDefaultColor),
                   textures_.Get(m ? m->mainTexture() : nullptr), distance, firstBoneRow};
         item.far = far && mesh && static_cast<std::size_t>(s) < mesh->farSubMeshes.size();
-        (item.color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+        (item.color.a < 0.999f ? transparent_ : opaque ? *opaque : opaque_).push_back(item);
     }
 }
 
@@ -156,7 +163,10 @@ void SceneDraw::collect(const Camera& camera, int height) {
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
+    vertexLitItems_.clear();
     bones_.clear();
+    if (submittedFrame_ != Time::frameCount()) submitted_ = {};
+    submittedFrame_ = Time::frameCount();
     pixelsPerMetre_ = 0.5f * static_cast<float>(height) / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const auto planes = camera.CalculateFrustumPlanes();
     const Vector3 eye = camera.transform().position();
@@ -165,7 +175,7 @@ void SceneDraw::collect(const Camera& camera, int height) {
         const Bounds box = r->bounds();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         if (!TestPlanesAABB(planes, box)) {
-            if (skinned) ++stats_.skinnedOutOfView;
+            if (skinned) ++submitted_.skinnedOutOfView;
             continue;
         }
         const float distance = Vector3::Distance(eye, box.center);
@@ -189,6 +199,7 @@ void SceneDraw::collect(const Camera& camera, int height) {
         }
     }
     collectDetails(camera);
+    countSubmitted();
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     uploadBones();
 }
@@ -197,7 +208,7 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
     Material* sky = RenderSettings::skybox();
     const Color skyColour = sky ? (sky->HasProperty("_SkyTint") ? sky->GetColor("_SkyTint") : sky->color()) : ambientColor;
     const bool fog = RenderSettings::fog();
-    for (GLuint p : {lit_, terrain_}) {
+    for (GLuint p : {lit_, terrain_, vertexLit_}) {
         glUseProgram(p);
         setVec3(p, "uLightDir", lightDirection.normalized());
         setLinear(p, "uLightColor", lightColor, 1.1f);
@@ -247,6 +258,7 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
     setLitUniforms(camera);
     drawTerrains(camera, viewProjection);
     drawOpaque(viewProjection);
+    drawVertexLit(viewProjection);
     drawTransparent(viewProjection);
     drawParticles(camera, viewProjection);
 }

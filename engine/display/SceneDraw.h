@@ -61,25 +61,21 @@ public:
     void DrawCamera(const Camera& camera, int width, int height, bool clear);
     // Draw calls made since the last reset.
     int drawCalls() const { return drawCalls_; }
-    void ResetDrawCalls() {
-        drawCalls_ = 0;
-        stats_ = {};
-    }
+    void ResetDrawCalls() { drawCalls_ = 0; }
 
-    // What the cameras drawn since the last reset submitted (for the window benchmark): vertices the
-    // draws reach and triangles, per pass, and what became of the skinned models.
-    struct Stats {
+    // What this frame's cameras submitted of meshes (for the window benchmark): vertices the draws
+    // reach and triangles in the lit and the shadow pass, and what became of the skinned models.
+    struct Submitted {
         struct Pass {
             long long vertices = 0, triangles = 0;
-            int draws = 0;
         };
-        Pass shadow, lit;                // every instanced mesh draw of the pass
+        Pass shadow, lit;                // every mesh item (renderers and scattered meshes)
         Pass skinnedShadow, skinnedLit;  // of which skinned models
         int skinnedInView = 0, skinnedOutOfView = 0, skinnedTooSmall = 0;  // too small or fully fogged: not drawn
         int skinnedFarModel = 0, skinnedFar = 0;  // drawn with the far model; with coarser triangles
         int skinnedCasters = 0;
     };
-    const Stats& stats() const { return stats_; }
+    const Submitted& submitted() const { return submitted_; }
 
     // The sun: direction the light travels (normalised) and its colour (sRGB).
     Vector3 lightDirection{-0.35f, -0.8f, 0.45f};
@@ -149,16 +145,20 @@ private:
     void uploadBones();
     // SceneDraw.cpp
     void collect(const Camera& camera, int height);
-    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far = false);
+    // One item per sub-mesh; opaque ones into `opaque` (by default opaque_).
+    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far = false,
+                  std::vector<Item>* opaque = nullptr);
     // SkinnedItems.cpp
     void addSkinned(SkinnedMeshRenderer& renderer, const Bounds& box, float distance);
+    void drawVertexLit(const Mat4& viewProjection);
+    void countSubmitted();
     void setLitUniforms(const Camera& camera);
     // SkyPass.cpp
     void drawSky(const Camera& camera);
     // ShadowPass.cpp
     void drawShadowMap(const Camera& camera);
     // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
-    void drawInstanced(std::vector<const Item*>& items, Stats::Pass* all = nullptr, Stats::Pass* skinned = nullptr);
+    void drawInstanced(std::vector<const Item*>& items);
     void drawOpaque(const Mat4& viewProjection);
     // TransparentPass.cpp
     void drawTransparent(const Mat4& viewProjection);
@@ -173,7 +173,7 @@ private:
 
     TextureCache& textures_;
     bool ok_ = false;
-    GLuint lit_ = 0, sky_ = 0, depth_ = 0, unlit_ = 0, terrain_ = 0;
+    GLuint lit_ = 0, sky_ = 0, depth_ = 0, unlit_ = 0, terrain_ = 0, vertexLit_ = 0;
     GLuint skyVao_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
@@ -186,11 +186,13 @@ private:
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const TerrainData*, GpuTerrain> terrains_;
     std::vector<Item> opaque_, transparent_;
-    std::vector<Item> casters_;  // skinned models' shadows, at their own level of detail
+    std::vector<Item> casters_;         // skinned models' shadows, at their own level of detail
+    std::vector<Item> vertexLitItems_;  // opaque skinned models small on screen, lit per vertex
     float pixelsPerMetre_ = 1;   // on screen, across something a metre wide one metre away
     std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
-    Stats stats_;
+    Submitted submitted_;
+    long long submittedFrame_ = -1;
 };
 
 }  // namespace engine

@@ -124,6 +124,41 @@ void main() {
 )";
 }
 
+std::string VertexLitVertex() {
+    return std::string("#version 330 core\n") + kInstanceAndSkin + kLight + R"(
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 8) in vec4 aInstanceColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uColor;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    mat4 model = vertexModel();
+    vec4 w = model * vec4(aPos, 1.0);
+    vec3 n = mat3(model) * aNormal;
+    n = dot(n, n) > 1e-8 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    vec4 base = uColor * aColor * (uInstanced == 1 ? aInstanceColor : vec4(1.0));
+    vColor = shade(base, n, w.xyz, uLightViewProj * w, abs(dot(n, -uLightDir)));
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+}
+
+std::string VertexLitFragment() {
+    // The texture scales the lit colour: the same as lighting the textured colour, as light and
+    // colour multiply (up to the fog, which is slight where this is drawn).
+    return R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = vColor * texture(uTex, vUv); }
+)";
+}
+
 std::string DepthVertex() {
     return std::string("#version 330 core\n") + kInstanceAndSkin + R"(
 uniform mat4 uViewProj;

@@ -24,6 +24,10 @@ enum Attribute : unsigned {
 // sky ambient, fog and sRGB output.
 std::string LitVertex();
 std::string LitFragment();
+// The same light worked out per vertex (for models small on screen): fewer outputs per vertex, a
+// plain fragment stage.
+std::string VertexLitVertex();
+std::string VertexLitFragment();
 // The shadow map: depth only, skinned like the lit pass.
 std::string DepthVertex();
 const char* DepthFragment();

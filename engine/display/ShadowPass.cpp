@@ -32,11 +32,8 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     std::vector<const Item*> near;
     for (const Item& item : opaque_)
         if (item.mesh && item.castsShadow && item.distance <= distance) near.push_back(&item);
-    for (const Item& item : casters_) {
-        near.push_back(&item);
-        if (item.subMesh == 0) ++stats_.skinnedCasters;
-    }
-    drawInstanced(near, &stats_.shadow, &stats_.skinnedShadow);
+    for (const Item& item : casters_) near.push_back(&item);  // skinned models' shadows at their own level
+    drawInstanced(near);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

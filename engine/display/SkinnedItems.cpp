@@ -1,5 +1,5 @@
-// Skinned models in view: the level of detail each is drawn at by its size on screen, its bones, and
-// the shadow caster it adds.
+// Skinned models in view: the level of detail each is drawn at by its size on screen (and lit per
+// vertex when small), its bones, and the shadow caster it adds.
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +48,7 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
     const bool fogged = RenderSettings::fog() && fogEnd > RenderSettings::fogStartDistance() &&
                         distance - box.extents.magnitude() > fogEnd;
     if (pixels < kSmallestPixels || fogged) {
-        ++stats_.skinnedTooSmall;
+        ++submitted_.skinnedTooSmall;
         return;
     }
     Mesh* far = skinned.farMesh();
@@ -62,11 +62,14 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
                                      : Mat4::TRS(root->position(), root->rotation(), root->lossyScale()) *
                                            fitInto(mesh->bounds(), skinned.localBounds());
     const bool coarse = pixels < kFarPixels;
-    const std::size_t before = opaque_.size();
-    addItems(skinned, model, gpu, firstRow, distance, coarse);
-    ++stats_.skinnedInView;
-    if (shown == far) ++stats_.skinnedFarModel;
-    if (coarse) ++stats_.skinnedFar;
+    // Small on screen (the far model or coarser) it is lit per vertex.
+    const bool small = shown == far || coarse;
+    std::vector<Item>& opaque = small ? vertexLitItems_ : opaque_;
+    const std::size_t before = opaque.size();
+    addItems(skinned, model, gpu, firstRow, distance, coarse, &opaque);
+    ++submitted_.skinnedInView;
+    if (shown == far) ++submitted_.skinnedFarModel;
+    if (coarse) ++submitted_.skinnedFar;
 
     // Its shadow one level coarser than itself: the far model's full triangles for the full model,
     // else the coarser triangles.
@@ -75,14 +78,52 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
     const GpuMesh* caster = gpu;
     if (shown == mesh && far) caster = meshFor(*far);
     const bool casterCoarse = caster == gpu && !caster->farSubMeshes.empty();
-    for (std::size_t i = before; i < opaque_.size(); ++i) {
-        Item& lit = opaque_[i];
+    for (std::size_t i = before; i < opaque.size(); ++i) {
+        Item& lit = opaque[i];
         lit.castsShadow = false;
         if (lit.subMesh >= static_cast<int>(caster->subMeshes.size())) continue;
         Item shadow = lit;
         shadow.mesh = caster;
         shadow.far = casterCoarse && static_cast<std::size_t>(lit.subMesh) < caster->farSubMeshes.size();
         casters_.push_back(shadow);
+    }
+}
+
+void SceneDraw::drawVertexLit(const Mat4& viewProjection) {
+    if (vertexLitItems_.empty()) return;
+    glUseProgram(vertexLit_);
+    glUniformMatrix4fv(glGetUniformLocation(vertexLit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(glGetUniformLocation(vertexLit_, "uInstanced"), 1);
+    glUniform4f(glGetUniformLocation(vertexLit_, "uColor"), 1, 1, 1, 1);
+    std::vector<const Item*> items;
+    items.reserve(vertexLitItems_.size());
+    for (const Item& item : vertexLitItems_) items.push_back(&item);
+    drawInstanced(items);
+    glBindTexture(GL_TEXTURE_2D, textures_.white());
+}
+
+void SceneDraw::countSubmitted() {
+    const bool shadows = QualitySettings::shadows() != ShadowQuality::Disable && QualitySettings::shadowDistance() > 0;
+    auto count = [](const Item& item, Submitted::Pass& all, Submitted::Pass& skinned) {
+        const auto sub = static_cast<std::size_t>(item.subMesh);
+        const SubMesh& run = (item.far ? item.mesh->farSubMeshes : item.mesh->subMeshes)[sub];
+        const int vertices = (item.far ? item.mesh->farSubVertices : item.mesh->subVertices)[sub];
+        for (Submitted::Pass* pass : {&all, item.firstBoneRow >= 0 ? &skinned : nullptr}) {
+            if (!pass) continue;
+            pass->vertices += vertices;
+            pass->triangles += run.indexCount / 3;
+        }
+    };
+    for (const Item& item : vertexLitItems_) count(item, submitted_.lit, submitted_.skinnedLit);
+    for (const Item& item : opaque_) {
+        if (!item.mesh) continue;
+        count(item, submitted_.lit, submitted_.skinnedLit);
+        if (shadows && item.castsShadow && item.distance <= QualitySettings::shadowDistance())
+            count(item, submitted_.shadow, submitted_.skinnedShadow);
+    }
+    for (const Item& item : casters_) {
+        count(item, submitted_.shadow, submitted_.skinnedShadow);
+        if (item.subMesh == 0) ++submitted_.skinnedCasters;
     }
 }
 

@@ -48,8 +48,6 @@ public:
 
     // Draw calls of the last drawn frame (scene passes and UI batches).
     int drawCalls() const { return drawCalls_; }
-    // The scene passes' drawer (its figures of the last drawn frame).
-    const SceneDraw& scene() const { return *scene_; }
     // Keeps the next drawn frame in memory (read back before it is shown).
     void CaptureNextFrame() { captureNext_ = true; }
     // The last captured frame (rows top to bottom), or nullptr before the first.
@@ -64,6 +62,8 @@ public:
     SDL_Window* handle() const { return window_; }
     // The sound output, or nullptr when no audio device could be opened.
     SoundOut* sound() const { return sound_.get(); }
+    // The scene passes' drawer (what the last frame submitted).
+    const SceneDraw& scene() const { return *scene_; }
 
 private:
     Window() = default;
