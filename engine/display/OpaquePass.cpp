@@ -11,7 +11,7 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
     std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
-        if (a->far != b->far) return a->far < b->far;
+        if (a->lod != b->lod) return a->lod < b->lod;
         return a->texture < b->texture;
     });
     static std::vector<float> data;
@@ -23,13 +23,13 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
         std::size_t end = begin;
         data.clear();
         while (end < items.size() && items[end]->mesh == first.mesh && items[end]->subMesh == first.subMesh &&
-               items[end]->far == first.far && items[end]->texture == first.texture) {
+               items[end]->lod == first.lod && items[end]->texture == first.texture) {
             const Item& it = *items[end++];
             data.insert(data.end(), it.model.m, it.model.m + 16);
             data.insert(data.end(), {it.color.r, it.color.g, it.color.b, it.color.a});
             data.insert(data.end(), {static_cast<float>(it.firstBoneRow), 0, 0, 0});
         }
-        const auto& subs = first.far ? first.mesh->farSubMeshes : first.mesh->subMeshes;
+        const auto& subs = first.mesh->runs(first.lod);
         const SubMesh sub = subs[static_cast<std::size_t>(first.subMesh)];
         begin = end;
         if (sub.indexCount == 0) continue;

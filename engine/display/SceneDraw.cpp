@@ -144,7 +144,7 @@ SceneDraw::~SceneDraw() {
         if (p) glDeleteProgram(p);
 }
 
-void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far,
+void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, int lod,
                          std::vector<Item>* opaque) {
     // One item per sub-mesh, drawn with the material of its slot (the last slot serves the rest).
     const auto materials = r.sharedMaterials();
@@ -154,7 +154,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
         Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)];
         Item item{&r, model, mesh, s, m ? m->color() : (vertexColours ? Color::white() : kDefaultColor),
                   textures_.Get(m ? m->mainTexture() : nullptr), distance, firstBoneRow};
-        item.far = far && mesh && static_cast<std::size_t>(s) < mesh->farSubMeshes.size();
+        if (mesh && static_cast<std::size_t>(s) < mesh->runs(lod).size()) item.lod = lod;
         (item.color.a < 0.999f ? transparent_ : opaque ? *opaque : opaque_).push_back(item);
     }
 }

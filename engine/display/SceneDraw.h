@@ -89,8 +89,12 @@ private:
         std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<SubMesh> subMeshes;
-        std::vector<SubMesh> farSubMeshes;  // coarser triangles of a skinned mesh (after the full ones)
-        std::vector<int> subVertices, farSubVertices;  // distinct vertices each sub-mesh reaches
+        // A skinned mesh's coarser and coarsest triangles (after the full ones in the index buffer).
+        std::vector<SubMesh> farSubMeshes, coarsestSubMeshes;
+        std::vector<int> subVertices, farSubVertices, coarsestSubVertices;  // distinct vertices each run reaches
+        // By level of detail: 0 all triangles, 1 coarser, 2 coarsest (empty where the mesh has none).
+        const std::vector<SubMesh>& runs(int lod) const { return lod == 2 ? coarsestSubMeshes : lod == 1 ? farSubMeshes : subMeshes; }
+        const std::vector<int>& reached(int lod) const { return lod == 2 ? coarsestSubVertices : lod == 1 ? farSubVertices : subVertices; }
         bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
@@ -136,7 +140,7 @@ private:
         int firstBoneRow;  // into the frame's bone buffer; -1 when not skinned
         // Drawn into the shadow map too (a skinned model's shadow is an item of its own, in casters_).
         bool castsShadow = true;
-        bool far = false;  // drawn with the mesh's coarser triangles
+        int lod = 0;  // the mesh's triangles drawn: 0 all, 1 coarser, 2 coarsest (GpuMesh::runs)
     };
 
     // SceneMeshes.cpp
@@ -146,7 +150,7 @@ private:
     // SceneDraw.cpp
     void collect(const Camera& camera, int height);
     // One item per sub-mesh; opaque ones into `opaque` (by default opaque_).
-    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, bool far = false,
+    void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance, int lod = 0,
                   std::vector<Item>* opaque = nullptr);
     // SkinnedItems.cpp
     void addSkinned(SkinnedMeshRenderer& renderer, const Bounds& box, float distance);

@@ -12,7 +12,8 @@ using engine::shaders::kInstanceFloats;
 namespace engine {
 namespace {
 constexpr int kVertexFloats = 20;  // position, normal, colour, uv, bone indices, bone weights
-constexpr int kFarCells = 3;      // grid steps across each bone's part in the far triangles
+constexpr int kFarCells = 3;       // grid steps across each bone's part in the coarser triangles
+constexpr int kCoarsestCells = 2;  // and in the coarsest (shadows of models small on screen)
 
 int distinctVertices(const std::vector<int>& indices, std::size_t begin, std::size_t end, int vertexCount) {
     std::vector<bool> seen(static_cast<std::size_t>(vertexCount), false);
@@ -131,14 +132,17 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(shaders::kModel0 + a, 1);
     }
-    // A skinned mesh also gets coarser triangles for far away, after the full ones in the same buffer.
+    // A skinned mesh also gets coarser and coarsest triangles, after the full ones in the same buffer.
     std::vector<int> indices = mesh.triangles();
     m.farSubMeshes.clear();
-    if (!mesh.boneWeights().empty())
-        for (const std::vector<int>& coarse : CoarserTriangles(mesh, kFarCells)) {
-            m.farSubMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(coarse.size())});
+    m.coarsestSubMeshes.clear();
+    for (auto [cells, runs] : {std::pair{kFarCells, &m.farSubMeshes}, std::pair{kCoarsestCells, &m.coarsestSubMeshes}}) {
+        if (mesh.boneWeights().empty()) break;
+        for (const std::vector<int>& coarse : CoarserTriangles(mesh, cells)) {
+            runs->push_back({static_cast<int>(indices.size()), static_cast<int>(coarse.size())});
             indices.insert(indices.end(), coarse.begin(), coarse.end());
         }
+    }
     auto reached = [&](const std::vector<SubMesh>& subs, std::vector<int>& out) {
         out.clear();
         for (const SubMesh& sub : subs)
@@ -147,6 +151,7 @@ SceneDraw::GpuMesh* SceneDraw::meshFor(Mesh& mesh) {
     };
     reached(m.subMeshes, m.subVertices);
     reached(m.farSubMeshes, m.farSubVertices);
+    reached(m.coarsestSubMeshes, m.coarsestSubVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);

@@ -66,25 +66,25 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
     const bool small = shown == far || coarse;
     std::vector<Item>& opaque = small ? vertexLitItems_ : opaque_;
     const std::size_t before = opaque.size();
-    addItems(skinned, model, gpu, firstRow, distance, coarse, &opaque);
+    addItems(skinned, model, gpu, firstRow, distance, coarse ? 1 : 0, &opaque);
     ++submitted_.skinnedInView;
     if (shown == far) ++submitted_.skinnedFarModel;
     if (coarse) ++submitted_.skinnedFar;
 
-    // Its shadow one level coarser than itself: the far model's full triangles for the full model,
-    // else the coarser triangles.
+    // Its shadow: the far model's for the full model, else the coarsest triangles (a shadow on the
+    // ground is a blur of a few texels, where their gaps do not show).
     const float shadowDistance = QualitySettings::shadowDistance();
     if (firstRow < 0 || QualitySettings::shadows() == ShadowQuality::Disable || distance > shadowDistance) return;
     const GpuMesh* caster = gpu;
     if (shown == mesh && far) caster = meshFor(*far);
-    const bool casterCoarse = caster == gpu && !caster->farSubMeshes.empty();
+    const int casterLod = caster == gpu ? 2 : 0;
     for (std::size_t i = before; i < opaque.size(); ++i) {
         Item& lit = opaque[i];
         lit.castsShadow = false;
         if (lit.subMesh >= static_cast<int>(caster->subMeshes.size())) continue;
         Item shadow = lit;
         shadow.mesh = caster;
-        shadow.far = casterCoarse && static_cast<std::size_t>(lit.subMesh) < caster->farSubMeshes.size();
+        shadow.lod = static_cast<std::size_t>(lit.subMesh) < caster->runs(casterLod).size() ? casterLod : 0;
         casters_.push_back(shadow);
     }
 }
@@ -106,8 +106,8 @@ void SceneDraw::countSubmitted() {
     const bool shadows = QualitySettings::shadows() != ShadowQuality::Disable && QualitySettings::shadowDistance() > 0;
     auto count = [](const Item& item, Submitted::Pass& all, Submitted::Pass& skinned) {
         const auto sub = static_cast<std::size_t>(item.subMesh);
-        const SubMesh& run = (item.far ? item.mesh->farSubMeshes : item.mesh->subMeshes)[sub];
-        const int vertices = (item.far ? item.mesh->farSubVertices : item.mesh->subVertices)[sub];
+        const SubMesh& run = item.mesh->runs(item.lod)[sub];
+        const int vertices = item.mesh->reached(item.lod)[sub];
         for (Submitted::Pass* pass : {&all, item.firstBoneRow >= 0 ? &skinned : nullptr}) {
             if (!pass) continue;
             pass->vertices += vertices;
