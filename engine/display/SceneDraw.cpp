@@ -199,7 +199,6 @@ void SceneDraw::collect(const Camera& camera, int height) {
         }
     }
     collectDetails(camera);
-    countSubmitted();
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     uploadBones();
 }

@@ -141,6 +141,8 @@ private:
         // Drawn into the shadow map too (a skinned model's shadow is an item of its own, in casters_).
         bool castsShadow = true;
         int lod = 0;  // the mesh's triangles drawn: 0 all, 1 coarser, 2 coarsest (GpuMesh::runs)
+        Vector3 centre{};  // a shadow caster's ball (skinned models)
+        float radius = 0;
     };
 
     // SceneMeshes.cpp

@@ -1,4 +1,6 @@
 // The sun's shadow map: depth of the opaque meshes within the shadow distance, seen from the sun.
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/display/SceneDraw.h"
 #include "engine/render/Camera.h"
@@ -32,7 +34,12 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     std::vector<const Item*> near;
     for (const Item& item : opaque_)
         if (item.mesh && item.castsShadow && item.distance <= distance) near.push_back(&item);
-    for (const Item& item : casters_) near.push_back(&item);  // skinned models' shadows at their own level
+    // Skinned models' shadows at their own level, those whose ball reaches into the sun's box.
+    std::erase_if(casters_, [&](const Item& item) {
+        const Vector3 at = view.TransformPoint(item.centre);
+        return std::fabs(at.x) > radius + item.radius || std::fabs(at.y) > radius + item.radius;
+    });
+    for (const Item& item : casters_) near.push_back(&item);
     drawInstanced(near);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -84,12 +84,15 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
         if (lit.subMesh >= static_cast<int>(caster->subMeshes.size())) continue;
         Item shadow = lit;
         shadow.mesh = caster;
+        shadow.centre = box.center;
+        shadow.radius = box.extents.magnitude();
         shadow.lod = static_cast<std::size_t>(lit.subMesh) < caster->runs(casterLod).size() ? casterLod : 0;
         casters_.push_back(shadow);
     }
 }
 
 void SceneDraw::drawVertexLit(const Mat4& viewProjection) {
+    countSubmitted();  // the shadow pass has kept its casters by now
     if (vertexLitItems_.empty()) return;
     glUseProgram(vertexLit_);
     glUniformMatrix4fv(glGetUniformLocation(vertexLit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
