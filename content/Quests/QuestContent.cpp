@@ -113,7 +113,8 @@ void buildPanel(SceneObject& root) {
 
     // The offer's heading and body texts are copied from these under "Texts".
     // The offer's texts scroll when they are more than their room shows.
-    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 120}, {-40, 240});
+    // Room for a heading and two lines of body between the window's top and the first slot.
+    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 136}, {-40, 236});
     texts.setName("Texts");
     auto& column = texts.AddComponent<engine::VerticalLayoutGroup>();
     column.childForceExpandHeight = false;
@@ -183,7 +184,7 @@ void RegisterQuestTemplates() {
     });
 }
 
-void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenButton) {
+void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
     auto* database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!database) engine::Log::Error("GameScene: no quest database \"" + std::string(kDatabasePath) + "\"");
 
@@ -205,14 +206,6 @@ void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenB
     panel.setName("QuestPanel");
     panel.SetActive(false);
     panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
-
-    if (withOpenButton) {
-        auto& open = button(canvas, "QuestButton", {140, 140}, {700, -230}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
-        engine::Ref<SceneObject> panelRef(panel);
-        open.onClick.AddListener(panelRef, [panelRef] {
-            if (panelRef) panelRef->SetActive(true);
-        });
-    }
 
     if (lake) {
         auto& shore = SceneObject::Create("LakeQuestTrigger");

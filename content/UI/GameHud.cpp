@@ -129,12 +129,12 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
               [](GameSceneUI& h) { h.ShowPanel("MissionPanel"); });
     hudButton(menu, "ExitButton", {150, 80}, {0, 0}, "HUD_Exit", ref, [](GameSceneUI& h) { h.ShowPanel("ExitPanel"); });
     auto& badge = m::Box(menu, "QuestBadge", {44, 44}, {-110, 35});
-    m::Fill(badge, {0.9f, 0.2f, 0.2f, 1});
+    m::Rounded(badge, m::kDangerColor);
     hud.QuestPoint = badge;
     hud.QuestPointNum = m::Label(badge, "QuestPointNum", {44, 44}, {}, 22);
     badge.SetActive(false);
     auto& fresh = m::Box(menu, "QusetNew", {30, 30}, {-240, 35});
-    m::Fill(fresh, {1, 0.85f, 0.2f, 1});
+    m::Rounded(fresh, m::kCoinColor);
     hud.QusetNew = fresh;
     fresh.SetActive(false);
     // The coin counter, left of the row so it stays on screen; its scale tween (the HUD's GoldTween) pops
@@ -152,11 +152,14 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     pop.setEnabled(false);
     hud.GoldTween = pop;
     // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
-    hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
+    hud.AddBtn = hudButton(menu, "AddBtn", {170, 80}, {205, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
     }).sceneObject();
-    hud.VideoBtn = m::Box(*hud.AddBtn, "VideoBtn", {30, 30}, {35, 35});
-    m::Fill(*hud.VideoBtn, {1, 0.2f, 0.2f, 1});
+    m::VideoOfferFace(*hud.AddBtn, 170);
+    // A quiet offer beside the menu's actions (and the coin colour reads on it).
+    hud.AddBtn->GetComponent<engine::Image>()->color = m::kQuietColor;
+    hud.VideoBtn = m::Box(*hud.AddBtn, "VideoBtn", {26, 26}, {-16, -16}, {1, 1});
+    m::Rounded(*hud.VideoBtn, m::kDangerColor).raycastTarget = false;
 }
 
 void buildPanels(SceneObject& panels, GameSceneUI& hud) {

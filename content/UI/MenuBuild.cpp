@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/Localize.h"
 
@@ -146,6 +148,29 @@ engine::SceneObject& ScrollList(engine::SceneObject& parent, const char* name, e
     scroll.horizontal = false;
     scroll.movementType = engine::ScrollRect::MovementType::Clamped;
     return content;
+}
+
+engine::Toggle& ToggleFace(engine::SceneObject& obj) {
+    Rounded(obj, kQuietColor);
+    auto& chosen = engine::SceneObject::Create("Chosen", &obj);
+    Stretch(chosen);
+    auto& mark = Rounded(chosen, kButtonColor);
+    mark.raycastTarget = false;
+    auto& toggle = obj.AddComponent<engine::Toggle>();
+    toggle.graphic = mark;
+    return toggle;
+}
+
+void VideoOfferFace(engine::SceneObject& button, float width) {
+    constexpr float kIcon = 48;
+    ui::Icon(button, "VideoIcon", "UI/Icons/Video", {kIcon, kIcon}, {-width / 2 + 16 + kIcon / 2, 0});
+    if (auto* caption = button.FindChild("Text")) {
+        auto& rect = caption->GetOrAddComponent<engine::UiRect>();
+        const float room = width - kIcon - 40;
+        rect.setSizeDelta({room, 60});
+        rect.setAnchoredPosition({width / 2 - 12 - room / 2, 0});
+        if (auto* text = caption->GetComponent<engine::Text>()) text->color = kCoinColor;
+    }
 }
 
 engine::Image& Bar(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,

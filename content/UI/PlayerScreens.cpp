@@ -18,7 +18,6 @@
 #include "Script/Skill/UISkillList.h"
 #include "Script/Skill/UISkillPanelSlot.h"
 #include "Script/Skill/UISkillSlot.h"
-#include "Script/Skill/UISkillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
 #include "Script/Skill/UISkills.h"
 #include "Script/Skin/CharacterSelectMgr.h"
@@ -202,21 +201,6 @@ void RegisterPlayerScreenTemplates() {
 }
 
 namespace {
-SceneObject& AddSkillbar(SceneObject& canvas) {
-    // In the bottom left corner: the action buttons and potions take the bottom right.
-    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {340, 75}, {0, 0});
-    obj.AddComponent<engine::SafeAreaInset>();
-    auto& bar = obj.AddComponent<game::UISkillbar>();
-    bar.panel = obj;
-    bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    auto& content = m::Box(obj, "Content", {640, 100});
-    auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
-    row.spacing = 10;
-    row.childAlignment = engine::TextAnchor::MiddleCenter;
-    bar.content = content;
-    return obj;
-}
-
 game::UISkillList& AddSkillList(SceneObject& column) {
     auto& obj = m::Box(column, "SkillList", {600, 500});
     auto& list = obj.AddComponent<game::UISkillList>();
@@ -360,10 +344,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     const char* terms[] = {"Screens_Male", "Screens_Female"};
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
-        m::Rounded(t, m::kButtonColor);
+        // The chosen one shows in the accent colour, the other one quiet.
+        auto& toggle = m::ToggleFace(t);
         m::Label(t, "Text", {160, 70}, {25, 0}, m::kTextSize, terms[i]);
         ui::Icon(t, "Icon", i == 0 ? "UI/HUD/Male" : "UI/HUD/Female", {44, 44}, {-80, 0});
-        auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {
             if (genderRef) genderRef->OnGenderChanged(i);
@@ -446,7 +430,8 @@ void AddPlayerScreensToHud(HudParts& parts) {
             if (hud) hud->HidePanel(name);
         };
     };
-    AddSkillbar(parts.canvas);
+    // The skill list around the attack button is the HUD's one row of skill buttons; the keys 1 to 6
+    // cast through the animal's own hot keys (no second bar of the same skills at the bottom).
     AddSkillList(parts.actionButtons);
     AddSkillPanel(parts.panels, hide("SkillPanel"));
     BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel"), "Screens_Attributes"));

@@ -210,9 +210,9 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     view.rarityFilter = dropdown(panel, "RarityFilter", {-600, top});
     view.collectionFilter = dropdown(panel, "CollectionFilter", {-340, top});
     auto& toggleObj = Child(panel, "UnlockedOnly", {240, 50}, {-80, top});
-    menu::Rounded(toggleObj, kCell);
+    // Switched on, it shows in the accent colour.
+    auto& toggle = menu::ToggleFace(toggleObj);
     text(toggleObj, "Label", {240, 50}, {}, 22, "Skins_UnlockedOnly");
-    auto& toggle = toggleObj.AddComponent<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(false);
     view.unlockedOnlyToggle = toggle;
     auto& progress = Child(panel, "Progress", {300, 16}, {300, top});
@@ -317,9 +317,8 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     shop.rarityFilter = dropdown(panel, "RarityFilter", {-410, top});
     shop.priceFilter = dropdown(panel, "PriceFilter", {-160, top});
     auto& saleOnly = Child(panel, "SaleOnly", {160, 50}, {40, top});
-    menu::Rounded(saleOnly, kCell);
+    auto& toggle = menu::ToggleFace(saleOnly);
     text(saleOnly, "Label", {160, 50}, {}, 22, "Skins_Sale");
-    auto& toggle = saleOnly.AddComponent<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
     ui::Icon(panel, "CoinsIcon", ui::kCoinIcon, {36, 36}, {150, top});

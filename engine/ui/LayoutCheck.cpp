@@ -10,7 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 
@@ -64,6 +66,8 @@ struct Seen {
 
 struct Walk {
     std::vector<Seen> graphics, controls, texts;
+    std::vector<const Toggle*> toggles;
+    std::vector<const Slider*> sliders;
     int counter = 0;
 
     void visit(SceneObject& o, float scale, bool clipped, Rect clip) {
@@ -86,6 +90,8 @@ struct Walk {
                     if (auto* s = dynamic_cast<Selectable*>(c.get());
                         s && s->enabled() && (s->interactable() || dynamic_cast<Button*>(s)))
                         control = true;
+                    if (auto* t = dynamic_cast<Toggle*>(c.get()); t && t->enabled()) toggles.push_back(t);
+                    if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->enabled()) sliders.push_back(s);
                     auto* g = dynamic_cast<Graphic*>(c.get());
                     if (!g || !g->enabled()) continue;
                     if (auto* t = dynamic_cast<Text*>(g)) {
@@ -107,6 +113,30 @@ struct Walk {
         for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], scale, clipped, clip);
     }
 };
+// Controls that do not show their state: a player cannot tell which toggle is on, or reads a value
+// off a slider that its fill or handle does not have.
+void checkStates(const Walk& walk, std::vector<LayoutFinding>& out) {
+    for (const Toggle* t : walk.toggles)
+        if (!t->graphic)
+            out.push_back({LayoutFinding::Kind::State, "no state: the toggle " + UiPath(t->sceneObject()) +
+                                                           " has no graphic that shows it on"});
+    for (const Slider* s : walk.sliders) {
+        const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+        const int axis = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft ? 0 : 1;
+        const float t = s->normalizedValue();
+        auto on = [axis](Vector2 v) { return axis == 0 ? v.x : v.y; };
+        auto wrong = [](float is, float want) { return std::abs(is - want) > 0.01f; };
+        std::string what;
+        if (const UiRect* fill = s->fillRect.get())
+            if (wrong(on(reversed ? fill->anchorMin() : fill->anchorMax()), reversed ? 1 - t : t)) what = "fill";
+        if (const UiRect* handle = s->handleRect.get())
+            if (wrong(on(handle->anchorMin()), reversed ? 1 - t : t)) what += what.empty() ? "handle" : " and handle";
+        if (!what.empty())
+            out.push_back({LayoutFinding::Kind::State, "no state: the slider " + UiPath(s->sceneObject()) + "'s " + what +
+                                                           (what == "fill and handle" ? " are" : " is") +
+                                                           " not where its value " + number(s->value()) + " puts it"});
+    }
+}
 }  // namespace
 
 std::string UiPath(const SceneObject& object) {
@@ -249,6 +279,8 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             out.push_back({LayoutFinding::Kind::Overlap, "texts overlap: " + UiPath(*shown[i].text) + " and " +
                                                              UiPath(*shown[j].text) + " share " + place(both)});
         }
+
+    checkStates(walk, out);
 
     for (const Seen& g : walk.graphics) {
         const Rect& v = g.visible;

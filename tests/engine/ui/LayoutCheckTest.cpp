@@ -13,7 +13,9 @@
 #include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTestCanvas.h"
 #include "support/EngineFixture.h"
 
@@ -43,6 +45,7 @@ protected:
                 case LayoutFinding::Kind::Covered: out.push_back("covered"); break;
                 case LayoutFinding::Kind::TextOverflow: out.push_back("text"); break;
                 case LayoutFinding::Kind::OutsideScreen: out.push_back("outside"); break;
+                case LayoutFinding::Kind::State: out.push_back("state"); break;
             }
         }
         return out;
@@ -130,6 +133,35 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              view.sceneObject().AddComponent<RectMask2D>();
              for (int i = 0; i < 6; ++i)
                  MakeButton(view.sceneObject(), "Row" + std::to_string(i), {0, 50 - 100.0f * static_cast<float>(i)}, {380, 90});
+         }, {}},
+        {"two toggles that look the same on and off", [](SceneObject& r) {
+             uitest::MakeImage(r, "Male", {-150, 0}, {200, 80}).sceneObject().AddComponent<Toggle>();
+             uitest::MakeImage(r, "Female", {150, 0}, {200, 80}).sceneObject().AddComponent<Toggle>().SetIsOnWithoutNotify(false);
+         }, {"state", "state"}},
+        {"a toggle whose mark shows it on", [](SceneObject& r) {
+             auto& back = uitest::MakeImage(r, "Male", {}, {200, 80});
+             auto& mark = uitest::MakeImage(back.sceneObject(), "Chosen", {}, {200, 80});
+             mark.raycastTarget = false;
+             back.sceneObject().AddComponent<Toggle>().graphic = mark;
+         }, {}},
+        {"a progress bar drawn full at 0 of 2", [](SceneObject& r) {
+             auto& track = uitest::MakeImage(r, "Progress", {}, {400, 20});
+             auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
+             auto& slider = track.sceneObject().AddComponent<Slider>();
+             slider.setInteractable(false);
+             slider.fillRect = fill;
+             slider.setMaxValue(2);
+             fill.setAnchorMax({1, 1});  // as built, and never moved since
+         }, {"state"}},
+        {"a progress bar at 1 of 2", [](SceneObject& r) {
+             auto& track = uitest::MakeImage(r, "Progress", {}, {400, 20});
+             auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
+             fill.setAnchorMax({1, 1});
+             auto& slider = track.sceneObject().AddComponent<Slider>();
+             slider.setInteractable(false);
+             slider.fillRect = fill;
+             slider.setMaxValue(2);
+             slider.setValue(1);
          }, {}},
     };
     for (const Case& c : cases) {
