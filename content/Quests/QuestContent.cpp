@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -103,6 +104,7 @@ void buildPanel(SceneObject& root) {
     rect.setAnchorMax({1, 1});
     rect.setSizeDelta({0, 0});
     root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+    root.AddComponent<engine::DialogDimmer>();
     // The window: the offer's texts on top, the three slots below.
     auto& window = ui::Child(root, "Window", {1240, 640});
     menu::Rounded(window, menu::kPanelColor);

@@ -16,6 +16,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SafeAreaInset.h"
@@ -222,6 +223,8 @@ void AddItemPanels() {
     game::ShopUI& shop = buildShop(canvasObj);
     panels->emplace_back(shop.sceneObject());
     menu.SetAsLastSibling();
+    // Drawn over the menus and the HUD, the row would stay in play beside their open dialogs.
+    canvasObj.AddComponent<engine::HideUnderDialogs>().target = menu;
     engine::Ref<game::ShopUI> shopRef(shop);
 
     // Each menu button shows its panel (hiding the others) or, when it is open, hides it.

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -84,6 +85,7 @@ engine::SceneObject& Dialog(engine::SceneObject& parent, const char* name, engin
     auto& dim = engine::SceneObject::Create(name, &parent);
     Stretch(dim);
     Fill(dim, kDimColor);
+    dim.AddComponent<engine::DialogDimmer>();
     auto& window = Box(dim, "Window", size);
     Rounded(window, kPanelColor);
     if (titleTerm) {

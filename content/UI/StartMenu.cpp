@@ -22,6 +22,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -279,6 +280,7 @@ void BuildQuestPage(StartMenuParts&, SceneObject& page) {
     if (auto* panel = page.FindChild("QuestPanel")) {
         panel->SetActive(true);
         if (auto* dim = panel->GetComponent<engine::Image>()) dim->color.a = 0;
+        if (auto* dialog = panel->GetComponent<engine::DialogDimmer>()) dialog->setEnabled(false);
         if (auto* close = panel->FindChild("Close")) close->SetActive(false);
     }
 }

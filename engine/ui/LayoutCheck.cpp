@@ -62,6 +62,7 @@ struct Seen {
     int order = 0;                   // drawing order (later draws over earlier)
     const Graphic* shape = nullptr;  // its picture or fill (not a text)
     float opacity = 0;               // of that shape, canvas groups included
+    int canvas = 0;                  // which root canvas it is on, in drawing order
 };
 
 struct Walk {
@@ -69,6 +70,7 @@ struct Walk {
     std::vector<const Toggle*> toggles;
     std::vector<const Slider*> sliders;
     int counter = 0;
+    int canvas = 0;
 
     void visit(SceneObject& o, float scale, bool clipped, Rect clip) {
         if (!o.activeSelf()) return;
@@ -103,7 +105,7 @@ struct Walk {
                 }
                 const int order = counter++;
                 const float opacity = shape ? shape->color.a * CanvasGroup::EffectiveAlpha(o) : 0;
-                const Seen seenHere{&o, box, visible, scale, order, shape, opacity};
+                const Seen seenHere{&o, box, visible, scale, order, shape, opacity, canvas};
                 // A control over the whole screen is a catcher, not something to aim at.
                 if (control && !covers(visible, Screen::safeArea())) controls.push_back(seenHere);
                 if (drawn) graphics.push_back(seenHere);
@@ -161,6 +163,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
     for (Canvas* canvas : roots) {
         canvas->rect().SyncTree();
         walk.visit(canvas->sceneObject(), canvas->scaleFactor(), false, {});
+        ++walk.canvas;
     }
     std::vector<LayoutFinding> out;
 
@@ -208,6 +211,16 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             out.push_back({LayoutFinding::Kind::Covered,
                            "hidden: " + UiPath(*c->object) + " is drawn over by " + UiPath(*over->object)});
     }
+    // An open dialog dims everything behind it; a control of a canvas drawn over that dimmer stays in
+    // play beside the dialog (a menu row that opens another panel while a question waits for its answer).
+    for (const Seen* c : reachable)
+        for (const Seen& g : walk.graphics) {
+            if (g.canvas >= c->canvas || !g.shape || g.opacity < 0.3f || !covers(g.visible, safe)) continue;
+            if (!(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
+            out.push_back({LayoutFinding::Kind::Covered, "over a dialog: " + UiPath(*c->object) +
+                                                             " stays in play over the dimmer " + UiPath(*g.object)});
+            break;
+        }
     for (std::size_t i = 0; i < reachable.size(); ++i)
         for (std::size_t j = i + 1; j < reachable.size(); ++j) {
             const Seen& a = *reachable[i];

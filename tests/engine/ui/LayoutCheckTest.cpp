@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectMask2D.h"
@@ -172,6 +173,31 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
         EXPECT_EQ(Check(), c.found);
         DestroyImmediate(screen);
     }
+}
+
+// A menu row on a canvas drawn over the game's canvas (the bag and shop buttons) stays in play over the
+// game's open dialog unless it steps aside while that dialog is open.
+TEST_F(LayoutCheckTest, a_row_of_a_canvas_drawn_over_another_canvas_steps_aside_for_its_open_dialog) {
+    auto& dim = uitest::MakeImage(root(), "ExitPanel", {}, {1920, 1080});
+    dim.color = {0, 0, 0, 0.6f};
+    dim.sceneObject().AddComponent<DialogDimmer>();
+    MakeButton(dim.sceneObject(), "Leave", {0, 0}, {300, 90});
+    auto& upper = uitest::MakeCanvas("ItemCanvas", 5);
+    auto& row = uitest::MakeRect(upper.sceneObject(), "ItemMenu", {1, 1}, {-200, -60}, {300, 90}).sceneObject();
+    MakeButton(row, "Bag", {}, {180, 80});
+    EXPECT_EQ(Check(), (std::vector<std::string>{"covered"}));
+
+    upper.sceneObject().AddComponent<HideUnderDialogs>().target = row;
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_FALSE(row.activeSelf());
+    // Its own canvas's dialogs leave it in play (it opens and closes them).
+    dim.sceneObject().SetActive(false);
+    auto& bag = uitest::MakeImage(upper.sceneObject(), "BagPanel", {}, {1920, 1080});
+    bag.color = {0, 0, 0, 0.6f};
+    bag.sceneObject().AddComponent<DialogDimmer>();
+    row.SetAsLastSibling();
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_TRUE(row.activeSelf());
 }
 
 TEST_F(LayoutCheckTest, measures_texts_with_the_window_font_in_both_scripts) {
