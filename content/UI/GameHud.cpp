@@ -169,9 +169,10 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     hudButton(exit, "BackButton", {260, 90}, {-150, -90}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
     });
+    // Staying is the quiet answer.
     hudButton(exit, "CancelButton", {260, 90}, {150, -90}, "HUD_Cancel", ref, [](GameSceneUI& h) {
         h.HidePanel("ExitPanel");
-    });
+    }).sceneObject().GetComponent<engine::Image>()->color = m::kQuietColor;
 
     auto& noCoin = m::Dialog(panels, "NoCoinPanel", {700, 320}, nullptr, false);
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
@@ -208,9 +209,10 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     hud.VideoPanel = video;
     m::Label(video, "Offer", {700, 120}, {0, 90}, 34, "HUD_VideoOffer");
     hud.AdsReviveBtn = m::MakeButton(video, "AdsReviveBtn", {300, 90}, {-170, -100}, "HUD_Watch", {}).sceneObject();
+    // Watching is the offer's one accent; closing is the quiet way out.
     hudButton(video, "CloseButton", {300, 90}, {170, -100}, "HUD_Close", ref, [](GameSceneUI& h) {
         h.HideVideoPanel();
-    });
+    }).sceneObject().GetComponent<engine::Image>()->color = m::kQuietColor;
 
     auto& fish = SceneObject::Create("FishEffect", &panels);
     m::Stretch(fish);

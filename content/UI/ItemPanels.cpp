@@ -98,6 +98,12 @@ void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>
     for (int day = 0; day < 7; ++day) {
         auto& card = box(days, ("DayCard" + std::to_string(day + 1)).c_str(), {180, 500});
         menu::Rounded(card, kCell).raycastTarget = false;
+        // Today's card, while it can be claimed, in the accent colour behind its text.
+        auto& today = box(card, "Today", {180, 500});
+        menu::Stretch(today);
+        menu::Rounded(today, menu::kButtonColor).raycastTarget = false;
+        today.SetActive(false);
+        view.todayMarks.emplace_back(today);
         auto& text = label(card, ("Day" + std::to_string(day + 1)).c_str(), {170, 480}, {}, menu::kSmallSize);
         menu::Stretch(text.sceneObject(), 6);
         view.dayTexts.emplace_back(text);

@@ -230,7 +230,8 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
     auto& obj = panel(panels, "GearPanel", {1000, 750}, std::move(close), "Screens_Gear");
     auto& view = obj.AddComponent<game::UIInventory>();
     view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    m::Label(obj, "CarriedTitle", {400, 50}, {0, 290}, 30, "Screens_Inventory");
+    // Each grid under its heading, the first clear of the window's title.
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 245}, 30, "Screens_Inventory");
     auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
         auto& g = m::Box(obj, name, size, at);
         auto& layout = g.AddComponent<engine::GridLayoutGroup>();
@@ -240,9 +241,9 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
         layout.constraintCount = 6;
         return g;
     };
-    view.inventoryContent = grid("Carried", {640, 200}, {0, 160});
-    m::Label(obj, "WornTitle", {400, 50}, {0, 10}, 30, "Screens_Equipment");
-    view.equipmentContent = grid("Worn", {640, 200}, {0, -140});
+    view.inventoryContent = grid("Carried", {640, 200}, {0, 115});
+    m::Label(obj, "WornTitle", {400, 50}, {0, -30}, 30, "Screens_Equipment");
+    view.equipmentContent = grid("Worn", {640, 200}, {0, -160});
     return obj;
 }
 

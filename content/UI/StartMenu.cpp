@@ -230,6 +230,9 @@ void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
     m::MakeButton(unlock, "CloseButton", {280, 90}, {160, -220}, "Start_Close", [unlockRef] {
         if (unlockRef) unlockRef->SetActive(false);
     });
+    // In each dialog the answer that leaves things as they are is the quiet one.
+    for (auto* dialog : {&rate, &feedback, &video, &unlock})
+        if (auto* close = dialog->FindChild("CloseButton")) close->GetComponent<engine::Image>()->color = m::kQuietColor;
 }
 
 // A map tile: picture, price and unlock offer, or play button.
