@@ -129,6 +129,9 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     auto& sale = Child(root, "SalePanel", {200, 30}, {textLeft + 130, priceY});
     tile.salePanel = sale;
     tile.originalPriceText = text(sale, "Original", {56, 30}, {-70, 0}, 16);
+    // The old price struck through, greyed beside the sale price.
+    tile.originalPriceText->color = {0.7f, 0.72f, 0.76f, 1};
+    fill(Child(tile.originalPriceText->sceneObject(), "Strike", {44, 2}), {0.85f, 0.85f, 0.88f, 1}, false);
     tile.salePriceText = text(sale, "SalePrice", {56, 30}, {-10, 0}, 20);
     tile.discountText = text(sale, "Discount", {76, 30}, {60, 0}, 16);
     tile.buyButton = button(root, "BuyButton", {100, 40}, {size.x / 2 - 58, bottom + 24});
@@ -284,7 +287,10 @@ game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& page, SceneObject& m
     auto& unlock = button(screen, "UnlockCharacterButton", {240, 80}, {0, -250}, "Skins_Unlock");
     unlock.onClick.AddListener(ref, [ref] { ref->UnlockButtonClick(); });
     mgr.m_UnlockButton = unlock.sceneObject();
-    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {120, 40}, {0, 60}, 24);
+    // The price in coins above the button: the coin beside the number.
+    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {100, 40}, {38, 60}, 24);
+    mgr.m_PriceText->alignment = engine::TextAnchor::MiddleLeft;
+    ui::Icon(unlock.sceneObject(), "PriceIcon", ui::kCoinIcon, {32, 32}, {-32, 60});
 
     // The skin shop's entry (its listener is added with the shop), then the skins.
     button(screen, "SkinShopButton", {200, 70}, {260, -250}, "Skins_Shop");
