@@ -284,6 +284,9 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
+    // What the slider does: out at its left end, in at its right.
+    m::Label(obj, "ZoomOut", {40, 40}, {-395, -335}, m::kTitleSize).text = "-";
+    m::Label(obj, "ZoomIn", {40, 40}, {110, -335}, m::kTitleSize).text = "+";
     m::MakeButton(obj, "ResetCenterButton", {220, 60}, {260, -335}, "Screens_ResetCenter", [ref] {
         if (ref) ref->ResetCenter();
     });
@@ -327,7 +330,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     passive(m::Rounded(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
     info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-190, 0}), engine::Color::white()));
-    info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
+    // "Lv 3" over the experience bar, as on the HUD's card.
+    m::Label(card, "LevelCaption", {100, 50}, {-10, 60}, m::kSmallSize, "HUD_Level").alignment = engine::TextAnchor::MiddleRight;
+    info.levelText = m::Label(card, "Level", {120, 50}, {110, 60}, 30);
+    info.levelText->alignment = engine::TextAnchor::MiddleLeft;
     auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
     passive(m::Fill(bar, m::kBarBack));
     auto& barFill = m::Box(bar, "Fill", {320, 30});
