@@ -81,9 +81,15 @@ void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
     m::Label(card, "LevelCaption", {90, 40}, {-40, 55}, 24, "HUD_Level");
     hud.playerLevel = m::Label(card, "PlayerLevel", {80, 40}, {40, 55}, 28);
     hud.PlayerHealth = m::Bar(card, "HealthBar", {330, 34}, {70, 5}, {0.85f, 0.15f, 0.15f, 1});
-    hud.bloodBarText = m::Label(*hud.PlayerHealth->sceneObject().parent(), "HealthText", {330, 34}, {}, 22);
-    hud.PlayerLevelExp = m::Bar(card, "ExpBar", {330, 24}, {70, -40}, {0.95f, 0.8f, 0.2f, 1});
-    hud.playerExpText = m::Label(*hud.PlayerLevelExp->sceneObject().parent(), "ExpText", {330, 24}, {}, 18);
+    hud.bloodBarText = m::Label(*hud.PlayerHealth->sceneObject().parent(), "HealthText", {330, 34}, {}, m::kSmallSize);
+    hud.PlayerLevelExp = m::Bar(card, "ExpBar", {330, 30}, {70, -42}, {0.95f, 0.8f, 0.2f, 1});
+    hud.playerExpText = m::Label(*hud.PlayerLevelExp->sceneObject().parent(), "ExpText", {330, 30}, {}, m::kSmallSize);
+    // Read on the dark track and on the light fill alike.
+    for (auto* text : {hud.bloodBarText.get(), hud.playerExpText.get()}) {
+        auto& edge = text->sceneObject().AddComponent<engine::Outline>();
+        edge.effectColor = {0, 0, 0, 0.85f};
+        edge.effectDistance = {2, -2};
+    }
 }
 
 void buildActionButtons(SceneObject& column, GameSceneUI& hud) {

@@ -181,6 +181,9 @@ engine::Image& Bar(engine::SceneObject& parent, const char* name, engine::Vector
     Fill(back, kBarBack);
     auto& fill = Fill(Box(back, "Fill", size), color);
     fill.type = engine::Image::Type::Filled;
+    // From the left edge (an image fills round its centre unless told).
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillOrigin = engine::Image::Left;
     return fill;
 }
 

@@ -141,7 +141,7 @@ void buildSkillbarSlot(SceneObject& root) {
 
 // A row of the skill window: icon (cast, dragged), name, description, cooldown, learn or upgrade.
 void buildSkillSlot(SceneObject& root) {
-    root.AddComponent<engine::UiRect>().setSizeDelta({820, 120});
+    root.AddComponent<engine::UiRect>().setSizeDelta({820, 160});
     passive(m::Fill(root, kCell));
     auto& view = root.AddComponent<game::UISkillSlot>();
     auto& icon = m::Box(root, "Icon", {100, 100}, {-350, 0});
@@ -156,8 +156,8 @@ void buildSkillSlot(SceneObject& root) {
     view.cooldownCircle = dial;
     view.cooldownText = m::Label(cooldown, "CooldownText", {100, 100}, {}, 30);
     cooldown.SetActive(false);
-    view.nameText = m::Label(root, "Name", {480, 40}, {-40, 35}, 26);
-    view.descriptionText = m::Label(root, "Description", {480, 70}, {-40, -20}, 18);
+    view.nameText = m::Label(root, "Name", {500, 40}, {-35, 55}, 28);
+    view.descriptionText = m::Label(root, "Description", {500, 110}, {-35, -15}, m::kSmallSize);
     view.upgradeButton = m::MakeButton(root, "Upgrade", {160, 70}, {310, 0}, nullptr, {});
     m::Label(view.upgradeButton->sceneObject(), "Text", {160, 70}, {}, 24);
     view.unlockedOverlay = overlay(icon, "Locked", {100, 100});

@@ -122,6 +122,15 @@ void checkStates(const Walk& walk, std::vector<LayoutFinding>& out) {
         if (!t->graphic)
             out.push_back({LayoutFinding::Kind::State, "no state: the toggle " + UiPath(t->sceneObject()) +
                                                            " has no graphic that shows it on"});
+    // A long bar that fills round its centre shows a wedge in its middle, not how far it is filled.
+    for (const Seen& g : walk.graphics) {
+        const auto* image = dynamic_cast<const Image*>(g.shape);
+        if (!image || image->type != Image::Type::Filled) continue;
+        const bool radial = image->fillMethod != Image::FillMethod::Horizontal && image->fillMethod != Image::FillMethod::Vertical;
+        if (radial && (g.box.width > 3 * g.box.height || g.box.height > 3 * g.box.width))
+            out.push_back({LayoutFinding::Kind::State, "no state: the bar " + UiPath(*g.object) +
+                                                           " fills round its centre instead of along its length"});
+    }
     for (const Slider* s : walk.sliders) {
         const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
         const int axis = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft ? 0 : 1;

@@ -25,7 +25,7 @@ struct LayoutFinding {
 // - a visible graphic that reaches outside the screen's safe area (a background that covers all of
 //   it is not one);
 // - a control that does not show its state: a toggle with no graphic for "on", a slider whose fill
-//   or handle is not where its value puts them.
+//   or handle is not where its value puts them, a long bar that fills round its centre.
 // Inactive objects, graphics faded to nothing and whatever a mask clips away are not seen. Without a
 // font, texts are not measured.
 std::vector<LayoutFinding> CheckLayout(const FontMetrics* font);

@@ -154,6 +154,14 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              slider.setMaxValue(2);
              fill.setAnchorMax({1, 1});  // as built, and never moved since
          }, {"state"}},
+        {"a health bar that fills round its centre, and one along its length", [](SceneObject& r) {
+             for (auto [name, method] : {std::pair{"Radial", Image::FillMethod::Radial360}, std::pair{"Along", Image::FillMethod::Horizontal}}) {
+                 auto& bar = uitest::MakeImage(r, name, {0, method == Image::FillMethod::Horizontal ? 100.0f : -100.0f}, {400, 30});
+                 bar.type = Image::Type::Filled;
+                 bar.fillMethod = method;
+                 bar.setFillAmount(0.3f);
+             }
+         }, {"state"}},
         {"a progress bar at 1 of 2", [](SceneObject& r) {
              auto& track = uitest::MakeImage(r, "Progress", {}, {400, 20});
              auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
