@@ -40,7 +40,7 @@ constexpr const char* kDatabasePath = "Quests/QuestDatabase";
 engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, engine::Color colour,
                        const char* caption) {
     auto& obj = ui::Child(parent, name, size, at);
-    obj.AddComponent<engine::Image>().color = colour;
+    menu::Rounded(obj, colour);  // the game's button shape
     auto& label = ui::Child(obj, "Text", size);
     ui::Label(label, 28).text = caption;
     // Worded captions follow the language ("Quest_Button_Skip"); a glyph such as "X" reads the same in both.
