@@ -33,26 +33,25 @@ constexpr Blocker kBlockers[] = {
 // downhill side (metres).
 constexpr float kBelowGround = 1.5f;
 
-// The kind of block a prototype makes (nullptr: none), whatever its size.
 // The side of the squares the colliders are grouped by (metres).
 constexpr float kSquare = 256;
 // How tall the boxes the navigation bake takes out stand above the ground (metres).
 constexpr float kNavTop = 12;
-// Sides of a trunk's prism.
-constexpr int kTrunkSides = 6;
 
-// Adds a prop's solid to a triangle mesh whose origin lies at `origin`: a prism for a trunk, a box for
-// a rock, closed at both ends, faces outward.
-void addSolid(const PropBlock& p, Vector3 origin, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+// Adds a prop's block to a triangle mesh whose origin lies at `origin`: for a trunk a six-sided
+// prism whose flats lie at its radius (an animal walking into it off its middle slides round it as
+// round a trunk), for a rock a box; the sides and the top. The bottom, under the ground, is left out:
+// nothing comes from there, and the physics world builds its mesh trees on the main thread while the
+// map opens, at a cost that grows with the triangles.
+void addBlock(const PropBlock& p, Vector3 origin, std::vector<Vector3>& vertices, std::vector<int>& indices) {
     const engine::Quaternion turn = engine::Quaternion::Euler(0, p.yaw, 0);
     const Vector3 foot = p.base - origin - Vector3{0, p.bottom, 0};
-    const int sides = p.round ? kTrunkSides : 4;
+    const int sides = p.round ? 6 : 4;
     const int first = static_cast<int>(vertices.size());
     for (int k = 0; k < sides; ++k) {
         Vector3 out;
         if (p.round) {
             const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(sides);
-            // The prism's flats, not its corners, at the radius, so it is never thinner than the trunk.
             const float r = p.size.x * 0.5f / std::cos(engine::Mathf::PI / static_cast<float>(sides));
             out = {std::cos(a) * r, 0, std::sin(a) * r};
         } else {
@@ -66,12 +65,10 @@ void addSolid(const PropBlock& p, Vector3 origin, std::vector<Vector3>& vertices
         const int a = first + 2 * k, b = first + 2 * ((k + 1) % sides);
         indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
     }
-    for (int k = 1; k + 1 < sides; ++k) {
-        indices.insert(indices.end(), {first, first + 2 * k, first + 2 * (k + 1)});
-        indices.insert(indices.end(), {first + 1, first + 2 * (k + 1) + 1, first + 2 * k + 1});
-    }
+    for (int k = 1; k + 1 < sides; ++k) indices.insert(indices.end(), {first + 1, first + 2 * (k + 1) + 1, first + 2 * k + 1});
 }
 
+// The kind of block a prototype makes (nullptr: none), whatever its size.
 const Blocker* blockerOf(const engine::TerrainPrototype& prototype) {
     for (const Blocker& b : kBlockers)
         if (prototype.mesh == b.mesh) return &b;
@@ -133,7 +130,9 @@ engine::SceneObject& AddPropColliders(const std::vector<PropBlock>& props) {
     const int layer = engine::LayerMask::NameToLayer("Tree");
     root.setLayer(layer);
     // One static triangle mesh per square of the map rather than a collider per prop: the physics
-    // world's cost per step grows with its colliders, and a map has a couple of thousand props.
+    // world's pose pass costs per collider every step, and a map has a couple of thousand props (a box
+    // per large rock alone made the default frame an eighth slower). A mesh is hollow: a body put
+    // down inside a rock stays in it until moved.
     std::map<std::pair<int, int>, std::vector<const PropBlock*>> squares;
     for (const PropBlock& p : props)
         squares[{static_cast<int>(std::floor(p.base.x / kSquare)), static_cast<int>(std::floor(p.base.z / kSquare))}]
@@ -142,7 +141,7 @@ engine::SceneObject& AddPropColliders(const std::vector<PropBlock>& props) {
         const Vector3 origin{static_cast<float>(at.first) * kSquare, 0, static_cast<float>(at.second) * kSquare};
         std::vector<Vector3> vertices;
         std::vector<int> indices;
-        for (const PropBlock* p : inside) addSolid(*p, origin, vertices, indices);
+        for (const PropBlock* p : inside) addBlock(*p, origin, vertices, indices);
         auto& square = engine::SceneObject::Create(
             "Props " + std::to_string(at.first) + "," + std::to_string(at.second), &root);
         square.setLayer(layer);

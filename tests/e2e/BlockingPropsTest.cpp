@@ -76,7 +76,8 @@ TEST_F(BlockingProps, each_map_keeps_its_trees_and_rocks_off_the_start_the_zones
 }
 
 // Map 1's player animal is put down 4 m in front of the tree nearest the start and walks straight at
-// it for as long as ten metres of walking take: it stops at the trunk. Without the props' colliders the
+// it for as long as ten metres of walking take: it comes up against the trunk and never into it (a
+// body pushed into a round trunk off its middle may slide round it). Without the props' colliders the
 // same walk goes through, and the navigation mesh has no straight way across it.
 TEST_F(BlockingProps, the_players_animal_walking_into_a_trunk_stops_at_it) {
     rt().scenes().Load("StartScene");
@@ -116,7 +117,8 @@ TEST_F(BlockingProps, the_players_animal_walking_into_a_trunk_stops_at_it) {
     };
     const auto [nearest, furthest] = walkAtIt();
     EXPECT_GT(nearest, radius) << "never inside the trunk";
-    EXPECT_LT(furthest, 0) << "never past it";
+    EXPECT_LT(nearest, radius + 1) << "up against it";
+    EXPECT_LT(furthest, radius) << "never through it";
 
     engine::SceneObject* props = engine::FindObject("Props");
     ASSERT_TRUE(props);
