@@ -95,8 +95,9 @@ TEST_F(BlockingProps, the_players_animal_walking_into_a_trunk_stops_at_it) {
     input->setEnabled(false);
 
     const Vector3 from = game::Player::player->transform().position();
+    const auto props = content::BlockingProps(*terrain->terrainData());
     const content::PropBlock* tree = nullptr;
-    for (const auto& p : content::BlockingProps(*terrain->terrainData()))
+    for (const auto& p : props)
         if (p.round && (!tree || Vector3::Distance(p.base, from) < Vector3::Distance(tree->base, from))) tree = &p;
     ASSERT_TRUE(tree);
     const float radius = tree->size.x * 0.5f;
@@ -120,9 +121,9 @@ TEST_F(BlockingProps, the_players_animal_walking_into_a_trunk_stops_at_it) {
     EXPECT_LT(nearest, radius + 1) << "up against it";
     EXPECT_LT(furthest, radius) << "never through it";
 
-    engine::SceneObject* props = engine::FindObject("Props");
-    ASSERT_TRUE(props);
-    props->SetActive(false);
+    engine::SceneObject* colliders = engine::FindObject("Props");
+    ASSERT_TRUE(colliders);
+    colliders->SetActive(false);
     const auto [_, through] = walkAtIt();
     EXPECT_GT(through, 2) << "without the colliders the same walk goes through";
 
