@@ -386,12 +386,12 @@ void BuildSkillsPage(SceneObject& page) {
         m::Stretch(sliderFill);
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, 20);
+        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, m::kSmallSize);
         auto& locked = overlay(obj, "Locked", {480, 290});
         card.unlernedOverlay = locked;
         // The level needed, over the picture of the skill.
         card.unlernedCondition = m::Label(locked, "NeedLevel", {96, 96}, {-170, 80}, 40);
-        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, 22);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, m::kSmallSize);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;

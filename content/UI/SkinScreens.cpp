@@ -76,7 +76,7 @@ engine::Dropdown& dropdown(SceneObject& parent, const char* name, Vector2 at) {
     auto& obj = Child(parent, name, {240, 50}, at);
     menu::Rounded(obj, kCell);
     auto& d = obj.AddComponent<engine::Dropdown>();
-    d.captionText = text(obj, "Label", {240, 50}, {}, 22);
+    d.captionText = text(obj, "Label", {240, 50}, {}, 24);
     return d;
 }
 
@@ -115,7 +115,7 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
         t.alignment = engine::TextAnchor::MiddleLeft;
         return t;
     };
-    tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 30}, {textLeft + textWidth / 2, top - 50}, 22));
+    tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 32}, {textLeft + textWidth / 2, top - 50}, 24));
     tile.skinDescriptionText =
         leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 87}, 16));
     tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, bottom + 22}, 16);
@@ -215,7 +215,7 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     auto& toggleObj = Child(panel, "UnlockedOnly", {240, 50}, {-80, top});
     // Switched on, it shows in the accent colour.
     auto& toggle = menu::ToggleFace(toggleObj);
-    text(toggleObj, "Label", {240, 50}, {}, 22, "Skins_UnlockedOnly");
+    text(toggleObj, "Label", {240, 50}, {}, 24, "Skins_UnlockedOnly");
     toggle.SetIsOnWithoutNotify(false);
     view.unlockedOnlyToggle = toggle;
     auto& progress = Child(panel, "Progress", {300, 16}, {300, top});
@@ -324,7 +324,7 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     shop.priceFilter = dropdown(panel, "PriceFilter", {-160, top});
     auto& saleOnly = Child(panel, "SaleOnly", {160, 50}, {40, top});
     auto& toggle = menu::ToggleFace(saleOnly);
-    text(saleOnly, "Label", {160, 50}, {}, 22, "Skins_Sale");
+    text(saleOnly, "Label", {160, 50}, {}, 24, "Skins_Sale");
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
     ui::Icon(panel, "CoinsIcon", ui::kCoinIcon, {36, 36}, {150, top});
