@@ -129,7 +129,10 @@ void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& 
 // An exchange button reads "<gem> 60 -> <coin> 1600": its price text left of centre, the coins paid out right.
 void exchangePictures(engine::Text& price, int coins) {
     SceneObject& button = *price.sceneObject().parent();
+    // The gem price on a dark pill: it turns red when the gems run short, which reads on dark only.
+    menu::Rounded(box(button, "PriceBack", {136, 60}, {-78, 0}), menu::kPanelColor).raycastTarget = false;
     ui::Icon(button, "GemIcon", ui::kGemIcon, {44, 44}, {-115, 0});
+    price.sceneObject().SetAsLastSibling();
     auto& rect = price.sceneObject().GetOrAddComponent<engine::UiRect>();
     rect.setSizeDelta({80, 90});
     rect.setAnchoredPosition({-50, 0});
@@ -188,8 +191,8 @@ void RegisterItemPanelTemplates() {
         box(root, "Icon", {72, 72}, {-85, 0}).AddComponent<engine::Image>().raycastTarget = false;
         // The item's rarity, a badge on its picture's lower right corner.
         box(root, "Quality", {24, 24}, {-58, -27}).AddComponent<engine::Image>().raycastTarget = false;
-        label(root, "Name", {170, 50}, {40, 22}, 22);
-        label(root, "Price", {170, 40}, {40, -28}, 22);
+        label(root, "Name", {170, 50}, {40, 22}, menu::kSmallSize);
+        label(root, "Price", {170, 40}, {40, -28}, menu::kSmallSize);
     });
     engine::Templates::Register("UI/Items/InventorySlot", [](SceneObject& root) {
         root.AddComponent<engine::UiRect>().setSizeDelta({255, 100});
