@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/CompoundPairs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -178,9 +179,17 @@ protected:
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
+    // Bullet's collision setup, with room in its algorithm pool for our own algorithms.
+    static btDefaultCollisionConstructionInfo CollisionSetup() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_customCollisionAlgorithmMaxElementSize = SmallCompoundPairs::AlgorithmSize();
+        return info;
+    }
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionSetup()};
+    // Two bodies of a few colliders each (creatures) meet through our compound pair algorithm.
+    SmallCompoundPairs compoundPairs{config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE)};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
