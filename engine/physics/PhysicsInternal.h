@@ -228,6 +228,9 @@ struct PhysicsWorld::Impl {
     // exit went out. With nothing awake around a quiet step, the contacts cannot have changed.
     bool pairsAtRest = false;
 
+    // Registrations or rebuilds wait for Flush.
+    bool FlushPending() const { return !dirtyColliders.empty() || !dirtyBodies.empty() || pendingRebuild; }
+
     // Pair filter (PhysicsWorld.cpp).
     bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
     bool AllIgnored(const PhysicsRecord& r0, const PhysicsRecord& r1) const;
