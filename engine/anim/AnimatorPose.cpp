@@ -48,6 +48,7 @@ struct Animator::Posing {
     std::vector<Bone> bones;
     std::map<const AnimationClip*, BoundClip> clips;
     std::vector<std::vector<const AnimationClip*>> stateClips;  // per state: its clip or blend motions
+    std::vector<std::vector<const BoundClip*>> stateBound;      // the same, bound (null for a missing clip)
     std::vector<Ref<SkinnedMeshRenderer>> renderers;
     std::set<std::string, std::less<>> missing;  // clip names already reported
     struct Motion {
@@ -202,6 +203,9 @@ void Animator::pose() {
                 }
             }
         named.clear();
+        p.stateBound.assign(p.stateClips.size(), {});
+        for (std::size_t s = 0; s < p.stateClips.size(); ++s)
+            for (const AnimationClip* clip : p.stateClips[s]) p.stateBound[s].push_back(clip ? &p.clips.at(clip) : nullptr);
         // Bones something else reads: a bone with a component, or a child that is no bone.
         p.anyRead = false;
         for (auto& b : p.bones) {
@@ -237,13 +241,14 @@ void Animator::pose() {
         const auto& st = g->states()[static_cast<std::size_t>(state)];
         const float normalized = stateTime / st.length;
         const auto& clips = p.stateClips[static_cast<std::size_t>(state)];
+        const auto& bound = p.stateBound[static_cast<std::size_t>(state)];
         if (st.blendParameter >= 0) blendWeights(st.blend, values_[static_cast<std::size_t>(st.blendParameter)].f, weights);
         else weights.assign(1, 1.0f);
         std::size_t heaviest = 0;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             if (weights[i] > weights[heaviest]) heaviest = i;
             if (clips[i] && weights[i] * weight > 0)
-                motions.push_back({clips[i], &p.clips.at(clips[i]), weights[i] * weight, normalized * clips[i]->length});
+                motions.push_back({clips[i], bound[i], weights[i] * weight, normalized * clips[i]->length});
         }
         // Events of the heaviest clip, from where it was last frame.
         const AnimationClip* clip = heaviest < clips.size() ? clips[heaviest] : nullptr;

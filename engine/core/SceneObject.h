@@ -39,8 +39,9 @@ public:
     }
 
     bool activeSelf() const { return activeSelf_; }
-    // Active itself and all its parents.
-    bool activeInHierarchy() const;
+    // Active itself and all its parents (kept up to date as flags and parents change, so the per-frame
+    // passes read one flag instead of walking the parents).
+    bool activeInHierarchy() const { return activeInTree_; }
     // Switches the object on or off: behaviours below it get their enable or disable callbacks; turning
     // it off stops their routines.
     void SetActive(bool active);
@@ -146,6 +147,8 @@ private:
     // Tells the components with a kind on `object` and below it that what lies above them changed.
     static void tellAncestryChanged(SceneObject& object, const Component* except);
     void attach(std::unique_ptr<Component> component);
+    // Works out activeInHierarchy again for this object and, where it changed, for those below it.
+    void refreshActiveInTree();
     std::unique_ptr<SceneObject> detach(SceneObject& child);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -158,6 +161,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInTree_ = true;  // activeSelf_ here and up every parent
     bool live_ = false;
     bool keepAcrossLoads_ = false;
     SceneObject* parent_ = nullptr;
