@@ -34,7 +34,8 @@ struct Animator::Posing {
     };
     struct BoundClip {
         const AnimationClip* clip = nullptr;
-        std::vector<std::pair<int, int>> curves;  // (curve index, bone slot)
+        std::vector<std::pair<int, int>> curves;      // (curve index, bone slot)
+        std::vector<std::pair<int, int>> readCurves;  // the curves of bones something reads
     };
     struct Played {
         int state = -1;
@@ -46,6 +47,7 @@ struct Animator::Posing {
     bool anyRead = false;
     unsigned posings = 0;
     std::vector<Bone> bones;
+    std::vector<int> readBones;  // slots of the bones something reads, the only ones posed off screen
     std::map<const AnimationClip*, BoundClip> clips;
     std::vector<std::vector<const AnimationClip*>> stateClips;  // per state: its clip or blend motions
     std::vector<std::vector<const BoundClip*>> stateBound;      // the same, bound (null for a missing clip)
@@ -220,6 +222,14 @@ void Animator::pose() {
                 if (it != slotOf.end()) p.bones[static_cast<std::size_t>(it->second)].read = true;
             }
         }
+        p.readBones.clear();
+        for (std::size_t slot = 0; slot < p.bones.size(); ++slot)
+            if (p.bones[slot].read) p.readBones.push_back(static_cast<int>(slot));
+        for (auto& [clip, bc] : p.clips) {
+            bc.readCurves.clear();
+            for (auto [curve, slot] : bc.curves)
+                if (p.bones[static_cast<std::size_t>(slot)].read) bc.readCurves.emplace_back(curve, slot);
+        }
         p.renderers.clear();
         for (auto* r : sceneObject().GetComponentsInChildren<SkinnedMeshRenderer>(true)) p.renderers.emplace_back(r);
     }
@@ -266,17 +276,24 @@ void Animator::pose() {
     p.played.swap(p.playing);
 
     if (visible || p.anyRead) {
-        for (auto& b : p.bones) {
+        // Off screen only the bones something reads are posed: their slots and curves were listed at
+        // binding, so the other bones are not even touched (most animals are off screen or far away).
+        auto eachBone = [&](auto&& fn) {
+            if (visible)
+                for (auto& b : p.bones) fn(b);
+            else
+                for (int slot : p.readBones) fn(p.bones[static_cast<std::size_t>(slot)]);
+        };
+        eachBone([](Posing::Bone& b) {
             b.position = b.scale = {};
             b.rotation = {0, 0, 0, 0};
             b.positionWeight = b.rotationWeight = b.scaleWeight = 0;
-        }
+        });
         for (const Posing::Motion& m : motions) {
             const Posing::BoundClip& bc = *m.bound;
             const float t = m.clip->WrapTime(m.time);
-            for (auto [curve, slot] : bc.curves) {
+            for (auto [curve, slot] : visible ? bc.curves : bc.readCurves) {
                 Posing::Bone& b = p.bones[static_cast<std::size_t>(slot)];
-                if (!visible && !b.read) continue;
                 const BonePose pose = m.clip->Sample(curve, t);
                 if (pose.hasPosition) {
                     b.position = b.position + pose.position * m.weight;
@@ -296,14 +313,13 @@ void Animator::pose() {
             }
         }
         // What the clips leave out of the full weight comes from the rest pose.
-        for (auto& b : p.bones) {
-            if (!visible && !b.read) continue;
+        eachBone([&](Posing::Bone& b) {
             SceneObject* o = b.object.get();
             if (!o) {
                 p.bound = false;  // a bone went away (a model swap): find the bones again next frame
-                continue;
+                return;
             }
-            if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0) continue;
+            if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0) return;
             Transform& t = o->transform();
             const float pw = std::min(1.0f, b.positionWeight), sw = std::min(1.0f, b.scaleWeight);
             t.setLocalPosition(b.positionWeight > 0 ? b.position / std::max(1.0f, b.positionWeight) + b.restPosition * (1 - pw)
@@ -316,7 +332,7 @@ void Animator::pose() {
             }
             t.setLocalRotation(b.rotation);  // normalised by the transform
             t.setLocalScale(b.scaleWeight > 0 ? b.scale / std::max(1.0f, b.scaleWeight) + b.restScale * (1 - sw) : b.restScale);
-        }
+        });
         // The renderers' boxes follow the pose every 4th posing (they change little in between).
         if (visible && (++p.posings & 3) == 1)
             for (auto& r : p.renderers)
