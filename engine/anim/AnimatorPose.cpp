@@ -2,6 +2,7 @@
 // cross-fades, written as local transforms; clip events handed to the listeners.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@ namespace engine {
 struct Animator::Posing {
     struct Bone {
         Ref<SceneObject> object;
+        SceneObject* raw = nullptr;  // the same, read while bonesTrusted holds
         Vector3 restPosition, restScale{1, 1, 1};
         Quaternion restRotation;
         bool read = false;  // something else reads it (or a bone below it): posed even off screen
@@ -45,6 +47,10 @@ struct Animator::Posing {
     bool bound = false;
     bool clipsFound = false;
     bool anyRead = false;
+    // Every bone was found to exist when the animator's object had this count of removals below it;
+    // while the count holds they all still do, and the pose skips each bone's reference check.
+    bool bonesTrusted = false;
+    std::uint64_t bonesCheckedAt = 0;
     unsigned posings = 0;
     std::vector<Bone> bones;
     std::vector<int> readBones;  // slots of the bones something reads, the only ones posed off screen
@@ -191,6 +197,7 @@ void Animator::pose() {
                     if (added) {
                         Posing::Bone b;
                         b.object = Ref<SceneObject>(&bone->sceneObject());
+                        b.raw = &bone->sceneObject();
                         b.restPosition = bone->localPosition();
                         b.restRotation = bone->localRotation();
                         b.restScale = bone->localScale();
@@ -222,6 +229,7 @@ void Animator::pose() {
                 if (it != slotOf.end()) p.bones[static_cast<std::size_t>(it->second)].read = true;
             }
         }
+        p.bonesTrusted = false;
         p.readBones.clear();
         for (std::size_t slot = 0; slot < p.bones.size(); ++slot)
             if (p.bones[slot].read) p.readBones.push_back(static_cast<int>(slot));
@@ -312,13 +320,22 @@ void Animator::pose() {
                 }
             }
         }
+        // While every bone is below this object, only a removal below it can take one away. A bone
+        // moved out of the model is still posed, through its reference.
+        if (const std::uint64_t removals = sceneObject().removalsBelow(); !p.bonesTrusted || p.bonesCheckedAt != removals) {
+            bool gone = false, allBelow = true;
+            for (const auto& b : p.bones) {
+                if (const SceneObject* o = b.object.get()) allBelow = allBelow && o->IsChildOf(sceneObject());
+                else gone = true;
+            }
+            p.bonesTrusted = !gone && allBelow;
+            p.bonesCheckedAt = removals;
+            if (gone) p.bound = false;  // a bone went away (a model swap): find the bones again next frame
+        }
         // What the clips leave out of the full weight comes from the rest pose.
         eachBone([&](Posing::Bone& b) {
-            SceneObject* o = b.object.get();
-            if (!o) {
-                p.bound = false;  // a bone went away (a model swap): find the bones again next frame
-                return;
-            }
+            SceneObject* o = p.bonesTrusted ? b.raw : b.object.get();
+            if (!o) return;
             if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0) return;
             Transform& t = o->transform();
             const float pw = std::min(1.0f, b.positionWeight), sw = std::min(1.0f, b.scaleWeight);

@@ -113,6 +113,7 @@ std::unique_ptr<SceneObject> SceneObject::detach(SceneObject& child) {
         if (it->get() != &child) continue;
         auto owned = std::move(*it);
         children_.erase(std::next(it).base());
+        for (SceneObject* o = this; o; o = o->parent_) ++o->removalsBelow_;
         owned->parent_ = nullptr;
         owned->refreshActiveInTree();
         return owned;

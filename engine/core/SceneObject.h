@@ -131,6 +131,10 @@ public:
     Scene* scene() const;
     // Counts every change of parent anywhere; a cache of what lies above an object compares it.
     static std::uint64_t parentChanges();
+    // Counts the objects taken out from anywhere below this one (destroyed or moved elsewhere): while
+    // it stays the same, every object that was below it then still exists. A cache of pointers to
+    // objects below it (an animator's bones) compares it instead of checking each one.
+    std::uint64_t removalsBelow() const { return removalsBelow_; }
     // In a loaded scene (not a dormant template instance).
     bool live() const { return live_; }
     // The template this object was instantiated from (for dormant template instances: their source).
@@ -162,6 +166,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInTree_ = true;  // activeSelf_ here and up every parent
+    std::uint64_t removalsBelow_ = 0;
     bool live_ = false;
     bool keepAcrossLoads_ = false;
     SceneObject* parent_ = nullptr;
