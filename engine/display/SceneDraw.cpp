@@ -246,7 +246,11 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
 
 void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool clear) {
     if (!ok_ || width <= 0 || height <= 0) return;
-    collect(camera);
+    auto finish = [] { glFinish(); };
+    {
+        PassTimer timer(stats_, FrameStats::Collect, finish);
+        collect(camera);
+    }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -261,6 +265,7 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        PassTimer timer(stats_, FrameStats::Sky, finish);
         drawSky(camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -270,9 +275,16 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
         Mat4::View(eye.position(), eye.rotation());
     setLitUniforms(camera);
-    drawTerrains(camera, viewProjection);
+    {
+        PassTimer timer(stats_, FrameStats::Terrain, finish);
+        drawTerrains(camera, viewProjection, height);
+    }
     drawOpaque(viewProjection);
-    drawTransparent(viewProjection);
+    {
+        PassTimer timer(stats_, FrameStats::Transparent, finish);
+        drawTransparent(viewProjection);
+    }
+    PassTimer timer(stats_, FrameStats::Particles, finish);
     drawParticles(camera, viewProjection);
 }
 

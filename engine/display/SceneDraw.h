@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/display/FrameStats.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
 #include "engine/render/Mesh.h"
@@ -61,6 +62,8 @@ public:
     // Draw calls made since the last reset.
     int drawCalls() const { return drawCalls_; }
     void ResetDrawCalls() { drawCalls_ = 0; }
+    // Where the passes add their counts and times (nullptr: not kept).
+    void SetStats(FrameStats* stats) { stats_ = stats; }
 
     // The sun: direction the light travels (normalised) and its colour (sRGB).
     Vector3 lightDirection{-0.35f, -0.8f, 0.45f};
@@ -78,12 +81,18 @@ private:
         bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
-    // corner) and its run of indices, so chunks outside the view are not drawn; and its scattered
-    // meshes by chunk.
+    // corner), its first sample and how far off each level of detail draws it (world units), so
+    // chunks outside the view are not drawn and far ones are drawn coarser; and its scattered meshes
+    // by chunk.
     struct TerrainChunk {
         Bounds box;
-        int firstIndex = 0;
-        int indexCount = 0;
+        int firstSample = 0;
+        float heightError[6] = {};  // world units, by level
+        float colourError[6] = {};  // of the colour or the normal (0..1), by level
+    };
+    struct IndexRun {
+        int first = 0;
+        int count = 0;
     };
     struct DetailInstance {
         int prototype;  // index into GpuTerrain::prototypes
@@ -106,6 +115,9 @@ private:
         std::size_t trees = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<TerrainChunk> chunks;
+        int chunkCells = 1, chunksAcross = 0, levels = 1;
+        std::vector<IndexRun> patterns;  // [level * 16 + coarser sides]: one chunk's triangles
+        std::vector<int> chunkLevels;    // this frame's level of each chunk
         std::vector<DetailPrototype> prototypes;
         std::vector<DetailChunk> details;
     };
@@ -135,7 +147,7 @@ private:
     // ShadowPass.cpp
     void drawShadowMap(const Camera& camera);
     // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
-    void drawInstanced(std::vector<const Item*>& items);
+    void drawInstanced(std::vector<const Item*>& items, int pass);
     void drawOpaque(const Mat4& viewProjection);
     // TransparentPass.cpp
     void drawTransparent(const Mat4& viewProjection);
@@ -143,7 +155,7 @@ private:
     // TerrainPass.cpp
     GpuTerrain* terrainFor(const std::shared_ptr<TerrainData>& data);
     void makeSplatLayers();
-    void drawTerrains(const Camera& camera, const Mat4& viewProjection);
+    void drawTerrains(const Camera& camera, const Mat4& viewProjection, int viewportHeight);
     // DetailPass.cpp
     void buildDetails(GpuTerrain& gpu, const TerrainData& data);
     void collectDetails(const Camera& camera);
@@ -165,6 +177,7 @@ private:
     std::vector<Item> opaque_, transparent_;
     std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
+    FrameStats* stats_ = nullptr;
 };
 
 }  // namespace engine
