@@ -78,6 +78,8 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     glUseProgram(terrain_);
     glUniform1i(loc(terrain_, "uLayers"), 3);
     glUniform1i(loc(terrain_, "uShadow"), 1);
+    glUniform1i(loc(terrain_, "uColourMap"), 4);
+    glUniform1i(loc(terrain_, "uPatternMap"), 5);
     glGenVertexArrays(1, &skyVao_);
     // Room for one instance from the start: a plain draw of a mesh still fetches the instance attributes.
     glGenBuffers(1, &instanceVbo_);
@@ -146,6 +148,8 @@ SceneDraw::~SceneDraw() {
         glDeleteVertexArrays(1, &t.vao);
         glDeleteBuffers(1, &t.vbo);
         glDeleteBuffers(1, &t.ibo);
+        const GLuint maps[] = {t.colourMap, t.patternMap};
+        glDeleteTextures(2, maps);
     }
     const GLuint vaos[] = {skyVao_, quadVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
@@ -265,8 +269,6 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        PassTimer timer(stats_, FrameStats::Sky, finish);
-        drawSky(camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -280,6 +282,11 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         drawTerrains(camera, viewProjection, height);
     }
     drawOpaque(viewProjection);
+    if (clear) {
+        // The sky after the opaque meshes, so the pixels they cover are not shaded twice.
+        PassTimer timer(stats_, FrameStats::Sky, finish);
+        drawSky(camera);
+    }
     {
         PassTimer timer(stats_, FrameStats::Transparent, finish);
         drawTransparent(viewProjection);

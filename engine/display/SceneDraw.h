@@ -42,10 +42,10 @@ private:
 };
 
 // Draws the 3D part of the rendering model for each camera, pass by pass (each pass in a file of its
-// own): the shadow map, the sky, the terrains (splat-textured), the terrains' scattered meshes, the
-// opaque mesh, skinned and sprite renderers inside the camera's view volume (instanced by mesh,
-// sub-mesh and texture; skinned on the GPU), then transparent ones back to front and particles as
-// camera-facing spots. Lit by one sun with shadows within the quality setting's shadow distance, sky
+// own): the shadow map, the terrains (splat-textured, coarser far away), the opaque mesh and skinned
+// renderers inside the camera's view volume (instanced by mesh, sub-mesh and texture; skinned on the
+// GPU), the terrains' scattered meshes, the sky where nothing was drawn, then transparent ones and
+// sprites back to front and particles as camera-facing spots. Lit by one sun with shadows within the quality setting's shadow distance, sky
 // ambient and the render settings' fog; output in sRGB.
 class SceneDraw {
 public:
@@ -81,14 +81,13 @@ private:
         bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
-    // corner), its first sample and how far off each level of detail draws it (world units), so
+    // corner), its first sample and how far off each level of detail draws its height, so
     // chunks outside the view are not drawn and far ones are drawn coarser; and its scattered meshes
     // by chunk.
     struct TerrainChunk {
         Bounds box;
         int firstSample = 0;
         float heightError[6] = {};  // world units, by level
-        float colourError[6] = {};  // of the colour or the normal (0..1), by level
     };
     struct IndexRun {
         int first = 0;
@@ -114,6 +113,7 @@ private:
         std::uint64_t version = 0;
         std::size_t trees = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint colourMap = 0, patternMap = 0;  // a texel per sample
         std::vector<TerrainChunk> chunks;
         int chunkCells = 1, chunksAcross = 0, levels = 1;
         std::vector<IndexRun> patterns;  // [level * 16 + coarser sides]: one chunk's triangles

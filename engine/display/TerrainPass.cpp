@@ -1,5 +1,5 @@
-// Terrains: the heightmap in chunks culled against the view, textured by splat weights of five
-// layers (grass, dirt, rock, sand, snow) worked out from height and slope.
+// Terrains: the heightmap in chunks culled against the view and drawn coarser far away, textured by
+// splat weights of five layers (grass, dirt, rock, sand, snow) worked out from height and slope.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,18 +14,12 @@
 
 namespace engine {
 namespace {
-constexpr int kTerrainFloats = 13;      // position, normal, colour, pattern weights
 constexpr int kLayerSize = 128;         // texels along a side of a splat layer
 constexpr int kLayers = 5;
 constexpr float kTile = 6.0f;  // world units per repeat of a layer
 // Levels of detail: a chunk is drawn at a coarser level where the height that level gets wrong
-// spans at most kLodPixels on screen, and where its colours (and light) stay within kLodColour of the
-// full ones or its cells are at most kLodCellPixels across (colour detail smaller than that is not
-// seen as lost).
+// spans at most this many pixels on screen.
 constexpr float kLodPixels = 1.5f;
-constexpr float kLodColour = 0.03f;
-constexpr float kLodCellPixels = 10.0f;
-constexpr int kLodColours = 6;  // colour, normal
 
 // The layers: grass, dirt, rock, sand, snow. Each a colour pair (its colour varies between them by
 // its pattern: coarse patches and fine grain); the patterns share one texture, a channel each (dirt
@@ -138,13 +132,18 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     const float lowest = *std::min_element(data->heights().begin(), data->heights().end()) * size.y;
     // Dirt patches some 40 m across, whatever the terrain's size.
     const int patchCells = std::max(1, static_cast<int>(size.x / 40));
-    std::vector<float> vertices;
-    vertices.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res) * kTerrainFloats);
-    // What a coarser level may get wrong: the height, and the colour and the normal (the light), so
-    // flat ground keeps its fine cells where its colours or light change.
-    std::vector<float> lodHeights, lodColours;
-    lodHeights.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res));
-    lodColours.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res) * kLodColours);
+    // The surface's samples carry only their positions; their colour, pattern weights and normal go
+    // into maps sampled per pixel, so a coarser level of detail changes only the shape.
+    const auto samples = static_cast<std::size_t>(res) * static_cast<std::size_t>(res);
+    std::vector<float> vertices, heights;
+    vertices.reserve(samples * 3);
+    heights.reserve(samples);
+    // Two maps of four channels: the colour and the normal's x, the grass, rock and dirt pattern
+    // weights and the normal's z (snow's weight is what the others leave, the normal's y follows).
+    std::vector<std::uint8_t> colours, patterns;
+    colours.reserve(samples * 4);
+    patterns.reserve(samples * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)); };
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(res - 1);
@@ -161,11 +160,24 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
                 colour[0] += mid.r * tint.r * w[l], colour[1] += mid.g * tint.g * w[l], colour[2] += mid.b * tint.b * w[l];
                 pattern[kLayerLook[l].channel] += w[l];
             }
-            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2],
-                                             pattern[0], pattern[1], pattern[2], pattern[3]});
-            lodHeights.push_back(h);
-            lodColours.insert(lodColours.end(), {colour[0], colour[1], colour[2], n.x, n.y, n.z});
+            vertices.insert(vertices.end(), {u * size.x, h, v * size.z});
+            heights.push_back(h);
+            colours.insert(colours.end(), {byte(colour[0]), byte(colour[1]), byte(colour[2]), byte(n.x * 0.5f + 0.5f)});
+            patterns.insert(patterns.end(), {byte(pattern[0]), byte(pattern[1]), byte(pattern[2]), byte(n.z * 0.5f + 0.5f)});
         }
+    auto upload = [res](GLuint& texture, const std::vector<std::uint8_t>& texels) {
+        if (!texture) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, res, res, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    upload(t.colourMap, colours);
+    upload(t.patternMap, patterns);
+    glBindTexture(GL_TEXTURE_2D, 0);
     // Chunks of cells, each drawn from one index pattern per level and coarser sides (shared by all
     // chunks: the pattern counts samples from the chunk's first), and how far off each level is.
     namespace lod = terrain_lod;
@@ -198,23 +210,15 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
             const Vector3 min{static_cast<float>(cx) * cell * size.x, lo, static_cast<float>(cz) * cell * size.z};
             const Vector3 max{static_cast<float>(cx + cells) * cell * size.x, hi, static_cast<float>(cz + cells) * cell * size.z};
             chunk.box = {(min + max) * 0.5f, (max - min) * 0.5f};
-            lod::ChunkErrors(lodHeights.data(), 1, res, cx, cz, cells, chunk.heightError);
-            lod::ChunkErrors(lodColours.data(), kLodColours, res, cx, cz, cells, chunk.colourError);
+            lod::ChunkErrors(heights.data(), 1, res, cx, cz, cells, chunk.heightError);
             t.chunks.push_back(chunk);
         }
     t.chunkLevels.assign(t.chunks.size(), 0);
     glBindVertexArray(t.vao);
     glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    auto attribute = [](GLuint index, int count, int offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, kTerrainFloats * sizeof(float),
-                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
-    };
-    attribute(shaders::kPosition, 3, 0);
-    attribute(shaders::kNormal, 3, 3);
-    attribute(shaders::kColor, 3, 6);
-    attribute(shaders::kPattern, 4, 9);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -231,7 +235,7 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection, i
     glUseProgram(terrain_);
     glUniformMatrix4fv(glGetUniformLocation(terrain_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
     glUniform1f(glGetUniformLocation(terrain_, "uTile"), kTile);
-    const GLint modelAt = glGetUniformLocation(terrain_, "uModel");
+    const GLint modelAt = glGetUniformLocation(terrain_, "uModel"), mapAt = glGetUniformLocation(terrain_, "uMapUv");
     static std::vector<GLsizei> counts;
     static std::vector<const void*> offsets;
     static std::vector<GLint> bases;
@@ -244,19 +248,22 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection, i
         GpuTerrain* gpu = terrainFor(data);
         const Mat4 model = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.m);
+        // Sample (x, z) of the maps' res x res texels sits at local (x, z) / (res - 1) * size.
+        const auto res = static_cast<float>(data->heightmapResolution());
+        glUniform4f(mapAt, (res - 1) / (res * size.x), (res - 1) / (res * size.z), 0.5f / res, 0.5f / res);
+        const std::pair<GLenum, GLuint> maps[] = {{GL_TEXTURE4, gpu->colourMap}, {GL_TEXTURE5, gpu->patternMap}};
+        for (auto [unit, texture] : maps) {
+            glActiveTexture(unit);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glActiveTexture(GL_TEXTURE0);
         // Each chunk at the coarsest level that looks the same where it is seen, then no chunk more
         // than a level coarser than its neighbours, so their edges can meet.
-        const float cellSize = size.x / static_cast<float>(data->heightmapResolution() - 1);
         for (std::size_t i = 0; i < gpu->chunks.size(); ++i) {
             const TerrainChunk& chunk = gpu->chunks[i];
             const float distance = std::sqrt(sqrDistance({chunk.box.center + origin, chunk.box.extents}, eye));
-            auto looksTheSame = [&](int level) {
-                const float cellPixels = cellSize * static_cast<float>(1 << level) * pixels;
-                return chunk.heightError[level] * pixels <= kLodPixels * distance &&
-                       (chunk.colourError[level] <= kLodColour || cellPixels <= kLodCellPixels * distance);
-            };
             int level = 0;
-            while (level + 1 < gpu->levels && looksTheSame(level + 1)) ++level;
+            while (level + 1 < gpu->levels && chunk.heightError[level + 1] * pixels <= kLodPixels * distance) ++level;
             gpu->chunkLevels[i] = level;
         }
         const int across = gpu->chunksAcross;
