@@ -176,7 +176,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
     }
 }
 
-void SceneDraw::collect(const Camera& camera) {
+void SceneDraw::collect(const Camera& camera, int viewportHeight) {
     opaque_.clear();
     transparent_.clear();
     bones_.clear();
@@ -217,7 +217,7 @@ void SceneDraw::collect(const Camera& camera) {
             addItems(*r, Mat4::TRS(t.position(), t.rotation(), t.lossyScale()), gpu, -1, distance);
         }
     }
-    collectDetails(camera);
+    collectDetails(camera, viewportHeight);
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     uploadBones();
 }
@@ -253,7 +253,7 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
     auto finish = [] { glFinish(); };
     {
         PassTimer timer(stats_, FrameStats::Collect, finish);
-        collect(camera);
+        collect(camera, height);
     }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);

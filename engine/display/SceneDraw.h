@@ -104,6 +104,8 @@ private:
     };
     struct DetailPrototype {
         Ref<Mesh> mesh;
+        Ref<Mesh> farMesh;  // fewer triangles, drawn where the mesh is small on screen (or the mesh itself)
+        float height = 0;   // the mesh's, world units
         std::vector<Ref<Material>> materials;
         float drawDistance = 0;
         bool castsShadow = true;
@@ -139,7 +141,7 @@ private:
     int addBones(const class SkinnedMeshRenderer& renderer);
     void uploadBones();
     // SceneDraw.cpp
-    void collect(const Camera& camera);
+    void collect(const Camera& camera, int viewportHeight);
     void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance);
     void setLitUniforms(const Camera& camera);
     // SkyPass.cpp
@@ -158,7 +160,8 @@ private:
     void drawTerrains(const Camera& camera, const Mat4& viewProjection, int viewportHeight);
     // DetailPass.cpp
     void buildDetails(GpuTerrain& gpu, const TerrainData& data);
-    void collectDetails(const Camera& camera);
+    void collectDetails(const Camera& camera, int viewportHeight);
+    Ref<Mesh> farFormOf(Mesh& mesh);
 
     TextureCache& textures_;
     bool ok_ = false;
@@ -174,6 +177,7 @@ private:
     Mat4 lightViewProjection_;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const TerrainData*, GpuTerrain> terrains_;
+    std::map<const Mesh*, Ref<Mesh>> farDetailMeshes_;  // by the scattered mesh they stand in for
     std::vector<Item> opaque_, transparent_;
     std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
