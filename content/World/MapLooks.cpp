@@ -1,9 +1,11 @@
 #include "content/World/MapLooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
+#include "content/World/BlockingProps.h"
 #include "content/World/DetailShape.h"
 #include "content/World/TerrainDetails.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +21,9 @@ constexpr float kPi = 3.14159265f;
 constexpr const char* kAcacia = "World/Details/Acacia";
 constexpr const char* kReeds = "World/Details/Reeds";
 constexpr const char* kDryTuft = "World/Details/DryTuft";
+// Nothing that blocks stands this near the lake's water (metres beyond its radius): the shore is where
+// animals come to drink and swim and where the lake's sign and zone stand.
+constexpr float kBlockFreeShore = 40;
 
 // The savanna's tree: a leaning trunk and a wide, flat crown.
 void makeAcacia(engine::Mesh& m) {
@@ -133,14 +138,31 @@ void DressTerrain(engine::TerrainData& data, const engine::TerrainGenSettings& s
     auto next = [&] { return unit(state); };
     const auto& lake = settings.lake;
     auto inside = [&](Vector2 p) { return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.z; };
+    auto distanceTo = [](Vector2 p, const KeepClear& k) {
+        if (!k.end) return Vector2::Distance(p, k.centre);
+        const Vector2 way = *k.end - k.centre;
+        const float length2 = Vector2::Dot(way, way);
+        const float t = length2 > 0 ? std::clamp(Vector2::Dot(p - k.centre, way) / length2, 0.0f, 1.0f) : 0.0f;
+        return Vector2::Distance(p, k.centre + way * t);
+    };
     auto clear = [&](Vector2 p, float keepOut) {
         if (lake.enabled && Vector2::Distance(p, lake.center) < lake.radius + 12) return false;
         for (const auto& flat : settings.flatAreas)
             if (Vector2::Distance(p, flat.center) < flat.radius * keepOut) return false;
         for (const KeepClear& k : keepClear)
-            if (Vector2::Distance(p, k.centre) < k.radius * keepOut) return false;
+            if (!k.onlyBlocking && distanceTo(p, k) < k.radius * keepOut) return false;
         return true;
     };
+    // A prop that blocks keeps the whole of every place clear, the paths and the shore too.
+    auto clearToBlock = [&](Vector2 p) {
+        if (!clear(p, 1.0f)) return false;
+        if (lake.enabled && Vector2::Distance(p, lake.center) < lake.radius + kBlockFreeShore) return false;
+        for (const KeepClear& k : keepClear)
+            if (distanceTo(p, k) < k.radius) return false;
+        return true;
+    };
+    const auto& prototypes = data.treePrototypes();
+    auto blocks = [&](int prototype, float scale) { return PropBlocks(prototypes[static_cast<std::size_t>(prototype)], scale); };
     auto level = [&](Vector2 p, float minUp) { return data.GetInterpolatedNormal(p.x / size.x, p.y / size.z).y >= minUp; };
     std::vector<engine::TreeInstance> out;
     auto place = [&](int prototype, Vector2 p, float scale, float height) {
@@ -157,13 +179,16 @@ void DressTerrain(engine::TerrainData& data, const engine::TerrainGenSettings& s
         const float spread = kind == Acacia ? 140.0f : 60.0f;  // savanna trees stand apart
         for (int k = 0; k < count; ++k) {
             const Vector2 p = centre + Vector2{next() - 0.5f, next() - 0.5f} * spread;
-            if (!inside(p) || !clear(p, 1.0f) || !level(p, 0.88f)) continue;
-            place(kind, p, 0.8f + next() * 0.6f, 0.9f + next() * 0.3f);
+            if (!inside(p) || !level(p, 0.88f)) continue;
+            const float scale = 0.8f + next() * 0.6f;
+            if (blocks(kind, scale) ? !clearToBlock(p) : !clear(p, 1.0f)) continue;
+            place(kind, p, scale, 0.9f + next() * 0.3f);
         }
     }
     for (int k = 0; k < f.rocks; ++k) {
         const Vector2 p{next() * size.x, next() * size.z};
-        if (clear(p, 0.6f)) place(Rock, p, 0.5f + next() * 1.6f, 0.7f + next() * 0.5f);
+        const float scale = 0.5f + next() * 1.6f;
+        if (blocks(Rock, scale) ? clearToBlock(p) : clear(p, 0.6f)) place(Rock, p, scale, 0.7f + next() * 0.5f);
     }
     for (int k = 0; k < f.grassClumps; ++k) {
         const Vector2 centre{next() * size.x, next() * size.z};

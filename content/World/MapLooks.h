@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,23 @@ const MapLook& MapLookOf(int mapId);
 // The herd valley: deep summer grass, warm haze (its plants are the meadow's own).
 const MapLook& HerdValleyLook();
 
-// A place plants keep away from (a level area where play starts, a spawn zone, a path) and how far.
+// A place plants keep away from (a level area where play starts, a spawn zone, a path) and how far:
+// a circle, or a path from `centre` to `end` when that is set. A path needs only be free of what blocks
+// (trees, large rocks); grass and small stones may lie on it.
 struct KeepClear {
     engine::Vector2 centre;
     float radius;
+    std::optional<engine::Vector2> end = {};
+    bool onlyBlocking = false;
 };
 
 // The meshes of the plants the looks add (flat-topped trees, reeds, dry tufts), under
 // "World/Details/<name>", beside the terrain's own trees, rocks and tufts. Safe to call again.
 void AddMapDetailMeshes();
 // Paints the terrain and scatters the look's plants from the settings' seed (the same on every run):
-// none in the lake, on steep ground or within the places kept clear. Touches no engine object, so it
-// runs on the scene's worker thread.
+// none in the lake, on steep ground or within the places kept clear; nothing that blocks (BlockingProps)
+// on the shore, the level areas, the spawn zones or the paths. Touches no engine object, so it runs on
+// the scene's worker thread.
 void DressTerrain(engine::TerrainData& data, const engine::TerrainGenSettings& settings, const MapLook& look,
                   const std::vector<KeepClear>& keepClear);
 

@@ -19,6 +19,7 @@
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
+#include "content/World/BlockingProps.h"
 #include "content/World/MapLooks.h"
 #include "content/World/MapPictures.h"
 #include "content/World/WorldExtras.h"
@@ -50,6 +51,8 @@ using engine::Vector3;
 
 // The world square the spawner keeps to is [100, 1945]; the terrain covers it with a margin.
 constexpr float kWorldSize = 2048;
+// Half the width of the ways kept free of trees and rocks (metres).
+constexpr float kPathHalfWidth = 5;
 
 // Where a map's start, dens and lake lie (world x, z) and the seed of its terrain.
 struct MapLayout {
@@ -213,6 +216,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     terrainObj.setLayer(walkLayer);
     terrainObj.AddComponent<engine::Terrain>().setTerrainData(prepared.terrain);
     terrainObj.AddComponent<engine::TerrainCollider>();
+    AddPropColliders(BlockingProps(*prepared.terrain));
 
     const auto& lake = world.terrain.lake;
     SceneObject* lakeObj = nullptr;
@@ -326,15 +330,24 @@ std::string GameSceneName(int mapId) {
 PreparedWorld PrepareWorld(const MapWorld& world, const engine::PrepareProgress& progress) {
     PreparedWorld out;
     out.terrain = engine::TerrainGenerator::Generate(world.terrain);
-    // Plants keep off the level areas (DressTerrain) and the creatures' spawn zones.
+    // Plants keep off the level areas (DressTerrain) and the creatures' spawn zones; trees and large
+    // rocks also off the ways from the start to each zone and from a zone to its spawn points.
     std::vector<KeepClear> keep;
-    for (const MapCreature& c : world.creatures)
-        keep.push_back({{c.zoneCenter.x, c.zoneCenter.z}, std::max(c.zoneSize.x, c.zoneSize.z) * 0.5f});
+    const engine::Vector2 start = world.terrain.flatAreas.empty() ? engine::Vector2{} : world.terrain.flatAreas.front().center;
+    for (const MapCreature& c : world.creatures) {
+        const engine::Vector2 zone{c.zoneCenter.x, c.zoneCenter.z};
+        keep.push_back({.centre = zone, .radius = std::max(c.zoneSize.x, c.zoneSize.z) * 0.5f});
+        keep.push_back({.centre = start, .radius = kPathHalfWidth, .end = zone, .onlyBlocking = true});
+        for (const Vector3& p : c.spawnPoints)
+            keep.push_back({.centre = zone, .radius = kPathHalfWidth, .end = engine::Vector2{p.x, p.z}, .onlyBlocking = true});
+    }
     DressTerrain(*out.terrain, world.terrain, MapLookOf(world.mapId), keep);
     if (progress) progress(0.3f);
-    out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, {}, [&](float p) {
-        if (progress) progress(0.3f + 0.7f * p);
-    });
+    // The navigation mesh goes round the trunks and rocks the scene gives colliders.
+    out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, PropObstacles(BlockingProps(*out.terrain), world.nav.cellSize),
+                                        [&](float p) {
+                                            if (progress) progress(0.3f + 0.7f * p);
+                                        });
     if (progress) progress(1);
     return out;
 }

@@ -1,11 +1,14 @@
 // The generated animals drawn in the window, one at a time on a plain background: a side view of
 // each must show legs, head, tail, wings or fins standing out of the body (the picture's mask fills
 // well under its convex hull). With ANIMALGAME_GALLERY set to a folder (scripts/gallery), every
-// animal is also pictured turning round and in every clip, one PNG each.
+// animal is also pictured turning round and in every clip, one PNG each. The HUD's portraits of the
+// player animals are made here too (scripts/make-portraits).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,15 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
+    // Finds a bone of the shown model by name (nullptr when it has none).
+    static Transform* bone(SceneObject& model, const std::string& name) {
+        auto* skin = model.GetComponentInChildren<SkinnedMeshRenderer>();
+        if (!skin) return nullptr;
+        for (Transform* b : skin->bones())
+            if (b && b->sceneObject().name() == name) return b;
+        return nullptr;
+    }
+
     static constexpr Color kBackground{0.1f, 0.12f, 0.3f, 1};
     Camera* camera = nullptr;
     std::string folder;
@@ -142,6 +154,124 @@ TEST_F(Gallery, every_animal_stands_out_of_its_body_in_a_side_view_and_every_sta
         }
         Destroy(model);
         Step(1);
+    }
+}
+
+// The HUD's portraits of the player animals (content/Resources/UI/Player<n>.png, in the order of the
+// character screen): the head and shoulders from three-quarters front in the idle pose, under the
+// game's light, on a rounded tile of sky. The animal is drawn on a key colour no model has and cut out
+// of it: a portrait pixel averages a block of window pixels, and the share of them that shows the
+// animal is how much it covers the tile there, so the outline is smooth.
+constexpr const char* kPlayers[] = {"Wolf", "Dolphin", "Crocodile", "Eagle"};
+constexpr int kPortrait = 128;  // pixels a side
+constexpr int kBlock = 4;       // window pixels a side per portrait pixel
+constexpr Color kKey{1, 0, 1, 1};
+
+// The tile under the animal: a sky from blue at the top to a pale haze at the bottom, the corners
+// rounded (alpha 0 outside, smooth on the edge).
+Color tileAt(int x, int y) {
+    constexpr float radius = 20;
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const float qx = std::max(std::fabs(px - kPortrait / 2.0f) - (kPortrait / 2.0f - radius), 0.0f);
+    const float qy = std::max(std::fabs(py - kPortrait / 2.0f) - (kPortrait / 2.0f - radius), 0.0f);
+    const float outside = std::hypot(qx, qy) - radius;
+    Color c = Color::Lerp({0.45f, 0.66f, 0.88f, 1}, {0.84f, 0.9f, 0.9f, 1}, py / kPortrait);
+    c.a = std::clamp(0.5f - outside, 0.0f, 1.0f);
+    return c;
+}
+
+class Portraits : public Gallery {
+protected:
+    // Frames the shown model's head and shoulders and makes its portrait.
+    std::unique_ptr<Texture> portrait(SceneObject& model) {
+        Step(2);  // into the idle pose
+        Transform* head = bone(model, "Head");
+        auto* skin = model.GetComponentInChildren<SkinnedMeshRenderer>();
+        EXPECT_TRUE(head && skin) << model.name();
+        auto out = std::make_unique<Texture>(kPortrait, kPortrait);
+        if (!head || !skin) return out;
+        const Bounds b = skin->bounds();
+        const Vector3 h = head->position();
+        // Aimed a little behind the head toward the body's middle, and forward for the snout or beak;
+        // the picture spans about twice that reach.
+        const float reach = Vector3::Distance(h, b.center);
+        const Vector3 aim = h + (b.center - h) * 0.25f + model.transform().forward() * (reach * 0.12f);
+        const float span = reach * 2.1f;
+        const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        camera->backgroundColor = kKey;
+        const Texture* frame = &Capture();
+        const int side = kPortrait * kBlock;
+        const float distance = span * static_cast<float>(frame->height()) / (static_cast<float>(side) * 2 * tanHalf);
+        camera->transform().setPosition(aim + Vector3{0.85f, 0.35f, 0.7f}.normalized() * distance);
+        camera->transform().LookAt(aim);
+        Step(1);
+        frame = &Capture();
+        const int x0 = (frame->width() - side) / 2, y0 = (frame->height() - side) / 2;
+        for (int y = 0; y < kPortrait; ++y)
+            for (int x = 0; x < kPortrait; ++x) {
+                Color sum{0, 0, 0, 0};
+                int covered = 0;
+                for (int j = 0; j < kBlock; ++j)
+                    for (int i = 0; i < kBlock; ++i) {
+                        const Color c = frame->GetPixel(x0 + x * kBlock + i, y0 + y * kBlock + j);
+                        if (SameColour(c, kKey, 0.02f)) continue;
+                        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+                        ++covered;
+                    }
+                const Color tile = tileAt(x, y);
+                const float share = static_cast<float>(covered) / (kBlock * kBlock);
+                const float n = std::max(covered, 1);
+                const Color animal{sum.r / n, sum.g / n, sum.b / n, 1};
+                Color c = Color::Lerp(tile, animal, share);
+                c.a = tile.a;
+                out->SetPixel(x, y, c);
+            }
+        camera->backgroundColor = kBackground;
+        return out;
+    }
+};
+
+// Renders the portraits into the folder ANIMALGAME_PORTRAITS names (scripts/make-portraits); without it,
+// renders them and checks the committed ones are those pictures: a square tile with clear corners, the
+// animal on a good part of it, and every pixel within a small tolerance of a fresh render.
+TEST_F(Portraits, the_committed_portraits_are_renders_of_the_player_animals) {
+    const char* out = std::getenv("ANIMALGAME_PORTRAITS");
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kPlayers[i]);
+        const gen::AnimalEntry* entry = gen::FindAnimal(kPlayers[i]);
+        ASSERT_NE(entry, nullptr);
+        SceneObject& model = show(*entry);
+        const auto made = portrait(model);
+        Destroy(model);
+        Step(1);
+        const std::string file = "Player" + std::to_string(i) + ".png";
+        if (out) {
+            const auto png = made->EncodePng();
+            std::ofstream(std::string(out) + "/" + file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            continue;
+        }
+        std::ifstream in(std::string(ANIMALGAME_CONTENT_DIR) + "/Resources/UI/" + file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto committed = Texture::DecodePng(bytes);
+        ASSERT_TRUE(committed) << file << ": run scripts/make-portraits";
+        ASSERT_EQ(committed->width(), kPortrait);
+        ASSERT_EQ(committed->height(), kPortrait);
+        EXPECT_EQ(committed->GetPixel(0, 0).a, 0) << "the corners are clear";
+        EXPECT_EQ(committed->GetPixel(kPortrait / 2, kPortrait / 2).a, 1);
+        int animal = 0, far = 0;
+        double difference = 0;
+        for (int y = 0; y < kPortrait; ++y)
+            for (int x = 0; x < kPortrait; ++x) {
+                const Color c = committed->GetPixel(x, y), m = made->GetPixel(x, y);
+                const float d = std::fabs(c.r - m.r) + std::fabs(c.g - m.g) + std::fabs(c.b - m.b) + std::fabs(c.a - m.a);
+                difference += d;
+                if (d > 0.3f) ++far;
+                if (c.a == 1 && !SameColour(c, tileAt(x, y), 0.05f)) ++animal;
+            }
+        EXPECT_GT(animal, kPortrait * kPortrait / 5) << "the animal fills a good part of the tile";
+        EXPECT_LT(difference / (kPortrait * kPortrait), 0.02) << file << " is not what scripts/make-portraits makes";
+        EXPECT_LT(far, kPortrait * kPortrait / 100) << file << " is not what scripts/make-portraits makes";
     }
 }
 

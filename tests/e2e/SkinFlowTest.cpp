@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/util/PreferenceStore.h"
@@ -108,8 +110,9 @@ TEST_F(SkinFlow, too_few_coins_for_an_animal_offer_the_video_panel_and_change_no
     EXPECT_FALSE(prefs().HasKey("PlayerState1"));
 }
 
-// The shipped skin data: one asset per playable animal, every rarity and every unlock type used, and
-// everything a skin names (icons, materials, effects) found.
+// The shipped skin data: one asset per playable animal, every rarity and every unlock type used,
+// everything a skin names (icons, materials, effects) found, and every material override meant for a
+// renderer the animal's model has.
 TEST_F(SkinFlow, the_shipped_skins_cover_every_rarity_and_unlock_type_and_load_cleanly) {
     rt().scenes().Load(engine::Scenes::Names().front());
     Step();
@@ -119,6 +122,11 @@ TEST_F(SkinFlow, the_shipped_skins_cover_every_rarity_and_unlock_type_and_load_c
     for (const auto& data : manager->characterSkinDatas) {
         characters.insert(data->characterIndex);
         ASSERT_NE(data->GetCurrentSkin(), nullptr) << data->characterName;
+        const auto* animal = engine::Templates::Find("GameScene/Animal" + std::to_string(data->characterIndex));
+        ASSERT_NE(animal, nullptr) << data->characterName;
+        engine::SceneObject& model = engine::Instantiate(*animal);
+        std::vector<std::string> renderers;
+        for (auto* r : model.GetComponentsInChildren<engine::Renderer>(true)) renderers.push_back(r->sceneObject().name());
         for (const auto& skin : data->skins) {
             rarities.insert(static_cast<int>(skin.rarity));
             unlockTypes.insert(static_cast<int>(skin.unlockType));
@@ -126,7 +134,11 @@ TEST_F(SkinFlow, the_shipped_skins_cover_every_rarity_and_unlock_type_and_load_c
             EXPECT_TRUE(skin.overrideMaterialsForAll.size() + skin.materialOverrides.size() > 0 || skin.isDefault)
                 << skin.skinId;
             if (skin.hasSpecialEffect) EXPECT_NE(skin.specialEffect, nullptr) << skin.skinId;
+            for (const auto& o : skin.materialOverrides)
+                EXPECT_TRUE(std::any_of(renderers.begin(), renderers.end(), [&](const std::string& r) { return o.Matches(r); }))
+                    << skin.skinId << ": no renderer of the model is named like \"" << o.rendererNameContains << "\"";
         }
+        engine::DestroyImmediate(model);
     }
     EXPECT_EQ(characters, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(rarities.size(), 6u);
