@@ -28,6 +28,9 @@ constexpr int kMaxTuftsPerCell = 4;
 constexpr std::size_t kFarFormMinTriangles = 24;
 constexpr int kFarFormCells = 3;
 constexpr float kFarFormPixels = 24;
+// Meshes at most kThinHeight tall thin out from kThinFrom of their draw distance to none at it.
+constexpr float kThinHeight = 1.5f;
+constexpr float kThinFrom = 0.6f;
 
 // The connected part (0, 1, ...) each vertex of the mesh belongs to, joined by its triangles.
 std::vector<int> connectedParts(const Mesh& mesh) {
@@ -192,6 +195,7 @@ void SceneDraw::collectDetails(const Camera& camera, int viewportHeight) {
         const Mat4 shift = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         for (const DetailChunk& chunk : gpu->details) {
             if (chunk.instances.empty()) continue;
+            const auto chunkSeed = static_cast<std::uint32_t>(&chunk - gpu->details.data()) * 40503u;
             const Bounds box{chunk.box.center + origin, chunk.box.extents};
             // Chunks beyond every prototype's distance or outside the view are skipped whole.
             if (sqrDistance(box, eye) > farthest * farthest || !TestPlanesAABB(planes, box)) continue;
@@ -212,6 +216,12 @@ void SceneDraw::collectDetails(const Camera& camera, int viewportHeight) {
                     const Vector3 at = Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} + origin;
                     const float distance = Vector3::Distance(eye, at);
                     if (distance > proto.drawDistance) continue;
+                    // Small meshes (grass tufts) thin out towards their draw distance, a few more
+                    // left out the further they stand, instead of ending at a hard edge.
+                    if (proto.height <= kThinHeight) {
+                        const float thin = (distance - kThinFrom * proto.drawDistance) / ((1 - kThinFrom) * proto.drawDistance);
+                        if (thin > 0 && Hash01(static_cast<std::uint32_t>(k) * 2654435761u + chunkSeed) < thin) continue;
+                    }
                     GpuMesh* drawn = farGm && distance > farFrom * d.model.m[5] ? farGm : gm;
                     for (int s = 0; s < static_cast<int>(drawn->subMeshes.size()); ++s) {
                         Material* m = proto.materials.empty()
