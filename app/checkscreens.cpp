@@ -88,6 +88,7 @@ const std::vector<ScreenStep>& GameScreens() {
         {"HUD: bag", {"ItemCanvas/ItemMenu/BagButton"}, {"ItemCanvas/InventoryPanel/CloseButton"}},
         {"HUD: shop", {"ItemCanvas/ItemMenu/ShopButton"}, {"ItemCanvas/ShopPanel/CloseButton"}},
         {"HUD: leave", {"ExitButton"}, {"CanvasMain/Panels/ExitPanel/CancelButton"}},
+        {"HUD: video offer", {"CanvasMain/HudMenu/AddBtn"}, {"CanvasMain/Panels/VideoPanel/CloseButton"}, true},
     };
     return steps;
 }

@@ -51,9 +51,10 @@ void SkinShopItem::UpdatePriceDisplay() {
         if (originalPriceText) originalPriceText->text = std::to_string(SkinShop::ShownPrice(skin));
         if (salePriceText) salePriceText->text = std::to_string(SkinShop::SalePrice(skin));
         if (discountText) discountText->text = loc::Localization::Translate("Skins_Discount", "30% OFF");
-        // The currency picture belongs to the normal price, which the sale block replaces.
+        // The sale block replaces the normal price; the currency picture stays before it.
         showPart(priceText, false);
-        showPart(priceIcon, false);
+        if (priceIcon) priceIcon->setSprite(SkinShop::UsesGems(skin) ? gemSprite.get() : coinSprite.get());
+        showPart(priceIcon, true);
         return;
     }
     SetActive(salePanel, false);

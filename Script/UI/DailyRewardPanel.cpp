@@ -4,6 +4,7 @@
 
 #include "Script/Items/DailyRewardSystem.h"
 #include "Script/UI/ItemTexts.h"
+#include "engine/core/SceneObject.h"
 #include "packages/loc/Localization.h"
 
 namespace game {
@@ -30,6 +31,8 @@ void DailyRewardPanel::Refresh() {
         const std::string mark = reward == today && canClaim ? "> " : "";
         dayTexts[i]->text = mark + day + "  " + item_texts::RewardName(*reward) + "\n" + item_texts::RewardPreview(*reward);
     }
+    for (std::size_t i = 0; i < todayMarks.size(); ++i)
+        if (todayMarks[i]) todayMarks[i]->SetActive(i < rewards.size() && rewards[i] == today && canClaim);
     if (claimButton) claimButton->setInteractable(canClaim);
     if (claimText) claimText->text = loc::Localization::GetTranslation(canClaim ? "Items_Claim" : "Items_Claimed");
 }

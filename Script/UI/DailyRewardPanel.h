@@ -14,6 +14,8 @@ class DailyRewardPanel : public engine::Behaviour {
 public:
     // One text per day of the cycle, in day order.
     std::vector<engine::Ref<engine::Text>> dayTexts;
+    // One mark per day (optional), shown on today's card while it can still be claimed.
+    std::vector<engine::Ref<engine::SceneObject>> todayMarks;
     engine::Ref<engine::Button> claimButton;
     // "Claim" or "Claimed today".
     engine::Ref<engine::Text> claimText;

@@ -5,6 +5,7 @@
 #include "Script/Effect/AutoDestroy.h"
 #include "Script/Skill/XTweenPosition.h"
 #include "Script/Skill/XTweenScale.h"
+#include "content/UI/MenuBuild.h"
 #include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
@@ -46,10 +47,19 @@ void popIn(SceneObject& board) {
 
 void returnsToPool(SceneObject& root) { root.AddComponent<game::AutoDestroy>().IsDespawn = true; }
 
+// Every board pops up at the same place (a drop and a quest's progress come together): the boards are
+// one size and opaque, so the newest one covers the one before instead of writing through it.
+constexpr Vector2 kBoardSize{600, 140};
+engine::Image& boardFace(SceneObject& board) {
+    engine::Color face = menu::kPanelColor;
+    face.a = 1;
+    return menu::Rounded(board, face);
+}
+
 void tipBoard(SceneObject& root, const char* text) {
-    rectOf(root, {600, 120});
-    auto& board = ui::Child(root, "Board", {600, 120});
-    board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+    rectOf(root, kBoardSize);
+    auto& board = ui::Child(root, "Board", kBoardSize);
+    boardFace(board);
     popIn(board);
     ui::Label(ui::Child(board, "Text", {560, 100}), 36).text = text;
     returnsToPool(root);
@@ -94,17 +104,27 @@ void RegisterEffectTemplates() {
         returnsToPool(root);
     });
     pooled("MissionTips", [](SceneObject& root) {
-        rectOf(root, {520, 140});
-        auto& board = ui::Child(root, "Board", {520, 140});
-        board.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+        rectOf(root, kBoardSize);
+        auto& board = ui::Child(root, "Board", kBoardSize);
+        boardFace(board);
         popIn(board);
-        ui::Child(board, "Icon", {96, 96}, {-200, 0}).AddComponent<engine::Image>();
-        ui::Label(ui::Child(board, "Title", {360, 48}, {40, 35}), 30);
-        auto& complete = ui::Child(board, "Complete", {96, 96}, {200, 0});
-        complete.AddComponent<engine::Image>().color = engine::Color{0.2f, 0.9f, 0.3f, 1};
-        complete.SetActive(false);
-        ui::Child(board, "Slider", {300, 20}, {20, -25}).AddComponent<engine::Slider>();
-        ui::Label(ui::Child(board, "Num", {120, 40}, {200, -25}), 28);
+        ui::Child(board, "Icon", {96, 96}, {-230, 0}).AddComponent<engine::Image>();
+        ui::Label(ui::Child(board, "Title", {360, 48}, {0, 35}), 30);
+        // A finished quest shows a tick where the progress was.
+        ui::Icon(board, "Complete", "UI/Icons/Done", {96, 96}, {230, 0}).sceneObject().SetActive(false);
+        // The progress: a dark track that the fill covers as far as the value goes.
+        auto& track = ui::Child(board, "Slider", {300, 20}, {-10, -25});
+        track.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.8f};
+        auto& fill = ui::Child(track, "Fill", {300, 20});
+        fill.AddComponent<engine::Image>().color = engine::Color{0.18f, 0.5f, 0.36f, 1};
+        auto& fillRect = *fill.GetComponent<engine::UiRect>();
+        fillRect.setAnchorMin({0, 0});
+        fillRect.setAnchorMax({1, 1});
+        fillRect.setSizeDelta({0, 0});
+        auto& slider = track.AddComponent<engine::Slider>();
+        slider.fillRect = fillRect;
+        slider.setInteractable(false);
+        ui::Label(ui::Child(board, "Num", {120, 40}, {215, -25}), 28);
         returnsToPool(root);
     });
     for (const Tip& tip : kTips) {

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -39,7 +40,7 @@ constexpr const char* kDatabasePath = "Quests/QuestDatabase";
 engine::Button& button(SceneObject& parent, const char* name, Vector2 size, Vector2 at, engine::Color colour,
                        const char* caption) {
     auto& obj = ui::Child(parent, name, size, at);
-    obj.AddComponent<engine::Image>().color = colour;
+    menu::Rounded(obj, colour);  // the game's button shape
     auto& label = ui::Child(obj, "Text", size);
     ui::Label(label, 28).text = caption;
     // Worded captions follow the language ("Quest_Button_Skip"); a glyph such as "X" reads the same in both.
@@ -103,6 +104,7 @@ void buildPanel(SceneObject& root) {
     rect.setAnchorMax({1, 1});
     rect.setSizeDelta({0, 0});
     root.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+    root.AddComponent<engine::DialogDimmer>();
     // The window: the offer's texts on top, the three slots below.
     auto& window = ui::Child(root, "Window", {1240, 640});
     menu::Rounded(window, menu::kPanelColor);
@@ -113,7 +115,8 @@ void buildPanel(SceneObject& root) {
 
     // The offer's heading and body texts are copied from these under "Texts".
     // The offer's texts scroll when they are more than their room shows.
-    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 120}, {-40, 240});
+    // Room for a heading and two lines of body between the window's top and the first slot.
+    auto& texts = menu::ScrollList(root, "OfferTexts", {1000, 136}, {-40, 236});
     texts.setName("Texts");
     auto& column = texts.AddComponent<engine::VerticalLayoutGroup>();
     column.childForceExpandHeight = false;
@@ -183,7 +186,7 @@ void RegisterQuestTemplates() {
     });
 }
 
-void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenButton) {
+void AddQuestSystem(SceneObject& canvas, const SceneObject* lake) {
     auto* database = engine::Resources::Load<quest::QuestDatabase>(kDatabasePath);
     if (!database) engine::Log::Error("GameScene: no quest database \"" + std::string(kDatabasePath) + "\"");
 
@@ -205,14 +208,6 @@ void AddQuestSystem(SceneObject& canvas, const SceneObject* lake, bool withOpenB
     panel.setName("QuestPanel");
     panel.SetActive(false);
     panel.GetComponent<game::UIQuestList>()->GiverSet = giver;
-
-    if (withOpenButton) {
-        auto& open = button(canvas, "QuestButton", {140, 140}, {700, -230}, {0.95f, 0.75f, 0.2f, 1}, "Quests");
-        engine::Ref<SceneObject> panelRef(panel);
-        open.onClick.AddListener(panelRef, [panelRef] {
-            if (panelRef) panelRef->SetActive(true);
-        });
-    }
 
     if (lake) {
         auto& shore = SceneObject::Create("LakeQuestTrigger");

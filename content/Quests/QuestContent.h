@@ -10,8 +10,8 @@ namespace content {
 // "UI/QuestHeading" and "UI/QuestBody", and the den marker "Quest/DenMarker" that a quest places.
 void RegisterQuestTemplates();
 // Adds the quests: the giver, the saver and the rewards over the quest database, the quest panel on
-// `canvas` (with its own open button "QuestButton" when `withOpenButton`; the game scene's HUD opens it
-// from its mission button instead), and the lake's quest trigger at `lake` (when given).
-void AddQuestSystem(engine::SceneObject& canvas, const engine::SceneObject* lake, bool withOpenButton);
+// `canvas`, closed (the game scene's HUD opens it from its mission button, the start menu's quest tab
+// shows it open), and the lake's quest trigger at `lake` (when given).
+void AddQuestSystem(engine::SceneObject& canvas, const engine::SceneObject* lake);
 
 }  // namespace content

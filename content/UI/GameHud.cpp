@@ -81,9 +81,15 @@ void buildPlayerCard(SceneObject& canvas, GameSceneUI& hud) {
     m::Label(card, "LevelCaption", {90, 40}, {-40, 55}, 24, "HUD_Level");
     hud.playerLevel = m::Label(card, "PlayerLevel", {80, 40}, {40, 55}, 28);
     hud.PlayerHealth = m::Bar(card, "HealthBar", {330, 34}, {70, 5}, {0.85f, 0.15f, 0.15f, 1});
-    hud.bloodBarText = m::Label(*hud.PlayerHealth->sceneObject().parent(), "HealthText", {330, 34}, {}, 22);
-    hud.PlayerLevelExp = m::Bar(card, "ExpBar", {330, 24}, {70, -40}, {0.95f, 0.8f, 0.2f, 1});
-    hud.playerExpText = m::Label(*hud.PlayerLevelExp->sceneObject().parent(), "ExpText", {330, 24}, {}, 18);
+    hud.bloodBarText = m::Label(*hud.PlayerHealth->sceneObject().parent(), "HealthText", {330, 34}, {}, m::kSmallSize);
+    hud.PlayerLevelExp = m::Bar(card, "ExpBar", {330, 30}, {70, -42}, {0.95f, 0.8f, 0.2f, 1});
+    hud.playerExpText = m::Label(*hud.PlayerLevelExp->sceneObject().parent(), "ExpText", {330, 30}, {}, m::kSmallSize);
+    // Read on the dark track and on the light fill alike.
+    for (auto* text : {hud.bloodBarText.get(), hud.playerExpText.get()}) {
+        auto& edge = text->sceneObject().AddComponent<engine::Outline>();
+        edge.effectColor = {0, 0, 0, 0.85f};
+        edge.effectDistance = {2, -2};
+    }
 }
 
 void buildActionButtons(SceneObject& column, GameSceneUI& hud) {
@@ -129,12 +135,12 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
               [](GameSceneUI& h) { h.ShowPanel("MissionPanel"); });
     hudButton(menu, "ExitButton", {150, 80}, {0, 0}, "HUD_Exit", ref, [](GameSceneUI& h) { h.ShowPanel("ExitPanel"); });
     auto& badge = m::Box(menu, "QuestBadge", {44, 44}, {-110, 35});
-    m::Fill(badge, {0.9f, 0.2f, 0.2f, 1});
+    m::Rounded(badge, m::kDangerColor);
     hud.QuestPoint = badge;
     hud.QuestPointNum = m::Label(badge, "QuestPointNum", {44, 44}, {}, 22);
     badge.SetActive(false);
     auto& fresh = m::Box(menu, "QusetNew", {30, 30}, {-240, 35});
-    m::Fill(fresh, {1, 0.85f, 0.2f, 1});
+    m::Rounded(fresh, m::kCoinColor);
     hud.QusetNew = fresh;
     fresh.SetActive(false);
     // The coin counter, left of the row so it stays on screen; its scale tween (the HUD's GoldTween) pops
@@ -152,11 +158,14 @@ void buildMenu(SceneObject& menu, GameSceneUI& hud) {
     pop.setEnabled(false);
     hud.GoldTween = pop;
     // The rewarded-video entries; UpdateAdsButton shows them while a video is ready.
-    hud.AddBtn = hudButton(menu, "AddBtn", {80, 80}, {170, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
+    hud.AddBtn = hudButton(menu, "AddBtn", {170, 80}, {205, 0}, "HUD_Video", ref, [](GameSceneUI& h) {
         h.ShowVideoPanel();
     }).sceneObject();
-    hud.VideoBtn = m::Box(*hud.AddBtn, "VideoBtn", {30, 30}, {35, 35});
-    m::Fill(*hud.VideoBtn, {1, 0.2f, 0.2f, 1});
+    m::VideoOfferFace(*hud.AddBtn, 170);
+    // A quiet offer beside the menu's actions (and the coin colour reads on it).
+    hud.AddBtn->GetComponent<engine::Image>()->color = m::kQuietColor;
+    hud.VideoBtn = m::Box(*hud.AddBtn, "VideoBtn", {26, 26}, {-16, -16}, {1, 1});
+    m::Rounded(*hud.VideoBtn, m::kDangerColor).raycastTarget = false;
 }
 
 void buildPanels(SceneObject& panels, GameSceneUI& hud) {
@@ -166,9 +175,10 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     hudButton(exit, "BackButton", {260, 90}, {-150, -90}, "HUD_BackToMenu", ref, [](GameSceneUI& h) {
         h.BackToStartScene();
     });
+    // Staying is the quiet answer.
     hudButton(exit, "CancelButton", {260, 90}, {150, -90}, "HUD_Cancel", ref, [](GameSceneUI& h) {
         h.HidePanel("ExitPanel");
-    });
+    }).sceneObject().GetComponent<engine::Image>()->color = m::kQuietColor;
 
     auto& noCoin = m::Dialog(panels, "NoCoinPanel", {700, 320}, nullptr, false);
     m::Label(noCoin, "Message", {640, 120}, {0, 60}, 32, "HUD_NoCoins");
@@ -205,9 +215,10 @@ void buildPanels(SceneObject& panels, GameSceneUI& hud) {
     hud.VideoPanel = video;
     m::Label(video, "Offer", {700, 120}, {0, 90}, 34, "HUD_VideoOffer");
     hud.AdsReviveBtn = m::MakeButton(video, "AdsReviveBtn", {300, 90}, {-170, -100}, "HUD_Watch", {}).sceneObject();
+    // Watching is the offer's one accent; closing is the quiet way out.
     hudButton(video, "CloseButton", {300, 90}, {170, -100}, "HUD_Close", ref, [](GameSceneUI& h) {
         h.HideVideoPanel();
-    });
+    }).sceneObject().GetComponent<engine::Image>()->color = m::kQuietColor;
 
     auto& fish = SceneObject::Create("FishEffect", &panels);
     m::Stretch(fish);

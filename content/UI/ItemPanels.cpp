@@ -16,6 +16,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SafeAreaInset.h"
@@ -97,6 +98,12 @@ void buildDailyReward(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>
     for (int day = 0; day < 7; ++day) {
         auto& card = box(days, ("DayCard" + std::to_string(day + 1)).c_str(), {180, 500});
         menu::Rounded(card, kCell).raycastTarget = false;
+        // Today's card, while it can be claimed, in the accent colour behind its text.
+        auto& today = box(card, "Today", {180, 500});
+        menu::Stretch(today);
+        menu::Rounded(today, menu::kButtonColor).raycastTarget = false;
+        today.SetActive(false);
+        view.todayMarks.emplace_back(today);
         auto& text = label(card, ("Day" + std::to_string(day + 1)).c_str(), {170, 480}, {}, menu::kSmallSize);
         menu::Stretch(text.sceneObject(), 6);
         view.dayTexts.emplace_back(text);
@@ -122,7 +129,10 @@ void buildInventory(SceneObject& canvas, std::vector<engine::Ref<SceneObject>>& 
 // An exchange button reads "<gem> 60 -> <coin> 1600": its price text left of centre, the coins paid out right.
 void exchangePictures(engine::Text& price, int coins) {
     SceneObject& button = *price.sceneObject().parent();
+    // The gem price on a dark pill: it turns red when the gems run short, which reads on dark only.
+    menu::Rounded(box(button, "PriceBack", {136, 60}, {-78, 0}), menu::kPanelColor).raycastTarget = false;
     ui::Icon(button, "GemIcon", ui::kGemIcon, {44, 44}, {-115, 0});
+    price.sceneObject().SetAsLastSibling();
     auto& rect = price.sceneObject().GetOrAddComponent<engine::UiRect>();
     rect.setSizeDelta({80, 90});
     rect.setAnchoredPosition({-50, 0});
@@ -181,8 +191,8 @@ void RegisterItemPanelTemplates() {
         box(root, "Icon", {72, 72}, {-85, 0}).AddComponent<engine::Image>().raycastTarget = false;
         // The item's rarity, a badge on its picture's lower right corner.
         box(root, "Quality", {24, 24}, {-58, -27}).AddComponent<engine::Image>().raycastTarget = false;
-        label(root, "Name", {170, 50}, {40, 22}, 22);
-        label(root, "Price", {170, 40}, {40, -28}, 22);
+        label(root, "Name", {170, 50}, {40, 22}, menu::kSmallSize);
+        label(root, "Price", {170, 40}, {40, -28}, menu::kSmallSize);
     });
     engine::Templates::Register("UI/Items/InventorySlot", [](SceneObject& root) {
         root.AddComponent<engine::UiRect>().setSizeDelta({255, 100});
@@ -222,6 +232,8 @@ void AddItemPanels() {
     game::ShopUI& shop = buildShop(canvasObj);
     panels->emplace_back(shop.sceneObject());
     menu.SetAsLastSibling();
+    // Drawn over the menus and the HUD, the row would stay in play beside their open dialogs.
+    canvasObj.AddComponent<engine::HideUnderDialogs>().target = menu;
     engine::Ref<game::ShopUI> shopRef(shop);
 
     // Each menu button shows its panel (hiding the others) or, when it is open, hides it.

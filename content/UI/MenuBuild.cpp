@@ -5,13 +5,16 @@
 #include <memory>
 #include <utility>
 
+#include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "packages/loc/Localize.h"
 
@@ -82,6 +85,7 @@ engine::SceneObject& Dialog(engine::SceneObject& parent, const char* name, engin
     auto& dim = engine::SceneObject::Create(name, &parent);
     Stretch(dim);
     Fill(dim, kDimColor);
+    dim.AddComponent<engine::DialogDimmer>();
     auto& window = Box(dim, "Window", size);
     Rounded(window, kPanelColor);
     if (titleTerm) {
@@ -148,12 +152,38 @@ engine::SceneObject& ScrollList(engine::SceneObject& parent, const char* name, e
     return content;
 }
 
+engine::Toggle& ToggleFace(engine::SceneObject& obj) {
+    Rounded(obj, kQuietColor);
+    auto& chosen = engine::SceneObject::Create("Chosen", &obj);
+    Stretch(chosen);
+    auto& mark = Rounded(chosen, kButtonColor);
+    mark.raycastTarget = false;
+    auto& toggle = obj.AddComponent<engine::Toggle>();
+    toggle.graphic = mark;
+    return toggle;
+}
+
+void VideoOfferFace(engine::SceneObject& button, float width) {
+    constexpr float kIcon = 48;
+    ui::Icon(button, "VideoIcon", "UI/Icons/Video", {kIcon, kIcon}, {-width / 2 + 16 + kIcon / 2, 0});
+    if (auto* caption = button.FindChild("Text")) {
+        auto& rect = caption->GetOrAddComponent<engine::UiRect>();
+        const float room = width - kIcon - 40;
+        rect.setSizeDelta({room, 60});
+        rect.setAnchoredPosition({width / 2 - 12 - room / 2, 0});
+        if (auto* text = caption->GetComponent<engine::Text>()) text->color = kCoinColor;
+    }
+}
+
 engine::Image& Bar(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,
                    engine::Color color, engine::Vector2 anchor) {
     auto& back = Box(parent, name, size, at, anchor);
     Fill(back, kBarBack);
     auto& fill = Fill(Box(back, "Fill", size), color);
     fill.type = engine::Image::Type::Filled;
+    // From the left edge (an image fills round its centre unless told).
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillOrigin = engine::Image::Left;
     return fill;
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 class SceneObject;
 class Button;
 class Sprite;
+class Toggle;
 }  // namespace engine
 
 namespace content::menu {
@@ -51,6 +52,13 @@ engine::Text& Label(engine::SceneObject& parent, const char* name, engine::Vecto
 // A button with an optional localized caption calling `onClick`.
 engine::Button& MakeButton(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,
                            const char* term, std::function<void()> onClick, engine::Vector2 anchor = {0.5f, 0.5f});
+// The look of a toggle on `obj` (call before adding its caption and icon, which draw over it): the quiet
+// rounded shape, and over it the accent one as the toggle's graphic, shown while the toggle is on. The
+// toggle is added here.
+engine::Toggle& ToggleFace(engine::SceneObject& obj);
+// The face of a button `width` wide that offers the coin video: the video picture on its left, its
+// caption ("+300") in the coin colour beside it.
+void VideoOfferFace(engine::SceneObject& button, float width);
 // A panel of `size` in the middle of `parent`, closed until something opens it.
 engine::SceneObject& Panel(engine::SceneObject& parent, const char* name, engine::Vector2 size);
 // A vertical scroll view `name` of `size` at `at`: a masked viewport that drags its content. Returns

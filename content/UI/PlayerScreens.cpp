@@ -18,7 +18,6 @@
 #include "Script/Skill/UISkillList.h"
 #include "Script/Skill/UISkillPanelSlot.h"
 #include "Script/Skill/UISkillSlot.h"
-#include "Script/Skill/UISkillbar.h"
 #include "Script/Skill/UISkillbarSlot.h"
 #include "Script/Skill/UISkills.h"
 #include "Script/Skin/CharacterSelectMgr.h"
@@ -142,7 +141,7 @@ void buildSkillbarSlot(SceneObject& root) {
 
 // A row of the skill window: icon (cast, dragged), name, description, cooldown, learn or upgrade.
 void buildSkillSlot(SceneObject& root) {
-    root.AddComponent<engine::UiRect>().setSizeDelta({820, 120});
+    root.AddComponent<engine::UiRect>().setSizeDelta({820, 160});
     passive(m::Fill(root, kCell));
     auto& view = root.AddComponent<game::UISkillSlot>();
     auto& icon = m::Box(root, "Icon", {100, 100}, {-350, 0});
@@ -157,8 +156,8 @@ void buildSkillSlot(SceneObject& root) {
     view.cooldownCircle = dial;
     view.cooldownText = m::Label(cooldown, "CooldownText", {100, 100}, {}, 30);
     cooldown.SetActive(false);
-    view.nameText = m::Label(root, "Name", {480, 40}, {-40, 35}, 26);
-    view.descriptionText = m::Label(root, "Description", {480, 70}, {-40, -20}, 18);
+    view.nameText = m::Label(root, "Name", {500, 40}, {-35, 55}, 28);
+    view.descriptionText = m::Label(root, "Description", {500, 110}, {-35, -15}, m::kSmallSize);
     view.upgradeButton = m::MakeButton(root, "Upgrade", {160, 70}, {310, 0}, nullptr, {});
     m::Label(view.upgradeButton->sceneObject(), "Text", {160, 70}, {}, 24);
     view.unlockedOverlay = overlay(icon, "Locked", {100, 100});
@@ -202,21 +201,6 @@ void RegisterPlayerScreenTemplates() {
 }
 
 namespace {
-SceneObject& AddSkillbar(SceneObject& canvas) {
-    // In the bottom left corner: the action buttons and potions take the bottom right.
-    auto& obj = m::Box(canvas, "Skillbar", {640, 110}, {340, 75}, {0, 0});
-    obj.AddComponent<engine::SafeAreaInset>();
-    auto& bar = obj.AddComponent<game::UISkillbar>();
-    bar.panel = obj;
-    bar.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    auto& content = m::Box(obj, "Content", {640, 100});
-    auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
-    row.spacing = 10;
-    row.childAlignment = engine::TextAnchor::MiddleCenter;
-    bar.content = content;
-    return obj;
-}
-
 game::UISkillList& AddSkillList(SceneObject& column) {
     auto& obj = m::Box(column, "SkillList", {600, 500});
     auto& list = obj.AddComponent<game::UISkillList>();
@@ -246,7 +230,8 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
     auto& obj = panel(panels, "GearPanel", {1000, 750}, std::move(close), "Screens_Gear");
     auto& view = obj.AddComponent<game::UIInventory>();
     view.slotPrefab = prefab("UI/Skill/SkillbarSlot");
-    m::Label(obj, "CarriedTitle", {400, 50}, {0, 290}, 30, "Screens_Inventory");
+    // Each grid under its heading, the first clear of the window's title.
+    m::Label(obj, "CarriedTitle", {400, 50}, {0, 245}, 30, "Screens_Inventory");
     auto grid = [&](const char* name, Vector2 size, Vector2 at) -> SceneObject& {
         auto& g = m::Box(obj, name, size, at);
         auto& layout = g.AddComponent<engine::GridLayoutGroup>();
@@ -256,9 +241,9 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
         layout.constraintCount = 6;
         return g;
     };
-    view.inventoryContent = grid("Carried", {640, 200}, {0, 160});
-    m::Label(obj, "WornTitle", {400, 50}, {0, 10}, 30, "Screens_Equipment");
-    view.equipmentContent = grid("Worn", {640, 200}, {0, -140});
+    view.inventoryContent = grid("Carried", {640, 200}, {0, 115});
+    m::Label(obj, "WornTitle", {400, 50}, {0, -30}, 30, "Screens_Equipment");
+    view.equipmentContent = grid("Worn", {640, 200}, {0, -160});
     return obj;
 }
 
@@ -299,6 +284,9 @@ game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worl
     slider.onValueChanged.AddListener([ref](float v) {
         if (ref) ref->ValueChanged(v);
     });
+    // What the slider does: out at its left end, in at its right.
+    m::Label(obj, "ZoomOut", {40, 40}, {-395, -335}, m::kTitleSize).text = "-";
+    m::Label(obj, "ZoomIn", {40, 40}, {110, -335}, m::kTitleSize).text = "+";
     m::MakeButton(obj, "ResetCenterButton", {220, 60}, {260, -335}, "Screens_ResetCenter", [ref] {
         if (ref) ref->ResetCenter();
     });
@@ -342,7 +330,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     passive(m::Rounded(card, kCell));
     auto& info = card.AddComponent<game::PlayerInfoUI>();
     info.playerIcon = passive(m::Fill(m::Box(card, "PlayerIcon", {130, 130}, {-190, 0}), engine::Color::white()));
-    info.levelText = m::Label(card, "Level", {120, 50}, {0, 60}, 30);
+    // "Lv 3" over the experience bar, as on the HUD's card.
+    m::Label(card, "LevelCaption", {100, 50}, {-10, 60}, m::kSmallSize, "HUD_Level").alignment = engine::TextAnchor::MiddleRight;
+    info.levelText = m::Label(card, "Level", {120, 50}, {110, 60}, 30);
+    info.levelText->alignment = engine::TextAnchor::MiddleLeft;
     auto& bar = m::Box(card, "ExperienceBar", {320, 30}, {90, 0});
     passive(m::Fill(bar, m::kBarBack));
     auto& barFill = m::Box(bar, "Fill", {320, 30});
@@ -360,10 +351,10 @@ game::AttributesContentUI& BuildAttributesPage(SceneObject& page) {
     const char* terms[] = {"Screens_Male", "Screens_Female"};
     for (int i = 0; i < 2; ++i) {
         auto& t = m::Box(gender, ("GenderToggle" + std::to_string(i)).c_str(), {240, 70}, {-130 + 260.0f * static_cast<float>(i), 0});
-        m::Rounded(t, m::kButtonColor);
+        // The chosen one shows in the accent colour, the other one quiet.
+        auto& toggle = m::ToggleFace(t);
         m::Label(t, "Text", {160, 70}, {25, 0}, m::kTextSize, terms[i]);
         ui::Icon(t, "Icon", i == 0 ? "UI/HUD/Male" : "UI/HUD/Female", {44, 44}, {-80, 0});
-        auto& toggle = t.AddComponent<engine::Toggle>();
         controller.m_GenderToggle[static_cast<std::size_t>(i)] = toggle;
         toggle.onValueChanged.AddListener([genderRef, i](bool) {
             if (genderRef) genderRef->OnGenderChanged(i);
@@ -395,12 +386,12 @@ void BuildSkillsPage(SceneObject& page) {
         m::Stretch(sliderFill);
         slider.fillRect = *sliderFill.GetComponent<engine::UiRect>();
         card.amountSlider = slider;
-        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, 20);
+        card.tipsText = m::Label(obj, "Tips", {440, 96}, {0, -30}, m::kSmallSize);
         auto& locked = overlay(obj, "Locked", {480, 290});
         card.unlernedOverlay = locked;
         // The level needed, over the picture of the skill.
         card.unlernedCondition = m::Label(locked, "NeedLevel", {96, 96}, {-170, 80}, 40);
-        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, 22);
+        auto& needs = m::Label(obj, "UpgradeCondition", {300, 48}, {0, -115}, m::kSmallSize);
         needs.sceneObject().AddComponent<loc::LocalizeParams>();
         needs.sceneObject().AddComponent<loc::Localize>().SetTerm("Skills_NeedLevel");
         card.upgradeConditionText = needs;
@@ -446,7 +437,8 @@ void AddPlayerScreensToHud(HudParts& parts) {
             if (hud) hud->HidePanel(name);
         };
     };
-    AddSkillbar(parts.canvas);
+    // The skill list around the attack button is the HUD's one row of skill buttons; the keys 1 to 6
+    // cast through the animal's own hot keys (no second bar of the same skills at the bottom).
     AddSkillList(parts.actionButtons);
     AddSkillPanel(parts.panels, hide("SkillPanel"));
     BuildAttributesPage(panel(parts.panels, "AttributesPanel", {1500, 750}, hide("AttributesPanel"), "Screens_Attributes"));

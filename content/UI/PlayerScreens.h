@@ -15,9 +15,8 @@ namespace content {
 // "UI/MiniMap/Marker/<creature>" (one per creature type, from "UI/MiniMap/Markers/<creature>.png").
 void RegisterPlayerScreenTemplates();
 
-// The HUD's part of the player's screens: the skill bar "Skillbar" (keys 1 to 6) at the bottom, the
-// skill list around the attack button ("SkillSlot0" .. "SkillSlot5"), the panels "SkillPanel" (the skill
-// window), "AttributesPanel" (the attribute page), "MiniMapPanel" (with its one teleport) and
+// The HUD's part of the player's screens: the skill list around the attack button ("SkillSlot0" ..
+// "SkillSlot5"; the keys 1 to 6 cast the same skills), the panels "SkillPanel" (the skill window), "AttributesPanel" (the attribute page), "MiniMapPanel" (with its one teleport) and
 // "GearPanel" (carried and worn items), the menu row "ScreensMenu" at the top opening them ("SkillsButton",
 // "AttributesButton", "MapButton", "GearButton"), and finger drags turning the camera.
 void AddPlayerScreensToHud(HudParts& parts);

@@ -76,7 +76,7 @@ engine::Dropdown& dropdown(SceneObject& parent, const char* name, Vector2 at) {
     auto& obj = Child(parent, name, {240, 50}, at);
     menu::Rounded(obj, kCell);
     auto& d = obj.AddComponent<engine::Dropdown>();
-    d.captionText = text(obj, "Label", {240, 50}, {}, 22);
+    d.captionText = text(obj, "Label", {240, 50}, {}, 24);
     return d;
 }
 
@@ -115,7 +115,7 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
         t.alignment = engine::TextAnchor::MiddleLeft;
         return t;
     };
-    tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 30}, {textLeft + textWidth / 2, top - 50}, 22));
+    tile.skinNameText = leftAligned(text(root, "Name", {textWidth, 32}, {textLeft + textWidth / 2, top - 50}, 24));
     tile.skinDescriptionText =
         leftAligned(text(root, "Description", {textWidth, 40}, {textLeft + textWidth / 2, top - 87}, 16));
     tile.rarityText = text(root, "Rarity", {96, 22}, {left + 56, bottom + 22}, 16);
@@ -129,6 +129,9 @@ void BuildShopTile(SceneObject& root, Vector2 size) {
     auto& sale = Child(root, "SalePanel", {200, 30}, {textLeft + 130, priceY});
     tile.salePanel = sale;
     tile.originalPriceText = text(sale, "Original", {56, 30}, {-70, 0}, 16);
+    // The old price struck through, greyed beside the sale price.
+    tile.originalPriceText->color = {0.7f, 0.72f, 0.76f, 1};
+    fill(Child(tile.originalPriceText->sceneObject(), "Strike", {44, 2}), {0.85f, 0.85f, 0.88f, 1}, false);
     tile.salePriceText = text(sale, "SalePrice", {56, 30}, {-10, 0}, 20);
     tile.discountText = text(sale, "Discount", {76, 30}, {60, 0}, 16);
     tile.buyButton = button(root, "BuyButton", {100, 40}, {size.x / 2 - 58, bottom + 24});
@@ -210,9 +213,9 @@ game::SkinSelectUI& BuildSkinPanel(SceneObject& screen) {
     view.rarityFilter = dropdown(panel, "RarityFilter", {-600, top});
     view.collectionFilter = dropdown(panel, "CollectionFilter", {-340, top});
     auto& toggleObj = Child(panel, "UnlockedOnly", {240, 50}, {-80, top});
-    menu::Rounded(toggleObj, kCell);
-    text(toggleObj, "Label", {240, 50}, {}, 22, "Skins_UnlockedOnly");
-    auto& toggle = toggleObj.AddComponent<engine::Toggle>();
+    // Switched on, it shows in the accent colour.
+    auto& toggle = menu::ToggleFace(toggleObj);
+    text(toggleObj, "Label", {240, 50}, {}, 24, "Skins_UnlockedOnly");
     toggle.SetIsOnWithoutNotify(false);
     view.unlockedOnlyToggle = toggle;
     auto& progress = Child(panel, "Progress", {300, 16}, {300, top});
@@ -284,7 +287,10 @@ game::CharacterSelectMgr& BuildCharacterScreen(SceneObject& page, SceneObject& m
     auto& unlock = button(screen, "UnlockCharacterButton", {240, 80}, {0, -250}, "Skins_Unlock");
     unlock.onClick.AddListener(ref, [ref] { ref->UnlockButtonClick(); });
     mgr.m_UnlockButton = unlock.sceneObject();
-    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {120, 40}, {0, 60}, 24);
+    // The price in coins above the button: the coin beside the number.
+    mgr.m_PriceText = text(unlock.sceneObject(), "Price", {100, 40}, {38, 60}, 24);
+    mgr.m_PriceText->alignment = engine::TextAnchor::MiddleLeft;
+    ui::Icon(unlock.sceneObject(), "PriceIcon", ui::kCoinIcon, {32, 32}, {-32, 60});
 
     // The skin shop's entry (its listener is added with the shop), then the skins.
     button(screen, "SkinShopButton", {200, 70}, {260, -250}, "Skins_Shop");
@@ -317,9 +323,8 @@ game::SkinShop& BuildSkinShop(SceneObject& canvas) {
     shop.rarityFilter = dropdown(panel, "RarityFilter", {-410, top});
     shop.priceFilter = dropdown(panel, "PriceFilter", {-160, top});
     auto& saleOnly = Child(panel, "SaleOnly", {160, 50}, {40, top});
-    menu::Rounded(saleOnly, kCell);
-    text(saleOnly, "Label", {160, 50}, {}, 22, "Skins_Sale");
-    auto& toggle = saleOnly.AddComponent<engine::Toggle>();
+    auto& toggle = menu::ToggleFace(saleOnly);
+    text(saleOnly, "Label", {160, 50}, {}, 24, "Skins_Sale");
     toggle.SetIsOnWithoutNotify(false);
     shop.saleOnlyToggle = toggle;
     ui::Icon(panel, "CoinsIcon", ui::kCoinIcon, {36, 36}, {150, top});

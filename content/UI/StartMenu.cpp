@@ -22,6 +22,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -111,10 +112,10 @@ void buildTabs(StartMenuParts& parts, SceneObject& bar) {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const StartMenuTab& tab = tabs[i];
         auto& toggleObj = m::Box(bar, tab.name, {220, 80});
-        auto& back = m::Rounded(toggleObj, m::kQuietColor);
+        // The open tab shows in the accent colour.
+        auto& toggle = m::ToggleFace(toggleObj);
         auto& caption = m::Label(toggleObj, "Text", {220, 80}, {}, m::kTextSize, tab.term);
         m::Stretch(caption.sceneObject(), 4);
-        auto& toggle = toggleObj.AddComponent<engine::Toggle>();
         auto& page = SceneObject::Create((std::string(tab.name) + "Page").c_str(), &parts.pages);
         m::Stretch(page);
         if (tab.build) tab.build(parts, page);
@@ -122,14 +123,10 @@ void buildTabs(StartMenuParts& parts, SceneObject& bar) {
         toggle.SetIsOnWithoutNotify(first);
         toggle.setGroup(&group);
         page.SetActive(first);
-        // The open tab shows in the accent colour.
-        engine::Ref<engine::Image> backRef(back);
-        back.color = first ? m::kButtonColor : m::kQuietColor;
         engine::Ref<SceneObject> pageRef(page);
         const auto op = tab.onToggle;
-        toggle.onValueChanged.AddListener(ref, [ref, pageRef, backRef, op](bool isOn) {
+        toggle.onValueChanged.AddListener(ref, [ref, pageRef, op](bool isOn) {
             if (pageRef) pageRef->SetActive(isOn);
-            if (backRef) backRef->color = isOn ? m::kButtonColor : m::kQuietColor;
             if (ref && op) ((*ref).*op)(isOn);
         });
     }
@@ -163,10 +160,11 @@ void buildMain(Built& b) {
     row.childAlignment = engine::TextAnchor::MiddleCenter;
     row.childForceExpandWidth = row.childForceExpandHeight = false;
     // The rewarded-video entry first; UpdateAdsButton shows it while a video is ready.
-    ui.AddBtn = menuButton(bottom, "AddBtn", {100, 90}, {}, "Start_Video", ref, [](StartSceneUI& s) { s.ShowVideoPanel(); })
+    ui.AddBtn = menuButton(bottom, "AddBtn", {190, 90}, {}, "Start_Video", ref, [](StartSceneUI& s) { s.ShowVideoPanel(); })
                     .sceneObject();
+    m::VideoOfferFace(*ui.AddBtn, 190);
     ui.VideoBtn = m::Box(*ui.AddBtn, "VideoBtn", {26, 26}, {-16, -16}, {1, 1});
-    m::Fill(*ui.VideoBtn, m::kDangerColor).raycastTarget = false;
+    m::Rounded(*ui.VideoBtn, m::kDangerColor).raycastTarget = false;
     menuButton(bottom, "RatePanelButton", {220, 90}, {}, "Start_Rate", ref, [](StartSceneUI& s) { s.ShowRatePanel(); });
     menuButton(bottom, "GoButton", {320, 100}, {}, "Start_Go", ref, [](StartSceneUI& s) { s.GotoGameScene(); });
     menuButton(bottom, "FeedbackPanelButton", {220, 90}, {}, "Start_Feedback", ref,
@@ -232,6 +230,9 @@ void buildDialogs(SceneObject& canvas, StartSceneUI& ui) {
     m::MakeButton(unlock, "CloseButton", {280, 90}, {160, -220}, "Start_Close", [unlockRef] {
         if (unlockRef) unlockRef->SetActive(false);
     });
+    // In each dialog the answer that leaves things as they are is the quiet one.
+    for (auto* dialog : {&rate, &feedback, &video, &unlock})
+        if (auto* close = dialog->FindChild("CloseButton")) close->GetComponent<engine::Image>()->color = m::kQuietColor;
 }
 
 // A map tile: picture, price and unlock offer, or play button.
@@ -276,9 +277,15 @@ void BuildCharacterPage(StartMenuParts& parts, SceneObject& page) {
 }
 
 void BuildQuestPage(StartMenuParts&, SceneObject& page) {
-    AddQuestSystem(page, nullptr, /*withOpenButton=*/true);
-    // The page is the quest tab: its panel is open whenever the tab is.
-    if (auto* panel = page.FindChild("QuestPanel")) panel->SetActive(true);
+    // The page is the quest tab: its panel is open whenever the tab is, so it needs no button to open
+    // it, no close button and no dimmer (the other tabs are the way out).
+    AddQuestSystem(page, nullptr);
+    if (auto* panel = page.FindChild("QuestPanel")) {
+        panel->SetActive(true);
+        if (auto* dim = panel->GetComponent<engine::Image>()) dim->color.a = 0;
+        if (auto* dialog = panel->GetComponent<engine::DialogDimmer>()) dialog->setEnabled(false);
+        if (auto* close = panel->FindChild("Close")) close->SetActive(false);
+    }
 }
 
 void BuildSettingsPage(StartMenuParts& parts, SceneObject& page) {
@@ -368,12 +375,12 @@ StartSceneUI& AddStartMenu() {
     adoptShop(ui);
 
     auto& badge = m::Box(*b.mainPanel->FindChild("MainCenterPanel/Tabs/QuestTab"), "QuestPoint", {44, 44}, {100, 35});
-    m::Fill(badge, {0.9f, 0.2f, 0.2f, 1});
+    m::Rounded(badge, m::kDangerColor);
     ui.QuestPoint = badge;
     ui.QuestPointNum = m::Label(badge, "QuestPointNum", {44, 44}, {}, 22);
     badge.SetActive(false);
     auto& fresh = m::Box(badge, "QusetNew", {24, 24}, {-40, 0});
-    m::Fill(fresh, {1, 0.85f, 0.2f, 1});
+    m::Rounded(fresh, m::kCoinColor);
     ui.QusetNew = fresh;
     fresh.SetActive(false);
 

@@ -301,7 +301,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
         zone.Col = box;
     }
 
-    AddQuestSystem(canvasObj, lakeObj, /*withOpenButton=*/false);
+    AddQuestSystem(canvasObj, lakeObj);
     AddWorldExtras(world, camObj, lakeObj);
     // After the item and quest panels, which it adopts.
     AddGameHud(canvasObj).BackgroundChip = engine::Resources::Load<engine::AudioClip>(MapMusic(world.mapId));

@@ -10,7 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 
@@ -60,11 +62,15 @@ struct Seen {
     int order = 0;                   // drawing order (later draws over earlier)
     const Graphic* shape = nullptr;  // its picture or fill (not a text)
     float opacity = 0;               // of that shape, canvas groups included
+    int canvas = 0;                  // which root canvas it is on, in drawing order
 };
 
 struct Walk {
     std::vector<Seen> graphics, controls, texts;
+    std::vector<const Toggle*> toggles;
+    std::vector<const Slider*> sliders;
     int counter = 0;
+    int canvas = 0;
 
     void visit(SceneObject& o, float scale, bool clipped, Rect clip) {
         if (!o.activeSelf()) return;
@@ -86,6 +92,8 @@ struct Walk {
                     if (auto* s = dynamic_cast<Selectable*>(c.get());
                         s && s->enabled() && (s->interactable() || dynamic_cast<Button*>(s)))
                         control = true;
+                    if (auto* t = dynamic_cast<Toggle*>(c.get()); t && t->enabled()) toggles.push_back(t);
+                    if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->enabled()) sliders.push_back(s);
                     auto* g = dynamic_cast<Graphic*>(c.get());
                     if (!g || !g->enabled()) continue;
                     if (auto* t = dynamic_cast<Text*>(g)) {
@@ -97,7 +105,7 @@ struct Walk {
                 }
                 const int order = counter++;
                 const float opacity = shape ? shape->color.a * CanvasGroup::EffectiveAlpha(o) : 0;
-                const Seen seenHere{&o, box, visible, scale, order, shape, opacity};
+                const Seen seenHere{&o, box, visible, scale, order, shape, opacity, canvas};
                 // A control over the whole screen is a catcher, not something to aim at.
                 if (control && !covers(visible, Screen::safeArea())) controls.push_back(seenHere);
                 if (drawn) graphics.push_back(seenHere);
@@ -107,6 +115,39 @@ struct Walk {
         for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], scale, clipped, clip);
     }
 };
+// Controls that do not show their state: a player cannot tell which toggle is on, or reads a value
+// off a slider that its fill or handle does not have.
+void checkStates(const Walk& walk, std::vector<LayoutFinding>& out) {
+    for (const Toggle* t : walk.toggles)
+        if (!t->graphic)
+            out.push_back({LayoutFinding::Kind::State, "no state: the toggle " + UiPath(t->sceneObject()) +
+                                                           " has no graphic that shows it on"});
+    // A long bar that fills round its centre shows a wedge in its middle, not how far it is filled.
+    for (const Seen& g : walk.graphics) {
+        const auto* image = dynamic_cast<const Image*>(g.shape);
+        if (!image || image->type != Image::Type::Filled) continue;
+        const bool radial = image->fillMethod != Image::FillMethod::Horizontal && image->fillMethod != Image::FillMethod::Vertical;
+        if (radial && (g.box.width > 3 * g.box.height || g.box.height > 3 * g.box.width))
+            out.push_back({LayoutFinding::Kind::State, "no state: the bar " + UiPath(*g.object) +
+                                                           " fills round its centre instead of along its length"});
+    }
+    for (const Slider* s : walk.sliders) {
+        const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+        const int axis = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft ? 0 : 1;
+        const float t = s->normalizedValue();
+        auto on = [axis](Vector2 v) { return axis == 0 ? v.x : v.y; };
+        auto wrong = [](float is, float want) { return std::abs(is - want) > 0.01f; };
+        std::string what;
+        if (const UiRect* fill = s->fillRect.get())
+            if (wrong(on(reversed ? fill->anchorMin() : fill->anchorMax()), reversed ? 1 - t : t)) what = "fill";
+        if (const UiRect* handle = s->handleRect.get())
+            if (wrong(on(handle->anchorMin()), reversed ? 1 - t : t)) what += what.empty() ? "handle" : " and handle";
+        if (!what.empty())
+            out.push_back({LayoutFinding::Kind::State, "no state: the slider " + UiPath(s->sceneObject()) + "'s " + what +
+                                                           (what == "fill and handle" ? " are" : " is") +
+                                                           " not where its value " + number(s->value()) + " puts it"});
+    }
+}
 }  // namespace
 
 std::string UiPath(const SceneObject& object) {
@@ -131,6 +172,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
     for (Canvas* canvas : roots) {
         canvas->rect().SyncTree();
         walk.visit(canvas->sceneObject(), canvas->scaleFactor(), false, {});
+        ++walk.canvas;
     }
     std::vector<LayoutFinding> out;
 
@@ -178,6 +220,16 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             out.push_back({LayoutFinding::Kind::Covered,
                            "hidden: " + UiPath(*c->object) + " is drawn over by " + UiPath(*over->object)});
     }
+    // An open dialog dims everything behind it; a control of a canvas drawn over that dimmer stays in
+    // play beside the dialog (a menu row that opens another panel while a question waits for its answer).
+    for (const Seen* c : reachable)
+        for (const Seen& g : walk.graphics) {
+            if (g.canvas >= c->canvas || !g.shape || g.opacity < 0.3f || !covers(g.visible, safe)) continue;
+            if (!(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
+            out.push_back({LayoutFinding::Kind::Covered, "over a dialog: " + UiPath(*c->object) +
+                                                             " stays in play over the dimmer " + UiPath(*g.object)});
+            break;
+        }
     for (std::size_t i = 0; i < reachable.size(); ++i)
         for (std::size_t j = i + 1; j < reachable.size(); ++j) {
             const Seen& a = *reachable[i];
@@ -249,6 +301,8 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             out.push_back({LayoutFinding::Kind::Overlap, "texts overlap: " + UiPath(*shown[i].text) + " and " +
                                                              UiPath(*shown[j].text) + " share " + place(both)});
         }
+
+    checkStates(walk, out);
 
     for (const Seen& g : walk.graphics) {
         const Rect& v = g.visible;

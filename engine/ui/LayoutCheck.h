@@ -8,7 +8,7 @@ class FontMetrics;
 
 // What the layout check found wrong with one screen.
 struct LayoutFinding {
-    enum class Kind { Overlap, Covered, TextOverflow, OutsideScreen };
+    enum class Kind { Overlap, Covered, TextOverflow, OutsideScreen, State };
     Kind kind;
     std::string message;  // names the objects by their paths and gives the sizes
 };
@@ -23,7 +23,9 @@ struct LayoutFinding {
 //   overflows its rectangle, or whose letters are drawn over by such a picture or run into another
 //   text's;
 // - a visible graphic that reaches outside the screen's safe area (a background that covers all of
-//   it is not one).
+//   it is not one);
+// - a control that does not show its state: a toggle with no graphic for "on", a slider whose fill
+//   or handle is not where its value puts them, a long bar that fills round its centre.
 // Inactive objects, graphics faded to nothing and whatever a mask clips away are not seen. Without a
 // font, texts are not measured.
 std::vector<LayoutFinding> CheckLayout(const FontMetrics* font);

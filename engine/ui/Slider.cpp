@@ -38,11 +38,13 @@ float Slider::clampValue(float v) const {
 
 void Slider::set(float v, bool notify) {
     float c = clampValue(v);
-    if (c == value_) return;
+    const bool changed = c != value_;
     value_ = c;
     updateVisuals();
-    if (notify) onValueChanged.Invoke(value_);
+    if (changed && notify) onValueChanged.Invoke(value_);
 }
+
+void Slider::OnEnable() { updateVisuals(); }
 
 float Slider::normalizedValue() const {
     if (Mathf::Approximately(min_, max_)) return 0.0f;

@@ -7,7 +7,8 @@ namespace engine {
 class UiRect;
 
 // A value between minValue and maxValue set by dragging along the slider or from code. Setting the
-// value (or a limit that clamps it) notifies onValueChanged; SetValueWithoutNotify does not.
+// value (or a limit that clamps it) notifies onValueChanged; SetValueWithoutNotify does not. The fill
+// and the handle follow every set, also one that leaves the value as it was.
 class Slider : public Selectable, public IDragHandler {
 public:
     using EngineComponent = Slider;  // an engine component, not a game script
@@ -34,6 +35,9 @@ public:
 
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
+    // The fill and the handle are put where the value says when the slider wakes: a slider whose value
+    // never changes (a quest at 0 of 2, a zoom at its minimum) must not keep the fill it was built with.
+    void OnEnable() override;
 
 protected:
     virtual void set(float v, bool notify);

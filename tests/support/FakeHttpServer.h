@@ -3,6 +3,8 @@
 // misbehaving routes, a raw socket that answers garbage, and a port nobody listens on.
 #include <httplib.h>
 
+#include "support/ServerThread.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,13 +87,12 @@ public:
         // One exchange per connection: a client's kept-alive connection would hold stop() for seconds.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        listening_.emplace(server_);
         // bind_to_any_port already listens: a connection made now waits in the backlog.
     }
     ~FakeHttpServer() {
         stopping_ = true;
-        server_.stop();
-        thread_.join();
+        listening_.reset();
     }
 
     int port() const { return port_; }
@@ -108,7 +110,7 @@ private:
         received_.push_back({req.method, req.path, req.body, req.headers});
     }
     httplib::Server server_;
-    std::thread thread_;
+    std::optional<testing_support::ServerThread> listening_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
@@ -139,9 +141,11 @@ public:
         });
     }
     ~GarbageServer() {
+        // shutdown() fails the accept() that waits and every later one; the number is closed only after
+        // the join, so a thread that reaches accept() late can never meet another socket under it.
         ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
         thread_.join();
+        ::close(fd_);
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 

@@ -4,11 +4,14 @@
 // request is recorded with its query.
 #include <httplib.h>
 
+#include "support/ServerThread.h"
+
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,12 +49,11 @@ public:
             serve(a, res);
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        listening_.emplace(server_);
     }
     ~FakeAdServer() {
         stopping_ = true;
-        server_.stop();
-        thread_.join();
+        listening_.reset();
     }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -127,7 +129,7 @@ private:
     }
 
     httplib::Server server_;
-    std::thread thread_;
+    std::optional<testing_support::ServerThread> listening_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

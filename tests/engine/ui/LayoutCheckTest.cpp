@@ -7,13 +7,16 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeAreaInset.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTestCanvas.h"
 #include "support/EngineFixture.h"
 
@@ -43,6 +46,7 @@ protected:
                 case LayoutFinding::Kind::Covered: out.push_back("covered"); break;
                 case LayoutFinding::Kind::TextOverflow: out.push_back("text"); break;
                 case LayoutFinding::Kind::OutsideScreen: out.push_back("outside"); break;
+                case LayoutFinding::Kind::State: out.push_back("state"); break;
             }
         }
         return out;
@@ -131,6 +135,43 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
              for (int i = 0; i < 6; ++i)
                  MakeButton(view.sceneObject(), "Row" + std::to_string(i), {0, 50 - 100.0f * static_cast<float>(i)}, {380, 90});
          }, {}},
+        {"two toggles that look the same on and off", [](SceneObject& r) {
+             uitest::MakeImage(r, "Male", {-150, 0}, {200, 80}).sceneObject().AddComponent<Toggle>();
+             uitest::MakeImage(r, "Female", {150, 0}, {200, 80}).sceneObject().AddComponent<Toggle>().SetIsOnWithoutNotify(false);
+         }, {"state", "state"}},
+        {"a toggle whose mark shows it on", [](SceneObject& r) {
+             auto& back = uitest::MakeImage(r, "Male", {}, {200, 80});
+             auto& mark = uitest::MakeImage(back.sceneObject(), "Chosen", {}, {200, 80});
+             mark.raycastTarget = false;
+             back.sceneObject().AddComponent<Toggle>().graphic = mark;
+         }, {}},
+        {"a progress bar drawn full at 0 of 2", [](SceneObject& r) {
+             auto& track = uitest::MakeImage(r, "Progress", {}, {400, 20});
+             auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
+             auto& slider = track.sceneObject().AddComponent<Slider>();
+             slider.setInteractable(false);
+             slider.fillRect = fill;
+             slider.setMaxValue(2);
+             fill.setAnchorMax({1, 1});  // as built, and never moved since
+         }, {"state"}},
+        {"a health bar that fills round its centre, and one along its length", [](SceneObject& r) {
+             for (auto [name, method] : {std::pair{"Radial", Image::FillMethod::Radial360}, std::pair{"Along", Image::FillMethod::Horizontal}}) {
+                 auto& bar = uitest::MakeImage(r, name, {0, method == Image::FillMethod::Horizontal ? 100.0f : -100.0f}, {400, 30});
+                 bar.type = Image::Type::Filled;
+                 bar.fillMethod = method;
+                 bar.setFillAmount(0.3f);
+             }
+         }, {"state"}},
+        {"a progress bar at 1 of 2", [](SceneObject& r) {
+             auto& track = uitest::MakeImage(r, "Progress", {}, {400, 20});
+             auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
+             fill.setAnchorMax({1, 1});
+             auto& slider = track.sceneObject().AddComponent<Slider>();
+             slider.setInteractable(false);
+             slider.fillRect = fill;
+             slider.setMaxValue(2);
+             slider.setValue(1);
+         }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +181,31 @@ TEST_F(LayoutCheckTest, finds_overlaps_covered_controls_and_things_off_the_scree
         EXPECT_EQ(Check(), c.found);
         DestroyImmediate(screen);
     }
+}
+
+// A menu row on a canvas drawn over the game's canvas (the bag and shop buttons) stays in play over the
+// game's open dialog unless it steps aside while that dialog is open.
+TEST_F(LayoutCheckTest, a_row_of_a_canvas_drawn_over_another_canvas_steps_aside_for_its_open_dialog) {
+    auto& dim = uitest::MakeImage(root(), "ExitPanel", {}, {1920, 1080});
+    dim.color = {0, 0, 0, 0.6f};
+    dim.sceneObject().AddComponent<DialogDimmer>();
+    MakeButton(dim.sceneObject(), "Leave", {0, 0}, {300, 90});
+    auto& upper = uitest::MakeCanvas("ItemCanvas", 5);
+    auto& row = uitest::MakeRect(upper.sceneObject(), "ItemMenu", {1, 1}, {-200, -60}, {300, 90}).sceneObject();
+    MakeButton(row, "Bag", {}, {180, 80});
+    EXPECT_EQ(Check(), (std::vector<std::string>{"covered"}));
+
+    upper.sceneObject().AddComponent<HideUnderDialogs>().target = row;
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_FALSE(row.activeSelf());
+    // Its own canvas's dialogs leave it in play (it opens and closes them).
+    dim.sceneObject().SetActive(false);
+    auto& bag = uitest::MakeImage(upper.sceneObject(), "BagPanel", {}, {1920, 1080});
+    bag.color = {0, 0, 0, 0.6f};
+    bag.sceneObject().AddComponent<DialogDimmer>();
+    row.SetAsLastSibling();
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_TRUE(row.activeSelf());
 }
 
 TEST_F(LayoutCheckTest, measures_texts_with_the_window_font_in_both_scripts) {

@@ -283,6 +283,44 @@ TEST_F(UiEventsTest, values_set_from_code_notify_and_the_without_notify_forms_st
     EXPECT_EQ(picked, (std::vector<int>{1}));
 }
 
+// A slider is built with its fill stretched over the track; the fill has to show the value even when
+// the value never changes from the one the slider started with (a quest at 0 of 2, a zoom at its least).
+TEST_F(UiEventsTest, a_slider_fill_and_handle_show_a_value_that_never_changed) {
+    struct Case {
+        const char* name;
+        float min, max, value;
+        float fillEnd;
+    };
+    const Case cases[] = {
+        {"0 of 1, the range it was made with", 0, 1, 0, 0},
+        {"at its minimum 0", 0, 2, 0, 0},
+        {"at a minimum above 0", 1, 4, 1, 0},
+        {"half way", 0, 4, 2, 0.5f},
+        {"at its maximum", 0, 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& track = uitest::MakeRect(canvas->sceneObject(), "Track", {0.5f, 0.5f}, {}, {400, 20});
+        auto& fill = uitest::MakeRect(track.sceneObject(), "Fill", {0, 0}, {}, {0, 0});
+        fill.setAnchorMax({1, 1});  // stretched, as the menus build it
+        auto& handle = uitest::MakeRect(track.sceneObject(), "Handle", {0.5f, 0.5f}, {}, {20, 20});
+        auto& slider = track.sceneObject().AddComponent<Slider>();
+        slider.fillRect = fill;
+        slider.handleRect = handle;
+        slider.setMinValue(c.min);
+        slider.setMaxValue(c.max);
+        slider.setValue(c.value);
+        EXPECT_FLOAT_EQ(fill.anchorMax().x, c.fillEnd);
+        EXPECT_FLOAT_EQ(handle.anchorMin().x, c.fillEnd);
+        // Built stretched again and only woken: the same.
+        fill.setAnchorMax({1, 1});
+        track.sceneObject().SetActive(false);
+        track.sceneObject().SetActive(true);
+        EXPECT_FLOAT_EQ(fill.anchorMax().x, c.fillEnd);
+        DestroyImmediate(track.sceneObject());
+    }
+}
+
 TEST_F(UiEventsTest, dropdown_and_input_field_work_by_pointer_and_keys) {
     auto& img = uitest::MakeImage(canvas->sceneObject(), "Language", {0, 200}, {300, 40});
     auto& dropdown = img.sceneObject().AddComponent<Dropdown>();
