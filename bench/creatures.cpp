@@ -4,13 +4,15 @@
 // one iteration is one frame at 60 frames per second (physics at 50 steps per second), from 200 to 4,000
 // creatures so the growth per doubling shows in one run. BM_UiPassWithCreatures: the UI pass of one
 // frame (layouts, canvas checks, the pointer hit test) after one reparent somewhere in the scene, as the
-// game makes about once a frame (a pool handing out an object, a pickable taken up).
+// game makes about once a frame (a pool handing out an object, a pickable taken up). The near_2m and
+// near_6m counters say how crowded the fixed field gets: the other animals within 2 m and 6 m of each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRuntime.h"
 #include "content/Animals/AnimalTemplates.h"
@@ -85,9 +87,24 @@ void BM_FrameWithCreatures(benchmark::State& state) {
     CreatureWorld w(n);
     for (auto _ : state) w.rt->Step();
     int moving = 0;
-    for (auto* a : engine::FindObjectsOfType<animal::Animal>())
+    const auto animals = engine::FindObjectsOfType<animal::Animal>();
+    std::vector<engine::Vector3> at;
+    for (auto* a : animals) {
         if (a->Velocity().sqrMagnitude() > 0.01f) ++moving;
+        at.push_back(a->transform().position());
+    }
     state.counters["moving"] = moving;
+    // How crowded the field is: the other animals within 2 m and within 6 m of each one, on average
+    // (the broadphase pairs and the senses' contacts grow with these, not with N alone).
+    auto near = [&](float r) {
+        long long pairs = 0;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = i + 1; j < at.size(); ++j)
+                if ((at[i] - at[j]).sqrMagnitude() <= r * r) ++pairs;
+        return at.empty() ? 0.0 : 2.0 * static_cast<double>(pairs) / static_cast<double>(at.size());
+    };
+    state.counters["near_2m"] = near(2);
+    state.counters["near_6m"] = near(6);
     state.counters["time_per_creature"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

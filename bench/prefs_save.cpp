@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -146,17 +147,30 @@ bool SameRows() {
     return a.size() == static_cast<std::size_t>(kKeys) && a == b;
 }
 
-// Keeps each run's time per iteration for the ratio line.
+// Keeps every run's time per iteration (wall clock and CPU) for the ratio lines. With repetitions the
+// ratios are of the medians, so that one slow fsync in the last repetition does not decide them.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        std::vector<double> real, cpu;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                Times& t = perIteration[r.benchmark_name()];
+                t.real.push_back(r.real_accumulated_time / static_cast<double>(r.iterations));
+                t.cpu.push_back(r.cpu_accumulated_time / static_cast<double>(r.iterations));
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> perIteration;
+    std::map<std::string, Times> perIteration;
 };
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,8 +181,10 @@ int main(int argc, char** argv) {
     const auto& t = reporter.perIteration;
     auto ratio = [&](const char* a, const char* b) {
         auto ia = t.find(a), ib = t.find(b);
-        if (ia != t.end() && ib != t.end() && ib->second > 0)
-            std::printf("ratio %s / %s: %.2f\n", a, b, ia->second / ib->second);
+        if (ia == t.end() || ib == t.end()) return;
+        const double real = Median(ia->second.real) / Median(ib->second.real);
+        const double cpu = Median(ia->second.cpu) / Median(ib->second.cpu);
+        std::printf("ratio %s / %s: %.2f (CPU %.2f; medians of %zu runs)\n", a, b, real, cpu, ia->second.real.size());
     };
     ratio("BM_PreferenceStoreSave1000ChangedKeys", "BM_RawSqliteSave1000KeysStoreSettings");
     ratio("BM_PreferenceStoreSave1000ChangedKeys", "BM_RawSqliteSave1000KeysSqliteDefaults");

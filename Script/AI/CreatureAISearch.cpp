@@ -60,12 +60,23 @@ Vector3 centreOf(const CreatureAI& c) {
 std::vector<CreatureAI*> CreatureAI::creatures() const {
     std::vector<CreatureAI*> out;
     if (!manager) return out;
-    // A copy: a search never sees the list change under it.
-    const auto list = manager->creaturesList;
+    // The answer is a copy: a search never sees the list change under it.
+    const auto& list = manager->creaturesList;
+    auto& found = manager->creatureLookups;
+    found.resize(list.size());
     out.reserve(list.size());
-    for (const auto& r : list)
-        if (engine::SceneObject* o = r.get())
-            if (auto* c = o->GetComponent<CreatureAI>()) out.push_back(c);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        engine::SceneObject* o = list[i].get();
+        if (!o) continue;
+        // Components are only ever added behind the others: the first live CreatureAI found on an
+        // object stays the first while it is there and not being destroyed.
+        CreatureAI* c = found[i].get();
+        if (!c || &c->sceneObject() != o || c->destroyRequested()) {
+            c = o->GetComponent<CreatureAI>();
+            found[i] = c;
+        }
+        if (c) out.push_back(c);
+    }
     return out;
 }
 

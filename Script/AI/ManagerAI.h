@@ -15,6 +15,8 @@ class TerrainData;
 
 namespace game {
 
+class CreatureAI;
+
 // The scene-wide registry and settings the behaviour-AI creatures share. It sits on the main camera;
 // when it is created it registers the scene's objects tagged "Creature" (creatures made later stay
 // unknown to the searches), turns the walkable and tree layer numbers into masks and caches the
@@ -46,6 +48,9 @@ public:
     std::shared_ptr<engine::TerrainData> tdata;
     engine::Vector3 tpos;
     float tres = 0;
+    // The behaviour found on each entry of creaturesList when the searches last looked
+    // (CreatureAI::creatures), by position in the list.
+    std::vector<engine::Ref<CreatureAI>> creatureLookups;
 
     void Awake() override;
 };

@@ -21,7 +21,13 @@ public:
         remove(a);
         animators_.emplace_back(&a);
     }
+    // During a pass an animator leaves a hole, closed when the pass ends, so the indices hold.
     void remove(Animator& a) {
+        if (advancing_) {
+            for (auto& r : animators_)
+                if (r.get() == &a) r.reset();
+            return;
+        }
         std::erase_if(animators_, [&](const Ref<Animator>& r) { return r.get() == &a || r.expired(); });
     }
     static AnimatorSystem* Find() {
@@ -30,14 +36,19 @@ public:
     }
 
 private:
+    // By index rather than over a copy: a copy of thousands of references touches every one's count
+    // twice more a frame. Animators enabled during the pass wait for the next one.
     void advanceAll(float dt) {
-        auto snapshot = animators_;
-        for (auto& ref : snapshot)
-            if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+        advancing_ = true;
+        const std::size_t n = animators_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+        advancing_ = false;
         std::erase_if(animators_, [](const Ref<Animator>& r) { return r.expired(); });
     }
     Runtime& runtime_;
     int hook_ = 0;
+    bool advancing_ = false;
     std::vector<Ref<Animator>> animators_;
 };
 

@@ -2,6 +2,7 @@
 // cross-fades, written as local transforms; clip events handed to the listeners.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@ namespace engine {
 struct Animator::Posing {
     struct Bone {
         Ref<SceneObject> object;
+        SceneObject* raw = nullptr;  // the same, read while bonesTrusted holds
         Vector3 restPosition, restScale{1, 1, 1};
         Quaternion restRotation;
         bool read = false;  // something else reads it (or a bone below it): posed even off screen
@@ -34,7 +36,8 @@ struct Animator::Posing {
     };
     struct BoundClip {
         const AnimationClip* clip = nullptr;
-        std::vector<std::pair<int, int>> curves;  // (curve index, bone slot)
+        std::vector<std::pair<int, int>> curves;      // (curve index, bone slot)
+        std::vector<std::pair<int, int>> readCurves;  // the curves of bones something reads
     };
     struct Played {
         int state = -1;
@@ -44,10 +47,16 @@ struct Animator::Posing {
     bool bound = false;
     bool clipsFound = false;
     bool anyRead = false;
+    // Every bone was found to exist when the animator's object had this count of removals below it;
+    // while the count holds they all still do, and the pose skips each bone's reference check.
+    bool bonesTrusted = false;
+    std::uint64_t bonesCheckedAt = 0;
     unsigned posings = 0;
     std::vector<Bone> bones;
+    std::vector<int> readBones;  // slots of the bones something reads, the only ones posed off screen
     std::map<const AnimationClip*, BoundClip> clips;
     std::vector<std::vector<const AnimationClip*>> stateClips;  // per state: its clip or blend motions
+    std::vector<std::vector<const BoundClip*>> stateBound;      // the same, bound (null for a missing clip)
     std::vector<Ref<SkinnedMeshRenderer>> renderers;
     std::set<std::string, std::less<>> missing;  // clip names already reported
     struct Motion {
@@ -188,6 +197,7 @@ void Animator::pose() {
                     if (added) {
                         Posing::Bone b;
                         b.object = Ref<SceneObject>(&bone->sceneObject());
+                        b.raw = &bone->sceneObject();
                         b.restPosition = bone->localPosition();
                         b.restRotation = bone->localRotation();
                         b.restScale = bone->localScale();
@@ -202,6 +212,9 @@ void Animator::pose() {
                 }
             }
         named.clear();
+        p.stateBound.assign(p.stateClips.size(), {});
+        for (std::size_t s = 0; s < p.stateClips.size(); ++s)
+            for (const AnimationClip* clip : p.stateClips[s]) p.stateBound[s].push_back(clip ? &p.clips.at(clip) : nullptr);
         // Bones something else reads: a bone with a component, or a child that is no bone.
         p.anyRead = false;
         for (auto& b : p.bones) {
@@ -215,6 +228,15 @@ void Animator::pose() {
                 auto it = slotOf.find(up);
                 if (it != slotOf.end()) p.bones[static_cast<std::size_t>(it->second)].read = true;
             }
+        }
+        p.bonesTrusted = false;
+        p.readBones.clear();
+        for (std::size_t slot = 0; slot < p.bones.size(); ++slot)
+            if (p.bones[slot].read) p.readBones.push_back(static_cast<int>(slot));
+        for (auto& [clip, bc] : p.clips) {
+            bc.readCurves.clear();
+            for (auto [curve, slot] : bc.curves)
+                if (p.bones[static_cast<std::size_t>(slot)].read) bc.readCurves.emplace_back(curve, slot);
         }
         p.renderers.clear();
         for (auto* r : sceneObject().GetComponentsInChildren<SkinnedMeshRenderer>(true)) p.renderers.emplace_back(r);
@@ -237,13 +259,14 @@ void Animator::pose() {
         const auto& st = g->states()[static_cast<std::size_t>(state)];
         const float normalized = stateTime / st.length;
         const auto& clips = p.stateClips[static_cast<std::size_t>(state)];
+        const auto& bound = p.stateBound[static_cast<std::size_t>(state)];
         if (st.blendParameter >= 0) blendWeights(st.blend, values_[static_cast<std::size_t>(st.blendParameter)].f, weights);
         else weights.assign(1, 1.0f);
         std::size_t heaviest = 0;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             if (weights[i] > weights[heaviest]) heaviest = i;
             if (clips[i] && weights[i] * weight > 0)
-                motions.push_back({clips[i], &p.clips.at(clips[i]), weights[i] * weight, normalized * clips[i]->length});
+                motions.push_back({clips[i], bound[i], weights[i] * weight, normalized * clips[i]->length});
         }
         // Events of the heaviest clip, from where it was last frame.
         const AnimationClip* clip = heaviest < clips.size() ? clips[heaviest] : nullptr;
@@ -261,17 +284,24 @@ void Animator::pose() {
     p.played.swap(p.playing);
 
     if (visible || p.anyRead) {
-        for (auto& b : p.bones) {
+        // Off screen only the bones something reads are posed: their slots and curves were listed at
+        // binding, so the other bones are not even touched (most animals are off screen or far away).
+        auto eachBone = [&](auto&& fn) {
+            if (visible)
+                for (auto& b : p.bones) fn(b);
+            else
+                for (int slot : p.readBones) fn(p.bones[static_cast<std::size_t>(slot)]);
+        };
+        eachBone([](Posing::Bone& b) {
             b.position = b.scale = {};
             b.rotation = {0, 0, 0, 0};
             b.positionWeight = b.rotationWeight = b.scaleWeight = 0;
-        }
+        });
         for (const Posing::Motion& m : motions) {
             const Posing::BoundClip& bc = *m.bound;
             const float t = m.clip->WrapTime(m.time);
-            for (auto [curve, slot] : bc.curves) {
+            for (auto [curve, slot] : visible ? bc.curves : bc.readCurves) {
                 Posing::Bone& b = p.bones[static_cast<std::size_t>(slot)];
-                if (!visible && !b.read) continue;
                 const BonePose pose = m.clip->Sample(curve, t);
                 if (pose.hasPosition) {
                     b.position = b.position + pose.position * m.weight;
@@ -290,15 +320,23 @@ void Animator::pose() {
                 }
             }
         }
-        // What the clips leave out of the full weight comes from the rest pose.
-        for (auto& b : p.bones) {
-            if (!visible && !b.read) continue;
-            SceneObject* o = b.object.get();
-            if (!o) {
-                p.bound = false;  // a bone went away (a model swap): find the bones again next frame
-                continue;
+        // While every bone is below this object, only a removal below it can take one away. A bone
+        // moved out of the model is still posed, through its reference.
+        if (const std::uint64_t removals = sceneObject().removalsBelow(); !p.bonesTrusted || p.bonesCheckedAt != removals) {
+            bool gone = false, allBelow = true;
+            for (const auto& b : p.bones) {
+                if (const SceneObject* o = b.object.get()) allBelow = allBelow && o->IsChildOf(sceneObject());
+                else gone = true;
             }
-            if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0) continue;
+            p.bonesTrusted = !gone && allBelow;
+            p.bonesCheckedAt = removals;
+            if (gone) p.bound = false;  // a bone went away (a model swap): find the bones again next frame
+        }
+        // What the clips leave out of the full weight comes from the rest pose.
+        eachBone([&](Posing::Bone& b) {
+            SceneObject* o = p.bonesTrusted ? b.raw : b.object.get();
+            if (!o) return;
+            if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0) return;
             Transform& t = o->transform();
             const float pw = std::min(1.0f, b.positionWeight), sw = std::min(1.0f, b.scaleWeight);
             t.setLocalPosition(b.positionWeight > 0 ? b.position / std::max(1.0f, b.positionWeight) + b.restPosition * (1 - pw)
@@ -311,7 +349,7 @@ void Animator::pose() {
             }
             t.setLocalRotation(b.rotation);  // normalised by the transform
             t.setLocalScale(b.scaleWeight > 0 ? b.scale / std::max(1.0f, b.scaleWeight) + b.restScale * (1 - sw) : b.restScale);
-        }
+        });
         // The renderers' boxes follow the pose every 4th posing (they change little in between).
         if (visible && (++p.posings & 3) == 1)
             for (auto& r : p.renderers)

@@ -58,6 +58,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        obj.refreshActiveInTree();
         if (parent->live_) rt.WakeHierarchy(obj);
     } else {
         RootList& roots = rt.targetRoots();
@@ -67,10 +68,11 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     return obj;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActiveInTree() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInTree_);
+    if (active == activeInTree_) return;  // nothing below can have changed either
+    activeInTree_ = active;
+    for (auto& child : children_) child->refreshActiveInTree();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -78,6 +80,7 @@ void SceneObject::SetActive(bool active) {
     Runtime& rt = Runtime::Current();
     bool wasActive = live_ && activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInTree();
     if (!live_) return;
     if (wasActive && !active) rt.DeactivateHierarchy(*this);
     else if (!wasActive && activeInHierarchy()) rt.WakeHierarchy(*this);
@@ -110,7 +113,9 @@ std::unique_ptr<SceneObject> SceneObject::detach(SceneObject& child) {
         if (it->get() != &child) continue;
         auto owned = std::move(*it);
         children_.erase(std::next(it).base());
+        for (SceneObject* o = this; o; o = o->parent_) ++o->removalsBelow_;
         owned->parent_ = nullptr;
+        owned->refreshActiveInTree();
         return owned;
     }
     return nullptr;
@@ -149,6 +154,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
+        refreshActiveInTree();
     } else {
         (oldRoots ? *oldRoots : rt.targetRoots()).add(std::move(owned));
     }

@@ -39,8 +39,9 @@ public:
     }
 
     bool activeSelf() const { return activeSelf_; }
-    // Active itself and all its parents.
-    bool activeInHierarchy() const;
+    // Active itself and all its parents (kept up to date as flags and parents change, so the per-frame
+    // passes read one flag instead of walking the parents).
+    bool activeInHierarchy() const { return activeInTree_; }
     // Switches the object on or off: behaviours below it get their enable or disable callbacks; turning
     // it off stops their routines.
     void SetActive(bool active);
@@ -130,6 +131,10 @@ public:
     Scene* scene() const;
     // Counts every change of parent anywhere; a cache of what lies above an object compares it.
     static std::uint64_t parentChanges();
+    // Counts the objects taken out from anywhere below this one (destroyed or moved elsewhere): while
+    // it stays the same, every object that was below it then still exists. A cache of pointers to
+    // objects below it (an animator's bones) compares it instead of checking each one.
+    std::uint64_t removalsBelow() const { return removalsBelow_; }
     // In a loaded scene (not a dormant template instance).
     bool live() const { return live_; }
     // The template this object was instantiated from (for dormant template instances: their source).
@@ -146,6 +151,8 @@ private:
     // Tells the components with a kind on `object` and below it that what lies above them changed.
     static void tellAncestryChanged(SceneObject& object, const Component* except);
     void attach(std::unique_ptr<Component> component);
+    // Works out activeInHierarchy again for this object and, where it changed, for those below it.
+    void refreshActiveInTree();
     std::unique_ptr<SceneObject> detach(SceneObject& child);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -158,6 +165,8 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInTree_ = true;  // activeSelf_ here and up every parent
+    std::uint64_t removalsBelow_ = 0;
     bool live_ = false;
     bool keepAcrossLoads_ = false;
     SceneObject* parent_ = nullptr;

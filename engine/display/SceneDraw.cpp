@@ -64,6 +64,8 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     glUseProgram(terrain_);
     glUniform1i(loc(terrain_, "uLayers"), 3);
     glUniform1i(loc(terrain_, "uShadow"), 1);
+    glUniform1i(loc(terrain_, "uColourMap"), 4);
+    glUniform1i(loc(terrain_, "uPatternMap"), 5);
     glGenVertexArrays(1, &skyVao_);
     // Room for one instance from the start: a plain draw of a mesh still fetches the instance attributes.
     glGenBuffers(1, &instanceVbo_);
@@ -132,6 +134,8 @@ SceneDraw::~SceneDraw() {
         glDeleteVertexArrays(1, &t.vao);
         glDeleteBuffers(1, &t.vbo);
         glDeleteBuffers(1, &t.ibo);
+        const GLuint maps[] = {t.colourMap, t.patternMap};
+        glDeleteTextures(2, maps);
     }
     const GLuint vaos[] = {skyVao_, quadVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
@@ -159,7 +163,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
     }
 }
 
-void SceneDraw::collect(const Camera& camera, int height) {
+void SceneDraw::collect(const Camera& camera, int viewportHeight) {
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
@@ -167,7 +171,7 @@ void SceneDraw::collect(const Camera& camera, int height) {
     bones_.clear();
     if (submittedFrame_ != Time::frameCount()) submitted_ = {};
     submittedFrame_ = Time::frameCount();
-    pixelsPerMetre_ = 0.5f * static_cast<float>(height) / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    pixelsPerMetre_ = 0.5f * static_cast<float>(viewportHeight) / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const auto planes = camera.CalculateFrustumPlanes();
     const Vector3 eye = camera.transform().position();
     for (Renderer* r : RenderSystem::Get().renderers()) {
@@ -198,7 +202,7 @@ void SceneDraw::collect(const Camera& camera, int height) {
             addItems(*r, Mat4::TRS(t.position(), t.rotation(), t.lossyScale()), gpu, -1, distance);
         }
     }
-    collectDetails(camera);
+    collectDetails(camera, viewportHeight);
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     uploadBones();
 }
@@ -231,7 +235,11 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
 
 void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool clear) {
     if (!ok_ || width <= 0 || height <= 0) return;
-    collect(camera, height);
+    auto finish = [] { glFinish(); };
+    {
+        PassTimer timer(stats_, FrameStats::Collect, finish);
+        collect(camera, height);
+    }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -246,7 +254,6 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSky(camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -255,10 +262,25 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
         Mat4::View(eye.position(), eye.rotation());
     setLitUniforms(camera);
-    drawTerrains(camera, viewProjection);
+    {
+        PassTimer timer(stats_, FrameStats::Terrain, finish);
+        drawTerrains(camera, viewProjection, height);
+    }
     drawOpaque(viewProjection);
-    drawVertexLit(viewProjection);
-    drawTransparent(viewProjection);
+    {
+        PassTimer timer(stats_, FrameStats::Meshes, finish);
+        drawVertexLit(viewProjection);
+    }
+    if (clear) {
+        // The sky after the opaque meshes, so the pixels they cover are not shaded twice.
+        PassTimer timer(stats_, FrameStats::Sky, finish);
+        drawSky(camera);
+    }
+    {
+        PassTimer timer(stats_, FrameStats::Transparent, finish);
+        drawTransparent(viewProjection);
+    }
+    PassTimer timer(stats_, FrameStats::Particles, finish);
     drawParticles(camera, viewProjection);
 }
 

@@ -15,6 +15,7 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     const float distance = QualitySettings::shadowDistance();
     shadowsOn_ = QualitySettings::shadows() != ShadowQuality::Disable && distance > 0;
     if (!shadowsOn_) return;
+    PassTimer timer(stats_, FrameStats::Shadow, [] { glFinish(); });
     const Vector3 dir = lightDirection.normalized();
     const Vector3 eye = camera.transform().position();
     const Vector3 centre = eye + (camera.transform().rotation() * Vector3::forward()) * (distance * 0.4f);
@@ -40,7 +41,7 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
         return std::fabs(at.x) > radius + item.radius || std::fabs(at.y) > radius + item.radius;
     });
     for (const Item& item : casters_) near.push_back(&item);
-    drawInstanced(near);
+    drawInstanced(near, FrameStats::Shadow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

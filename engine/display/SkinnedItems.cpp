@@ -101,7 +101,7 @@ void SceneDraw::drawVertexLit(const Mat4& viewProjection) {
     std::vector<const Item*> items;
     items.reserve(vertexLitItems_.size());
     for (const Item& item : vertexLitItems_) items.push_back(&item);
-    drawInstanced(items);
+    drawInstanced(items, FrameStats::Meshes);
     glBindTexture(GL_TEXTURE_2D, textures_.white());
 }
 

@@ -437,7 +437,7 @@ void PhysicsWorld::BodyWoken() { ++impl_->poseEpoch; }
 
 void PhysicsWorld::Flush() {
     auto& m = *impl_;
-    if (m.dirtyColliders.empty() && m.dirtyBodies.empty() && !m.pendingRebuild) return;
+    if (!m.FlushPending()) return;
     ++m.poseEpoch;
     auto bodies = std::move(m.dirtyBodies);
     m.dirtyBodies.clear();

@@ -1,6 +1,7 @@
 // Contacts and trigger overlaps: Bullet's manifolds become touching pairs tracked from step to step,
 // and their enter, stay and exit callbacks go to the behaviours that hear them.
-#include <optional>
+#include <algorithm>
+#include <array>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Layers.h"
@@ -38,24 +39,30 @@ Rigidbody* HearingBody(const Collider& c) {
     return PhysicsWorld::Impl::RecordOf(c) ? nullptr : PhysicsWorld::Impl::ResolveBody(c, false);
 }
 
+// An event drawn up before any callback runs; its contact points are `count` points from `first` on
+// in the points of its step.
 struct PendingEvent {
     EventKind kind;
     bool trigger;
     Ref<Collider> a, b;
-    std::vector<TouchingPair::Point> points;
+    std::size_t first = 0, count = 0;
     Vector3 va, vb;
 };
 
-Collision MakeCollision(Collider& self, Collider& other, const std::vector<TouchingPair::Point>& points, bool selfIsA,
-                        Vector3 vSelf, Vector3 vOther) {
-    Collision c;
+// Fills `c` in for one side; `c` is made once per step (or per batch of exits) and filled anew for
+// every side, so that its contact list keeps its room.
+void FillCollision(Collision& c, Collider& self, Collider& other, const TouchingPair::Point* points, std::size_t count,
+                   bool selfIsA, Vector3 vSelf, Vector3 vOther) {
     c.collider = &other;
     c.rigidbody = PhysicsWorld::Impl::BodyOf(other);
     c.gameObject = &other.sceneObject();
     c.relativeVelocity = vSelf - vOther;
-    c.contacts.reserve(points.size());
-    for (auto& p : points) c.contacts.push_back({p.point, selfIsA ? p.normal : -p.normal, p.separation, &self, &other});
-    return c;
+    c.contacts.clear();
+    c.contacts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TouchingPair::Point& p = points[i];
+        c.contacts.push_back({p.point, selfIsA ? p.normal : -p.normal, p.separation, &self, &other});
+    }
 }
 
 // Whether either side of a pair has a behaviour that hears its kind of event.
@@ -67,9 +74,10 @@ bool AnyoneHears(Collider& a, Collider& b, bool trigger, long long step) {
 }
 
 // `live` tells whether an enter or stay still stands: a callback may have ended the pair (and sent
-// its exit) since the event was queued.
+// its exit) since the event was queued. `points` are the points of the event's step; `collision` is
+// the caller's to fill for each side.
 template <class Live>
-void Dispatch(const PendingEvent& e, Live&& live) {
+void Dispatch(const PendingEvent& e, const TouchingPair::Point* points, Collision& collision, Live&& live) {
     const Callback& callback = kCallbacks[e.trigger ? 0 : 1][static_cast<int>(e.kind)];
     for (int side = 0; side < 2; ++side) {
         Collider* self = (side == 0 ? e.a : e.b).get();
@@ -78,15 +86,26 @@ void Dispatch(const PendingEvent& e, Live&& live) {
         if (e.kind != EventKind::Exit && !live()) return;
         const ReceiverCache& heard = PhysicsWorld::Impl::ReceiversOf(*self);
         if (!(heard.hears & Heard(e.trigger))) continue;
-        // Copied: a callback may add or remove behaviours, which remakes the cache.
-        std::vector<Ref<Behaviour>> targets = heard.receivers;
-        std::optional<Collision> collision;
+        // Copied: a callback may add or remove behaviours, which remakes the cache. A few fit on the
+        // stack.
+        constexpr std::size_t kFew = 4;
+        std::array<Ref<Behaviour>, kFew> few;
+        std::vector<Ref<Behaviour>> many;
+        const std::size_t n = heard.receivers.size();
+        Ref<Behaviour>* targets = few.data();
+        if (n <= kFew) {
+            std::copy(heard.receivers.begin(), heard.receivers.end(), few.begin());
+        } else {
+            many = heard.receivers;
+            targets = many.data();
+        }
         if (!e.trigger)
-            collision = MakeCollision(*self, *other, e.points, side == 0, side == 0 ? e.va : e.vb, side == 0 ? e.vb : e.va);
-        for (auto& ref : targets) {
-            Behaviour* b = ref.get();
+            FillCollision(collision, *self, *other, points + e.first, e.count, side == 0, side == 0 ? e.va : e.vb,
+                          side == 0 ? e.vb : e.va);
+        for (std::size_t k = 0; k < n; ++k) {
+            Behaviour* b = targets[k].get();
             if (!b || !(b->physicsCallbacks() & Heard(e.trigger)) || !b->isActiveAndEnabled()) continue;
-            Runtime::Guard(callback.name, *b, [&] { callback.call(*b, *other, collision ? &*collision : nullptr); });
+            Runtime::Guard(callback.name, *b, [&] { callback.call(*b, *other, e.trigger ? nullptr : &collision); });
         }
     }
 }
@@ -167,10 +186,11 @@ void PhysicsWorld::Impl::EndPairs(const Collider& c, bool notify, const Collider
             ++i;
             continue;
         }
-        if (notify && !p.fresh) exits.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
+        if (notify && !p.fresh) exits.push_back({EventKind::Exit, p.trigger, p.a, p.b, 0, 0, {}, {}});
         RemovePairAt(*this, i);
     }
-    for (auto& e : exits) Dispatch(e, [] { return true; });
+    Collision collision;
+    for (auto& e : exits) Dispatch(e, nullptr, collision, [] { return true; });
 }
 
 void PhysicsWorld::Impl::ProcessContacts() {
@@ -243,6 +263,7 @@ void PhysicsWorld::Impl::SendEvents(long long step) {
     // Exits first (a body passing from one trigger into the next leaves before it enters), then
     // enters and stays in pair order. A pair nobody hears is only kept track of.
     std::vector<PendingEvent> events;
+    std::vector<TouchingPair::Point> points;
     for (std::size_t i = 0; i < pairs.size();) {
         TouchingPair& p = pairs[i];
         p.resting = p.a && p.b && Resting(*p.a) && Resting(*p.b);
@@ -252,7 +273,7 @@ void PhysicsWorld::Impl::SendEvents(long long step) {
             continue;
         }
         if (!p.fresh && p.a && p.b && AnyoneHears(*p.a, *p.b, p.trigger, step))
-            events.push_back({EventKind::Exit, p.trigger, p.a, p.b, {}, {}, {}});
+            events.push_back({EventKind::Exit, p.trigger, p.a, p.b, 0, 0, {}, {}});
         RemovePairAt(*this, i);
     }
     bool atRest = events.empty();
@@ -266,17 +287,20 @@ void PhysicsWorld::Impl::SendEvents(long long step) {
             p.fresh = false;
             continue;
         }
-        events.push_back({p.fresh ? EventKind::Enter : EventKind::Stay, p.trigger, p.a, p.b,
-                          p.trigger ? std::vector<TouchingPair::Point>{} : p.points, VelocityOf(*p.a), VelocityOf(*p.b)});
+        const std::size_t first = points.size();
+        if (!p.trigger) points.insert(points.end(), p.points.begin(), p.points.end());
+        events.push_back({p.fresh ? EventKind::Enter : EventKind::Stay, p.trigger, p.a, p.b, first, points.size() - first,
+                          VelocityOf(*p.a), VelocityOf(*p.b)});
     }
     pairsAtRest = atRest;
+    Collision collision;
     for (auto& e : events) {
         PairKey key = e.a.get() && e.b.get() ? PairKey::Of(*e.a.get(), *e.b.get()) : PairKey{};
         auto live = [&] { return e.a.get() && e.b.get() && pairIndex.count(key) > 0; };
         // A pair owes an exit once its enter goes out, not before: one ended by an earlier callback
         // of this step sends neither.
         if (e.kind == EventKind::Enter && live()) pairs[pairIndex[key]].fresh = false;
-        Dispatch(e, live);
+        Dispatch(e, points.data(), collision, live);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/CompoundPairs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -178,9 +179,17 @@ protected:
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
+    // Bullet's collision setup, with room in its algorithm pool for our own algorithms.
+    static btDefaultCollisionConstructionInfo CollisionSetup() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_customCollisionAlgorithmMaxElementSize = SmallCompoundPairs::AlgorithmSize();
+        return info;
+    }
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionSetup()};
+    // Two bodies of a few colliders each (creatures) meet through our compound pair algorithm.
+    SmallCompoundPairs compoundPairs{config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE)};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -218,6 +227,9 @@ struct PhysicsWorld::Impl {
     // After the last events: every pair rests on both sides, is known and heard by nobody, and no
     // exit went out. With nothing awake around a quiet step, the contacts cannot have changed.
     bool pairsAtRest = false;
+
+    // Registrations or rebuilds wait for Flush.
+    bool FlushPending() const { return !dirtyColliders.empty() || !dirtyBodies.empty() || pendingRebuild; }
 
     // Pair filter (PhysicsWorld.cpp).
     bool ShouldCollide(const PhysicsRecord& r0, const PhysicsRecord& r1) const;

@@ -15,37 +15,53 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 
 // How far a ray may usefully go: to where it leaves the box around everything in the world (grown by
 // `pad`), at most maxDistance. Bullet casts finite segments, and a huge segment costs precision.
-float ReachLength(btBroadphaseInterface& broadphase, Vector3 origin, Vector3 dir, float maxDistance, float pad) {
+float ReachLength(btDbvtBroadphase& broadphase, Vector3 origin, Vector3 dir, float maxDistance, float pad) {
     if (!(maxDistance > 0)) return 0;
     btVector3 mn, mx;
-    broadphase.getBroadphaseAabb(mn, mx);
-    Vector3 lo = FromBt(mn) - Vector3{pad + 1, pad + 1, pad + 1};
-    Vector3 hi = FromBt(mx) + Vector3{pad + 1, pad + 1, pad + 1};
+    broadphase.btDbvtBroadphase::getBroadphaseAabb(mn, mx);
+    const float grow = pad + 1;
     float tmin = 0, tmax = std::numeric_limits<float>::infinity();
-    const float o[3] = {origin.x, origin.y, origin.z};
-    const float d[3] = {dir.x, dir.y, dir.z};
-    const float l[3] = {lo.x, lo.y, lo.z};
-    const float h[3] = {hi.x, hi.y, hi.z};
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (o[i] < l[i] || o[i] > h[i]) return 0;
-            continue;
+    // Narrows [tmin, tmax] to the slab of one axis; false once the ray misses the box.
+    auto slab = [&](float o, float d, float l, float h) {
+        if (std::fabs(d) < 1e-12f) return !(o < l || o > h);
+        // Along an axis (the ground probes) the division by one is left out: it changes no bit.
+        float t1, t2;
+        if (d == 1) {
+            t1 = l - o;
+            t2 = h - o;
+        } else if (d == -1) {
+            t1 = -(l - o);
+            t2 = -(h - o);
+        } else {
+            t1 = (l - o) / d;
+            t2 = (h - o) / d;
         }
-        float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
         if (t1 > t2) std::swap(t1, t2);
         tmin = std::max(tmin, t1);
         tmax = std::min(tmax, t2);
-        if (tmin > tmax) return 0;
-    }
+        return !(tmin > tmax);
+    };
+    if (!slab(origin.x, dir.x, mn.x() - grow, mx.x() + grow) || !slab(origin.y, dir.y, mn.y() - grow, mx.y() + grow) ||
+        !slab(origin.z, dir.z, mn.z() - grow, mx.z() + grow))
+        return 0;
     return std::min(maxDistance, tmax);
+}
+
+// normalized(), without its three divisions where they change no bit: a vector whose length rounds
+// to one (Bullet's hit normals, most directions) stays as it is.
+Vector3 Unit(Vector3 v) {
+    const float m = v.magnitude();
+    if (m == 1) return v;
+    return m > 1e-5f ? v / m : Vector3{};  // as normalized() has it
 }
 
 void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
     hit.point = point;
-    hit.normal = normal.normalized();
+    hit.normal = Unit(normal);
     hit.distance = distance;
     hit.collider = c;
-    if (Rigidbody* body = c->attachedRigidbody()) hit.rigidbody = body;
+    // A collider a cast meets is in the world: its body is its record's (attachedRigidbody's answer).
+    if (Rigidbody* body = PhysicsWorld::Impl::BodyOf(*c)) hit.rigidbody = body;
 }
 
 RaycastHit MakeHit(Collider* c, Vector3 point, Vector3 normal, float distance) {
@@ -165,29 +181,30 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                 QueryTriggerInteraction triggers) {
-    Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0 || !Finite(origin)) return std::nullopt;
-    Flush();
+    // One object returned from every path, so that the hit is made where the caller keeps it.
+    std::optional<RaycastHit> out;
+    Vector3 dir = Unit(direction);
+    if (dir.sqrMagnitude() == 0 || !Finite(origin)) return out;
     auto& m = *impl_;
+    if (m.FlushPending()) Flush();
     float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
-    if (!(length > 0)) return std::nullopt;
+    if (!(length > 0)) return out;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCollector cb(m, layerMask, HitTriggers(*this, triggers), nullptr);
     m.world->rayTest(from, to, cb);
-    if (!cb.nearest.collider) return std::nullopt;
+    if (!cb.nearest.collider) return out;
     float distance = cb.nearest.fraction * length;
-    std::optional<RaycastHit> out(std::in_place);
-    FillHit(*out, cb.nearest.collider, origin + dir * distance, FromBt(cb.nearest.normal), distance);
+    FillHit(out.emplace(), cb.nearest.collider, origin + dir * distance, FromBt(cb.nearest.normal), distance);
     return out;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    Vector3 dir = direction.normalized();
+    Vector3 dir = Unit(direction);
     if (dir.sqrMagnitude() == 0 || !Finite(origin)) return out;
-    Flush();
     auto& m = *impl_;
+    if (m.FlushPending()) Flush();
     float length = ReachLength(m.broadphase, origin, dir, maxDistance, 0);
     if (!(length > 0)) return out;
     std::vector<RayHit> hits;
@@ -213,10 +230,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                                    int layerMask, QueryTriggerInteraction triggers) {
-    Vector3 dir = direction.normalized();
+    Vector3 dir = Unit(direction);
     if (dir.sqrMagnitude() == 0 || !Finite(origin) || !(radius > 0)) return std::nullopt;
-    Flush();
     auto& m = *impl_;
+    if (m.FlushPending()) Flush();
     float length = ReachLength(m.broadphase, origin, dir, maxDistance, radius);
     if (!(length > 0)) return std::nullopt;
     btSphereShape sphere(radius);
@@ -232,8 +249,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     if (!(radius >= 0) || !Finite(center)) return {};
-    Flush();
     auto& m = *impl_;
+    if (m.FlushPending()) Flush();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

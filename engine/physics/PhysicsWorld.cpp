@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::UpdateLayers(PhysicsRecord& r, bool refilter) {
 // ---------------------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundPairs);
     world = std::make_unique<EngineDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(ToBt(o.gravity_));
     // Static colliders are moved by us, and we update their boxes then; the rest need no refresh.

@@ -95,6 +95,7 @@ SceneObject& Runtime::Instantiate(const ObjectTemplate& source, SceneObject* par
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        obj.refreshActiveInTree();
         obj.noticeNewParent();
         live = parent->live_;
     } else {

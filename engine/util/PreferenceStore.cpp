@@ -87,7 +87,10 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto odd = unreadable_.find(key);
     if (it == values_.end() && odd == unreadable_.end()) return;
     if (it != values_.end()) {
-        if (it->second.changed) --changed_;
+        if (it->second.changed) {
+            --changed_;
+            pendingStale_ = true;
+        }
         values_.erase(it);
     }
     if (odd != unreadable_.end()) unreadable_.erase(odd);
@@ -97,6 +100,8 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
     values_.clear();
     changed_ = 0;
+    pending_.clear();
+    pendingStale_ = false;
     unreadable_.clear();
     deleted_.clear();
     clearAll_ = true;
@@ -120,6 +125,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     if (!it->second.changed) {
         it->second.changed = true;
         ++changed_;
+        pending_.push_back(&*it);
     }
     if (!unreadable_.empty())
         if (auto odd = unreadable_.find(key); odd != unreadable_.end()) unreadable_.erase(odd);
@@ -150,8 +156,9 @@ bool PreferenceStore::Save() {
     if (beforeWrite_) beforeWrite_();
     if (!Write()) return false;
     saveError_.clear();
-    for (auto& [key, entry] : values_) entry.changed = false;
+    for (Values::value_type* entry : pending_) entry->second.changed = false;
     changed_ = 0;
+    pending_.clear();
     deleted_.clear();
     clearAll_ = false;
     return true;

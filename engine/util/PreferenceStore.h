@@ -117,8 +117,15 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
     };
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+    using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    Values values_;
     std::size_t changed_ = 0;  // entries of values_ marked changed
+    // The changed entries in the order they were first changed (the map's nodes stay where they are).
+    // The save writes them in that order: a game sets its keys in much the same order every time, and
+    // SQLite's key index takes them about a tenth faster in a steady order than in the hash's. A changed
+    // entry deleted leaves the list stale; the save then takes the changed entries from the map.
+    std::vector<Values::value_type*> pending_;
+    bool pendingStale_ = false;
     // Keys whose entry on disk could not be read as its type, with what is wrong with it.
     std::map<std::string, std::string, std::less<>> unreadable_;
     // Keys deleted since the last save (their rows go at the next one).

@@ -83,8 +83,15 @@ bool PreferenceStore::Write() {
         sqlite3_bind_text(remove_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (!step(remove_.get(), key)) return failed();
     }
-    for (const auto& [key, entry] : values_) {
-        if (!entry.changed) continue;
+    if (pendingStale_) {
+        // A changed key was deleted since: the list may point at it, so take the changed entries afresh.
+        pending_.clear();
+        for (auto& entry : values_)
+            if (entry.second.changed) pending_.push_back(&entry);
+        pendingStale_ = false;
+    }
+    for (const Values::value_type* changed : pending_) {
+        const auto& [key, entry] = *changed;
         sqlite3_stmt* s = upsert_.get();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const Value& v = entry.value;

@@ -211,6 +211,27 @@ TEST_F(Clips, after_a_model_swap_the_animator_poses_the_new_bones_of_the_same_na
     EXPECT_NEAR(newNeck.localPosition().y, 4.0f, 1e-5f);
 }
 
+// Bones taken away without a rebind: one moved out of the model (still posed) whose new parent is
+// then destroyed, and one destroyed in place. The animator lets them go and poses what is left; a
+// bone it kept reading after either would show under the address sanitizer.
+TEST_F(Clips, bones_moved_away_or_destroyed_without_a_rebind_are_let_go) {
+    addClip("Clips/Lift", kLift);
+    model(R"({"states": [{"name": "Walk", "length": 1, "loop": true, "clip": "Lift"}]})");
+    Step(3);
+    auto& elsewhere = SceneObject::Create("Elsewhere");
+    tail->sceneObject().SetParent(&elsewhere);
+    const float turned = tail->localEulerAngles().y;
+    Step(2);
+    EXPECT_NE(tail->localEulerAngles().y, turned);  // still posed where it went
+    rt().DestroyImmediate(elsewhere);
+    Step(2);
+    const float height = neck->localPosition().y;
+    Step(2);
+    EXPECT_NE(neck->localPosition().y, height);
+    rt().DestroyImmediate(neck->sceneObject());
+    Step(3);
+}
+
 TEST_F(Clips, a_missing_clip_is_logged_once_and_the_state_poses_nothing) {
     model(R"({"states": [{"name": "Walk", "loop": true, "clip": "Nowhere"}]})");
     Step(5);

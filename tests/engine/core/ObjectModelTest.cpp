@@ -134,6 +134,39 @@ TEST_F(ObjectModel, deactivation_disables_children_and_reactivation_enables_them
     EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+// The flag every pass reads follows each way an object's place or an ancestor's switch changes:
+// deep below a switched object, across a move under an inactive or active parent, out to the root,
+// and for copies made under an inactive parent.
+TEST_F(ObjectModel, active_in_hierarchy_follows_switches_and_moves_at_any_depth) {
+    auto& top = SceneObject::Create("top");
+    auto& mid = SceneObject::Create("mid", &top);
+    auto& deep = SceneObject::Create("deep", &mid);
+    auto& off = SceneObject::Create("off");
+    off.SetActive(false);
+    top.SetActive(false);
+    EXPECT_FALSE(deep.activeInHierarchy());
+    mid.SetActive(false);
+    top.SetActive(true);
+    EXPECT_FALSE(deep.activeInHierarchy());  // mid is still off itself
+    mid.SetActive(true);
+    EXPECT_TRUE(deep.activeInHierarchy());
+    mid.SetParent(&off);
+    EXPECT_FALSE(mid.activeInHierarchy());
+    EXPECT_FALSE(deep.activeInHierarchy());
+    mid.SetParent(nullptr);
+    EXPECT_TRUE(deep.activeInHierarchy());
+    deep.SetParent(&off);
+    off.SetActive(true);
+    EXPECT_TRUE(deep.activeInHierarchy());
+    off.SetActive(false);
+    const auto& tpl = Templates::Register("Tests/ActiveTree", [](SceneObject& root) { SceneObject::Create("leaf", &root); });
+    auto& copy = Instantiate(tpl, &off);
+    EXPECT_FALSE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.child(0).activeInHierarchy());
+    copy.SetParent(&top);
+    EXPECT_TRUE(copy.child(0).activeInHierarchy());
+}
+
 TEST_F(ObjectModel, inactive_object_wakes_on_first_activation) {
     auto& obj = SceneObject::Create("a");
     obj.SetActive(false);

@@ -228,6 +228,23 @@ TEST_F(PreferenceStoreTest, deletions_persist_and_unsaved_changes_do_not) {
     EXPECT_EQ(store.GetInt("d"), 4);
 }
 
+// Keys changed and then deleted before the save (one of them set again after): the save writes the
+// changes that are left and none of the deleted ones.
+TEST_F(PreferenceStoreTest, a_key_deleted_after_its_change_is_not_written_by_the_save) {
+    {
+        PreferenceStore store(file_);
+        for (const char* key : {"a", "b", "c", "d"}) store.SetInt(key, 1);
+        store.DeleteKey("b");
+        store.DeleteKey("d");
+        store.SetInt("e", 5);
+        store.SetString("d", "back");
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.dirty());
+    }
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.Rows(), (std::vector<std::string>{"a|i|1", "c|i|1", "d|s|back", "e|i|5"}));
+}
+
 // Writing a key's own value again leaves the store clean, so a save after it writes nothing; a float's
 // sign still counts as a change.
 TEST_F(PreferenceStoreTest, setting_a_key_to_the_value_it_holds_is_no_change) {

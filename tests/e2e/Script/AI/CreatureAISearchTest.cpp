@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CreatureWorld.h"
+#include "Script/AI/SpinosaurusAI.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/util/Random.h"
@@ -47,6 +49,27 @@ TEST_F(CreatureAISearch, a_meat_eater_finds_a_carcass_only_where_it_can_reach_it
         if (k.found) EXPECT_EQ(h.behavior, "ToFood");
         if (!k.found) EXPECT_TRUE(CreatureAI::IsZero(h.posTGT));
     }
+}
+
+// The searches keep the behaviour they found on each listed creature: one being destroyed, one gone
+// and one put in its place are each seen at once.
+TEST_F(CreatureAISearch, a_search_sees_a_listed_creatures_behaviour_destroyed_gone_or_replaced) {
+    Place("hunter", 100, 128);
+    Place("carcass", 160, 128);
+    BuildHeld();
+    CreatureAI& h = Creature("hunter");
+    engine::SceneObject& carcass = Creature("carcass").sceneObject();
+    Creature("carcass").IsDead = true;
+    ASSERT_TRUE(h.FindFood());
+    engine::Destroy(*carcass.GetComponent<CreatureAI>());
+    EXPECT_FALSE(h.FindFood());
+    Step();
+    ASSERT_EQ(carcass.GetComponent<CreatureAI>(), nullptr);
+    EXPECT_FALSE(h.FindFood());
+    auto& replaced = carcass.AddComponent<game::SpinosaurusAI>();
+    replaced.IsDead = true;
+    EXPECT_TRUE(h.FindFood());
+    EXPECT_EQ(h.objTGT.get(), &carcass);
 }
 
 TEST_F(CreatureAISearch, food_is_found_within_200_units_and_an_unreachable_carcass_is_passed_over) {
