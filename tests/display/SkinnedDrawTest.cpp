@@ -1,4 +1,7 @@
 // Skinned, animated models in the window: a bar of two bones whose animator raises its tail half.
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "display/WindowFixture.h"
@@ -121,6 +124,45 @@ TEST_P(SkinnedDraw, raising_a_bone_moves_the_pixels_its_vertices_draw) {
 
 INSTANTIATE_TEST_SUITE_P(Weights, SkinnedDraw, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "one_bone" : "blended"; });
+
+// By its size on screen a skinned model is drawn as itself, as its far model (here the same bar in
+// blue), or, a speck, not at all.
+class SkinnedLevels : public WindowTest {};
+
+TEST_F(SkinnedLevels, a_model_small_on_screen_draws_its_far_model_and_a_speck_nothing) {
+    for (auto* c : FindObjectsOfType<Canvas>()) c->setEnabled(false);
+    for (auto* c : FindObjectsOfType<Camera>()) c->setEnabled(false);
+    auto& eye = SceneObject::Create("LevelsCamera");
+    auto& camera = eye.AddComponent<Camera>();
+    camera.backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+    eye.setTag("MainCamera");
+    auto& model = SceneObject::Create("BarModel");
+    auto& skin = SceneObject::Create("Body", &model).AddComponent<SkinnedMeshRenderer>();
+    skin.setSharedMesh(&barMesh(true));
+    Mesh& far = barMesh(true);
+    far.setColors(std::vector<Color>(static_cast<std::size_t>(far.vertexCount()), Color{0.1f, 0.2f, 0.9f, 1}));
+    skin.setFarMesh(&far);
+    skin.setSharedMaterial(&Material::Create("BarSkin"));
+    skin.CreateBones(model.transform());
+    // The bar is 2 m long: ~260 px across at 5 m, ~65 px at 20 m, ~3 px at 400 m.
+    struct Case {
+        float distance;
+        const char* expect;
+    } cases[] = {{5, "full"}, {20, "far"}, {400, "none"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        model.transform().setPosition({0, 0, c.distance});
+        Step(2);
+        const Vector3 at = camera.WorldToScreenPoint({-0.5f, 0, c.distance});
+        const Color seen = PixelAt(Capture(), {at.x, at.y});
+        if (std::string(c.expect) == "none") {
+            EXPECT_TRUE(SameColour(seen, camera.backgroundColor, 0.08f));
+        } else {
+            EXPECT_FALSE(SameColour(seen, camera.backgroundColor, 0.08f)) << "drawn";
+            EXPECT_EQ(seen.b > seen.r, std::string(c.expect) == "far") << seen.r << " " << seen.g << " " << seen.b;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace display_test
