@@ -71,6 +71,13 @@ bool SphereInView(const std::array<Plane, 6>& planes, Vector3 centre, float radi
 }
 }  // namespace
 
+void FloatingCanvas::RemoveAt(std::vector<Ref<FloatingCanvas>>& live, std::size_t i) {
+    // The last entry moves into the gap: boards are placed in any order.
+    live[i] = std::move(live.back());
+    live.pop_back();
+    if (i < live.size() && live[i]) live[i]->slot_ = i;
+}
+
 Canvas* FloatingCanvas::canvas() {
     if (!canvas_) canvas_ = sceneObject().GetComponent<Canvas>();
     return canvas_.get();
@@ -127,10 +134,15 @@ bool FloatingCanvas::PlaceIfShown(const Transform& eye, const std::array<Plane, 
 void FloatingCanvas::PlaceAll() {
     auto* all = Runtime::Current().FindService<FloatingCanvases>();
     if (!all) return;
-    std::erase_if(all->live, [](const Ref<FloatingCanvas>& f) { return !f; });
     Camera* main = Camera::main();
     std::vector<View> views;  // almost always one: the main camera's
-    for (auto& f : all->live) {
+    for (std::size_t i = 0; i < all->live.size();) {
+        FloatingCanvas* f = all->live[i].get();
+        if (!f) {
+            RemoveAt(all->live, i);
+            continue;
+        }
+        ++i;
         if (!f->isActiveAndEnabled()) continue;
         Canvas* own = f->canvas();
         const Camera* camera = own && own->worldCamera ? own->worldCamera : main;
@@ -143,12 +155,17 @@ void FloatingCanvas::PlaceAll() {
 
 void FloatingCanvas::OnEnable() {
     auto& all = Runtime::Current().Service<FloatingCanvases>();
+    slot_ = all.live.size();
     all.live.emplace_back(this);
     Place();
 }
 
 void FloatingCanvas::OnDisable() {
-    if (auto* all = Runtime::TryCurrent() ? Runtime::Current().FindService<FloatingCanvases>() : nullptr)
+    auto* all = Runtime::TryCurrent() ? Runtime::Current().FindService<FloatingCanvases>() : nullptr;
+    if (!all) return;
+    if (slot_ < all->live.size() && all->live[slot_].get() == this)
+        RemoveAt(all->live, slot_);
+    else
         std::erase_if(all->live, [this](const Ref<FloatingCanvas>& f) { return !f || f.get() == this; });
 }
 

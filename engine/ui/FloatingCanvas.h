@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -39,6 +41,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Takes entry `i` out of the runtime's list of live boards.
+    static void RemoveAt(std::vector<Ref<FloatingCanvas>>& live, std::size_t i);
     Canvas* canvas();
     float scaleFor(Canvas* canvas) const;
     float fadeAt(float distance) const;
@@ -48,6 +52,7 @@ private:
 
     float fade_ = 1;
     Ref<Canvas> canvas_;
+    std::size_t slot_ = 0;  // where it stands in the runtime's list of live boards
 };
 
 }  // namespace engine
