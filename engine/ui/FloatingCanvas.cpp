@@ -60,6 +60,8 @@ Pose PoseOf(const Transform& t) {
 // One camera's view volume, made once a frame for all the boards that face it.
 struct View {
     const Camera* camera = nullptr;
+    Vector3 position;
+    Quaternion rotation;
     std::array<Plane, 6> planes;
 };
 
@@ -108,26 +110,28 @@ void FloatingCanvas::Place(const Camera* camera) {
     fade_ = fadeAt((t.position() - eye.position()).magnitude());
 }
 
-bool FloatingCanvas::PlaceIfShown(const Transform& eye, const std::array<Plane, 6>& planes) {
+bool FloatingCanvas::PlaceIfShown(Vector3 eye, Quaternion eyeRotation, const std::array<Plane, 6>& planes) {
     Transform& t = transform();
     const Pose pose = PoseOf(t);
-    fade_ = fadeAt((pose.position - eye.position()).magnitude());
+    fade_ = fadeAt((pose.position - eye).magnitude());
     // A board gone with distance draws nothing: it is turned and sized again the frame it comes back.
     if (fade_ <= 0) return false;
     Canvas* own = canvas();
-    const float s = scaleFor(own);
-    if (s > 0 && t.localScale() != Vector3{s, s, s}) t.setLocalScale({s, s, s});
-    // Whatever way it faces, the board stays within its rectangle's width plus height of its pivot
-    // (twice that, for text that runs past its box); a board that far outside the view cannot show.
     if (own) {
-        const Vector2 size = own->rect().rect().size();
+        // Whatever way it faces, the board stays within its rectangle's width plus height of its pivot
+        // (twice that, for text that runs past its box), at the size it has now; a board that far
+        // outside the view cannot show.
+        const Rect r = own->rect().rect();
         const Vector3 scale = Vector3::Scale(pose.parentScale, t.localScale());
         const float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const float reach = 2 * (std::abs(size.x) + std::abs(size.y)) * most;
+        const float reach = 2 * (std::abs(r.width) + std::abs(r.height)) * most;
         if (!SphereInView(planes, pose.position, reach)) return false;
+        if (width > 0 && r.width > 0) {
+            const float s = width / r.width;
+            if (t.localScale() != Vector3{s, s, s}) t.setLocalScale({s, s, s});
+        }
     }
-    const Quaternion q = eye.rotation();
-    t.setLocalRotation(pose.hasParent ? pose.parentRotation.Inverse() * q : q);
+    t.setLocalRotation(pose.hasParent ? pose.parentRotation.Inverse() * eyeRotation : eyeRotation);
     return true;
 }
 
@@ -148,8 +152,11 @@ void FloatingCanvas::PlaceAll() {
         const Camera* camera = own && own->worldCamera ? own->worldCamera : main;
         if (!camera) continue;
         auto view = std::find_if(views.begin(), views.end(), [camera](const View& v) { return v.camera == camera; });
-        if (view == views.end()) view = views.insert(views.end(), View{camera, camera->CalculateFrustumPlanes()});
-        f->PlaceIfShown(camera->transform(), view->planes);
+        if (view == views.end()) {
+            const Transform& eye = camera->transform();
+            view = views.insert(views.end(), View{camera, eye.position(), eye.rotation(), camera->CalculateFrustumPlanes()});
+        }
+        f->PlaceIfShown(view->position, view->rotation, view->planes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -46,9 +47,9 @@ private:
     Canvas* canvas();
     float scaleFor(Canvas* canvas) const;
     float fadeAt(float distance) const;
-    // Fades the board for the camera at `eye`, and turns and sizes it when it can show inside `planes`
-    // (the camera's view volume); true when it was placed.
-    bool PlaceIfShown(const Transform& eye, const std::array<Plane, 6>& planes);
+    // Fades the board for a camera at `eye` turned by `eyeRotation`, and turns and sizes it when it can
+    // show inside `planes` (the camera's view volume); true when it was placed.
+    bool PlaceIfShown(Vector3 eye, Quaternion eyeRotation, const std::array<Plane, 6>& planes);
 
     float fade_ = 1;
     Ref<Canvas> canvas_;
