@@ -34,11 +34,36 @@ void frames(benchmark::State& state, int total, int bones = 0) {
     }
     if (bones > 0) state.counters["animated"] = bench::animateEveryAnimal(bones);
     for (int i = 0; i < 120; ++i) s.rt->Step();  // settle: the camera behind the player, first uploads
+    // BENCH_PASSES=1 adds each pass's counts and drawing-thread CPU time per frame; BENCH_PASSES=finish
+    // also waits for each pass to be rasterised and adds its wall time (a slower frame, for finding
+    // where the time goes only).
+    const char* passes = std::getenv("BENCH_PASSES");
+    const bool perPass = passes && *passes;
+    window->SetFinishEachPass(perPass && std::string(passes) == "finish");
+    engine::FrameStats sum;
     long long drawCalls = 0, frameCount = 0;
     for (auto _ : state) {
         s.rt->Step();
         drawCalls += window->drawCalls();
         ++frameCount;
+        for (int p = 0; p < engine::FrameStats::kPasses; ++p) {
+            const auto& c = window->frameStats().passes[static_cast<std::size_t>(p)];
+            auto& t = sum.passes[static_cast<std::size_t>(p)];
+            t.draws += c.draws, t.instances += c.instances, t.triangles += c.triangles;
+            t.cpuMs += c.cpuMs, t.wallMs += c.wallMs;
+        }
+    }
+    if (perPass && frameCount > 0) {
+        const auto n = static_cast<double>(frameCount);
+        for (int p = 0; p < engine::FrameStats::kPasses; ++p) {
+            const auto& t = sum.passes[static_cast<std::size_t>(p)];
+            const std::string name = engine::FrameStats::Name(p);
+            state.counters[name + "_ms"] = t.cpuMs / n;
+            if (window->frameStats().finishEachPass) state.counters[name + "_wall"] = t.wallMs / n;
+            if (t.triangles > 0) state.counters[name + "_ktri"] = static_cast<double>(t.triangles) / n / 1000;
+            if (t.instances > 0) state.counters[name + "_inst"] = static_cast<double>(t.instances) / n;
+            if (t.draws > 0) state.counters[name + "_draws"] = t.draws / n;
+        }
     }
     state.counters["creatures"] = placed;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frameCount), benchmark::Counter::kIsRate);

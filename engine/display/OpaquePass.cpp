@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
+void SceneDraw::drawInstanced(std::vector<const Item*>& items, int pass) {
     std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
@@ -43,6 +43,10 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items) {
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(int)),
                                 static_cast<GLsizei>(data.size() / shaders::kInstanceFloats));
         ++drawCalls_;
+        if (stats_) {
+            const auto instances = static_cast<long long>(data.size() / shaders::kInstanceFloats);
+            stats_->Count(pass, 1, instances, instances * (sub.indexCount / 3));
+        }
     }
     glUniform1i(oneBoneAt, 0);
 }
@@ -52,11 +56,16 @@ void SceneDraw::drawOpaque(const Mat4& viewProjection) {
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
     glUniform1i(glGetUniformLocation(lit_, "uInstanced"), 1);
     glUniform4f(glGetUniformLocation(lit_, "uColor"), 1, 1, 1, 1);
+    // The renderers' meshes, then the terrains' scattered ones (which have no renderer).
     std::vector<const Item*> meshes;
     meshes.reserve(opaque_.size());
-    for (const Item& item : opaque_)
-        if (item.mesh) meshes.push_back(&item);
-    drawInstanced(meshes);
+    for (int pass : {FrameStats::Meshes, FrameStats::Details}) {
+        PassTimer timer(stats_, pass, [] { glFinish(); });
+        meshes.clear();
+        for (const Item& item : opaque_)
+            if (item.mesh && (item.renderer != nullptr) == (pass == FrameStats::Meshes)) meshes.push_back(&item);
+        drawInstanced(meshes, pass);
+    }
     glBindTexture(GL_TEXTURE_2D, textures_.white());
 }
 

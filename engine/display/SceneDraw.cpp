@@ -78,6 +78,8 @@ SceneDraw::SceneDraw(TextureCache& textures) : textures_(textures) {
     glUseProgram(terrain_);
     glUniform1i(loc(terrain_, "uLayers"), 3);
     glUniform1i(loc(terrain_, "uShadow"), 1);
+    glUniform1i(loc(terrain_, "uColourMap"), 4);
+    glUniform1i(loc(terrain_, "uPatternMap"), 5);
     glGenVertexArrays(1, &skyVao_);
     // Room for one instance from the start: a plain draw of a mesh still fetches the instance attributes.
     glGenBuffers(1, &instanceVbo_);
@@ -146,6 +148,8 @@ SceneDraw::~SceneDraw() {
         glDeleteVertexArrays(1, &t.vao);
         glDeleteBuffers(1, &t.vbo);
         glDeleteBuffers(1, &t.ibo);
+        const GLuint maps[] = {t.colourMap, t.patternMap};
+        glDeleteTextures(2, maps);
     }
     const GLuint vaos[] = {skyVao_, quadVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
@@ -172,7 +176,7 @@ void SceneDraw::addItems(Renderer& r, const Mat4& model, const GpuMesh* mesh, in
     }
 }
 
-void SceneDraw::collect(const Camera& camera) {
+void SceneDraw::collect(const Camera& camera, int viewportHeight) {
     opaque_.clear();
     transparent_.clear();
     bones_.clear();
@@ -213,7 +217,7 @@ void SceneDraw::collect(const Camera& camera) {
             addItems(*r, Mat4::TRS(t.position(), t.rotation(), t.lossyScale()), gpu, -1, distance);
         }
     }
-    collectDetails(camera);
+    collectDetails(camera, viewportHeight);
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     uploadBones();
 }
@@ -246,7 +250,11 @@ void SceneDraw::setLitUniforms(const Camera& camera) {
 
 void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool clear) {
     if (!ok_ || width <= 0 || height <= 0) return;
-    collect(camera);
+    auto finish = [] { glFinish(); };
+    {
+        PassTimer timer(stats_, FrameStats::Collect, finish);
+        collect(camera, height);
+    }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -261,7 +269,6 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSky(camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -270,9 +277,21 @@ void SceneDraw::DrawCamera(const Camera& camera, int width, int height, bool cle
         Mat4::Perspective(camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane) *
         Mat4::View(eye.position(), eye.rotation());
     setLitUniforms(camera);
-    drawTerrains(camera, viewProjection);
+    {
+        PassTimer timer(stats_, FrameStats::Terrain, finish);
+        drawTerrains(camera, viewProjection, height);
+    }
     drawOpaque(viewProjection);
-    drawTransparent(viewProjection);
+    if (clear) {
+        // The sky after the opaque meshes, so the pixels they cover are not shaded twice.
+        PassTimer timer(stats_, FrameStats::Sky, finish);
+        drawSky(camera);
+    }
+    {
+        PassTimer timer(stats_, FrameStats::Transparent, finish);
+        drawTransparent(viewProjection);
+    }
+    PassTimer timer(stats_, FrameStats::Particles, finish);
     drawParticles(camera, viewProjection);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/display/FrameStats.h"
 #include "engine/display/Gl.h"
 #include "engine/display/Mat4.h"
 #include "engine/render/Mesh.h"
@@ -41,10 +42,10 @@ private:
 };
 
 // Draws the 3D part of the rendering model for each camera, pass by pass (each pass in a file of its
-// own): the shadow map, the sky, the terrains (splat-textured), the terrains' scattered meshes, the
-// opaque mesh, skinned and sprite renderers inside the camera's view volume (instanced by mesh,
-// sub-mesh and texture; skinned on the GPU), then transparent ones back to front and particles as
-// camera-facing spots. Lit by one sun with shadows within the quality setting's shadow distance, sky
+// own): the shadow map, the terrains (splat-textured, coarser far away), the opaque mesh and skinned
+// renderers inside the camera's view volume (instanced by mesh, sub-mesh and texture; skinned on the
+// GPU), the terrains' scattered meshes, the sky where nothing was drawn, then transparent ones and
+// sprites back to front and particles as camera-facing spots. Lit by one sun with shadows within the quality setting's shadow distance, sky
 // ambient and the render settings' fog; output in sRGB.
 class SceneDraw {
 public:
@@ -61,6 +62,8 @@ public:
     // Draw calls made since the last reset.
     int drawCalls() const { return drawCalls_; }
     void ResetDrawCalls() { drawCalls_ = 0; }
+    // Where the passes add their counts and times (nullptr: not kept).
+    void SetStats(FrameStats* stats) { stats_ = stats; }
 
     // The sun: direction the light travels (normalised) and its colour (sRGB).
     Vector3 lightDirection{-0.35f, -0.8f, 0.45f};
@@ -78,12 +81,17 @@ private:
         bool oneBone = false;  // skinned, and every vertex follows a single bone with its full weight
     };
     // A terrain's surface in square chunks of cells, each with its box (relative to the terrain's
-    // corner) and its run of indices, so chunks outside the view are not drawn; and its scattered
-    // meshes by chunk.
+    // corner), its first sample and how far off each level of detail draws its height, so
+    // chunks outside the view are not drawn and far ones are drawn coarser; and its scattered meshes
+    // by chunk.
     struct TerrainChunk {
         Bounds box;
-        int firstIndex = 0;
-        int indexCount = 0;
+        int firstSample = 0;
+        float heightError[6] = {};  // world units, by level
+    };
+    struct IndexRun {
+        int first = 0;
+        int count = 0;
     };
     struct DetailInstance {
         int prototype;  // index into GpuTerrain::prototypes
@@ -96,6 +104,8 @@ private:
     };
     struct DetailPrototype {
         Ref<Mesh> mesh;
+        Ref<Mesh> farMesh;  // fewer triangles, drawn where the mesh is small on screen (or the mesh itself)
+        float height = 0;   // the mesh's, world units
         std::vector<Ref<Material>> materials;
         float drawDistance = 0;
         bool castsShadow = true;
@@ -105,7 +115,11 @@ private:
         std::uint64_t version = 0;
         std::size_t trees = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint colourMap = 0, patternMap = 0;  // a texel per sample
         std::vector<TerrainChunk> chunks;
+        int chunkCells = 1, chunksAcross = 0, levels = 1;
+        std::vector<IndexRun> patterns;  // [level * 16 + coarser sides]: one chunk's triangles
+        std::vector<int> chunkLevels;    // this frame's level of each chunk
         std::vector<DetailPrototype> prototypes;
         std::vector<DetailChunk> details;
     };
@@ -127,7 +141,7 @@ private:
     int addBones(const class SkinnedMeshRenderer& renderer);
     void uploadBones();
     // SceneDraw.cpp
-    void collect(const Camera& camera);
+    void collect(const Camera& camera, int viewportHeight);
     void addItems(Renderer& renderer, const Mat4& model, const GpuMesh* mesh, int firstBoneRow, float distance);
     void setLitUniforms(const Camera& camera);
     // SkyPass.cpp
@@ -135,7 +149,7 @@ private:
     // ShadowPass.cpp
     void drawShadowMap(const Camera& camera);
     // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
-    void drawInstanced(std::vector<const Item*>& items);
+    void drawInstanced(std::vector<const Item*>& items, int pass);
     void drawOpaque(const Mat4& viewProjection);
     // TransparentPass.cpp
     void drawTransparent(const Mat4& viewProjection);
@@ -143,10 +157,11 @@ private:
     // TerrainPass.cpp
     GpuTerrain* terrainFor(const std::shared_ptr<TerrainData>& data);
     void makeSplatLayers();
-    void drawTerrains(const Camera& camera, const Mat4& viewProjection);
+    void drawTerrains(const Camera& camera, const Mat4& viewProjection, int viewportHeight);
     // DetailPass.cpp
     void buildDetails(GpuTerrain& gpu, const TerrainData& data);
-    void collectDetails(const Camera& camera);
+    void collectDetails(const Camera& camera, int viewportHeight);
+    Ref<Mesh> farFormOf(Mesh& mesh);
 
     TextureCache& textures_;
     bool ok_ = false;
@@ -162,9 +177,11 @@ private:
     Mat4 lightViewProjection_;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<const TerrainData*, GpuTerrain> terrains_;
+    std::map<const Mesh*, Ref<Mesh>> farDetailMeshes_;  // by the scattered mesh they stand in for
     std::vector<Item> opaque_, transparent_;
     std::vector<float> bones_;  // this camera's bone rows (three vec4 per bone)
     int drawCalls_ = 0;
+    FrameStats* stats_ = nullptr;
 };
 
 }  // namespace engine

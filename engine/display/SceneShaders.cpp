@@ -133,39 +133,25 @@ void main() { gl_Position = uViewProj * vertexModel() * vec4(aPos, 1.0); }
 const char* DepthFragment() { return "#version 330 core\nvoid main() {}\n"; }
 
 std::string TerrainVertex() {
-    // The terrain's light is worked out per vertex (its normals are smooth over cells of a few
-    // metres); only the pattern and the shadow are per pixel.
     return R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-layout(location = 12) in vec4 aPattern;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uEye;
 uniform vec2 uFogRange;
-out vec3 vWorld;
-out vec3 vColor;
-out vec4 vPattern;
+uniform vec4 uMapUv;  // xy scale, zw offset: terrain-local x and z to the maps' sample centres
+uniform float uTile;  // world units per repeat of the layers' patterns
+out vec4 vUv;         // xy: the terrain's maps, zw: the patterns
 out vec4 vLight;
-out vec3 vAmbient;
-out vec3 vSun;
-out float vFog;
+out vec2 vFade;       // x: how much the pattern shows, y: fog
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     float distance = length(uEye - w.xyz);
-    vColor = aColor;
+    vUv = vec4(aPos.xz * uMapUv.xy + uMapUv.zw, w.xz / uTile);
     // The pattern fades out far off, where it would only shimmer.
-    vPattern = aPattern * (1.0 - smoothstep(90.0, 140.0, distance));
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, aNormal.y * 0.5 + 0.5);
-    vSun = uLightColor * max(dot(aNormal, -uLightDir), 0.0);
-    vFog = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+    vFade.x = 1.0 - smoothstep(90.0, 140.0, distance);
+    vFade.y = uFogRange.y > uFogRange.x ? clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -173,22 +159,29 @@ void main() {
 }
 
 std::string TerrainFragment() {
+    // The colour, the pattern weights and the normal come from the terrain's two maps, so they look
+    // the same whatever level of detail the surface is drawn at; the light is per pixel. (The
+    // software rasteriser runs both sides of a branch, so nothing here is skipped by one.)
     return std::string("#version 330 core\n") + kLight + R"(
-in vec3 vWorld;
-in vec3 vColor;
-in vec4 vPattern;
+in vec4 vUv;
 in vec4 vLight;
-in vec3 vAmbient;
-in vec3 vSun;
-in float vFog;
-uniform sampler2D uLayers;  // the layers' patterns: grass, rock, dirt and sand, snow
-uniform float uTile;        // world units per texture repeat
+in vec2 vFade;
+uniform sampler2D uLayers;     // the layers' patterns: grass, rock, dirt and sand, snow
+uniform sampler2D uColourMap;  // rgb: the layers' colours mixed by their weights, a: the normal's x
+uniform sampler2D uPatternMap; // rgb: the weights of the grass, rock and dirt patterns, a: the normal's z
 out vec4 frag;
 void main() {
-    // Each layer's pattern lightens or darkens its colour by up to a fifth.
-    float p = dot(texture(uLayers, vWorld.xz / uTile) - vec4(0.5), vPattern);
-    vec3 lit = toLinear(vColor * (1.0 + 0.4 * p)) * (vAmbient + vSun * sunLight(vLight));
-    frag = vec4(sqrt(mix(lit, toLinear(uFogColor), vFog)), 1.0);
+    vec4 colourMap = texture(uColourMap, vUv.xy), patternMap = texture(uPatternMap, vUv.xy);
+    vec2 nxz = vec2(colourMap.a, patternMap.a) * 2.0 - 1.0;
+    vec3 n = vec3(nxz.x, sqrt(max(1.0 - dot(nxz, nxz), 0.0)), nxz.y);
+    // Each layer's pattern lightens or darkens its colour by up to a fifth; snow takes what the
+    // other weights leave.
+    vec4 weights = vec4(patternMap.rgb, 1.0 - patternMap.r - patternMap.g - patternMap.b) * vFade.x;
+    float p = dot(texture(uLayers, vUv.zw) - vec4(0.5), weights);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 lit = toLinear(colourMap.rgb * (1.0 + 0.4 * p)) * (ambient + sun * sunLight(vLight));
+    frag = vec4(sqrt(mix(lit, toLinear(uFogColor), vFade.y)), 1.0);
 }
 )";
 }
@@ -199,7 +192,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
 )";
 }

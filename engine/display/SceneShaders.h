@@ -17,7 +17,6 @@ enum Attribute : unsigned {
     kInstanceExtra = 9,
     kBoneIndex = 10,
     kBoneWeight = 11,
-    kPattern = 12,  // terrain: weights of the four pattern channels
 };
 
 // Lit meshes: instanced, skinned on the GPU from a buffer of bone rows, lit by the sun with shadows,
@@ -27,8 +26,8 @@ std::string LitFragment();
 // The shadow map: depth only, skinned like the lit pass.
 std::string DepthVertex();
 const char* DepthFragment();
-// Terrain: splat-weighted layers, each a colour pair mixed by its pattern (one texture), the light
-// worked out per vertex and the shadow per pixel.
+// Terrain: splat-weighted layers, each a colour pair mixed by its pattern (one texture), from the
+// terrain's colour and pattern-weight maps (which carry the normal too); lit and shadowed per pixel.
 std::string TerrainVertex();
 std::string TerrainFragment();
 // One triangle over the screen coloured by the height of the view ray.

@@ -13,6 +13,7 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     const float distance = QualitySettings::shadowDistance();
     shadowsOn_ = QualitySettings::shadows() != ShadowQuality::Disable && distance > 0;
     if (!shadowsOn_) return;
+    PassTimer timer(stats_, FrameStats::Shadow, [] { glFinish(); });
     const Vector3 dir = lightDirection.normalized();
     const Vector3 eye = camera.transform().position();
     const Vector3 centre = eye + (camera.transform().rotation() * Vector3::forward()) * (distance * 0.4f);
@@ -32,7 +33,7 @@ void SceneDraw::drawShadowMap(const Camera& camera) {
     std::vector<const Item*> near;
     for (const Item& item : opaque_)
         if (item.mesh && item.castsShadow && item.distance <= distance) near.push_back(&item);
-    drawInstanced(near);
+    drawInstanced(near, FrameStats::Shadow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -1,22 +1,25 @@
-// Terrains: the heightmap in chunks culled against the view, textured by splat weights of five
-// layers (grass, dirt, rock, sand, snow) worked out from height and slope.
+// Terrains: the heightmap in chunks culled against the view and drawn coarser far away, textured by
+// splat weights of five layers (grass, dirt, rock, sand, snow) worked out from height and slope.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Transform.h"
 #include "engine/display/SceneDraw.h"
 #include "engine/display/SceneShaders.h"
+#include "engine/display/TerrainLod.h"
 #include "engine/render/Camera.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 
 namespace engine {
 namespace {
-constexpr int kTerrainChunkCells = 32;  // cells along a side of a terrain chunk
-constexpr int kTerrainFloats = 13;      // position, normal, colour, pattern weights
 constexpr int kLayerSize = 128;         // texels along a side of a splat layer
 constexpr int kLayers = 5;
 constexpr float kTile = 6.0f;  // world units per repeat of a layer
+// Levels of detail: a chunk is drawn at a coarser level where the height that level gets wrong
+// spans at most this many pixels on screen.
+constexpr float kLodPixels = 1.5f;
 
 // The layers: grass, dirt, rock, sand, snow. Each a colour pair (its colour varies between them by
 // its pattern: coarse patches and fine grain); the patterns share one texture, a channel each (dirt
@@ -33,6 +36,12 @@ constexpr Layer kLayerLook[kLayers] = {
     {{0.80f, 0.73f, 0.55f, 1}, {0.86f, 0.80f, 0.62f, 1}, 2, 4, 16, 0.10f},  // sand
     {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 3, 4, 16, 0.04f},  // snow
 };
+
+float sqrDistance(const Bounds& b, Vector3 p) {
+    const Vector3 lo = b.min(), hi = b.max();
+    const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+    return (q - p).sqrMagnitude();
+}
 
 float smooth(float a, float b, float x) {
     const float t = Mathf::Clamp01((x - a) / (b - a));
@@ -123,8 +132,18 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     const float lowest = *std::min_element(data->heights().begin(), data->heights().end()) * size.y;
     // Dirt patches some 40 m across, whatever the terrain's size.
     const int patchCells = std::max(1, static_cast<int>(size.x / 40));
-    std::vector<float> vertices;
-    vertices.reserve(static_cast<std::size_t>(res) * static_cast<std::size_t>(res) * kTerrainFloats);
+    // The surface's samples carry only their positions; their colour, pattern weights and normal go
+    // into maps sampled per pixel, so a coarser level of detail changes only the shape.
+    const auto samples = static_cast<std::size_t>(res) * static_cast<std::size_t>(res);
+    std::vector<float> vertices, heights;
+    vertices.reserve(samples * 3);
+    heights.reserve(samples);
+    // Two maps of four channels: the colour and the normal's x, the grass, rock and dirt pattern
+    // weights and the normal's z (snow's weight is what the others leave, the normal's y follows).
+    std::vector<std::uint8_t> colours, patterns;
+    colours.reserve(samples * 4);
+    patterns.reserve(samples * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)); };
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(res - 1);
@@ -141,50 +160,65 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
                 colour[0] += mid.r * tint.r * w[l], colour[1] += mid.g * tint.g * w[l], colour[2] += mid.b * tint.b * w[l];
                 pattern[kLayerLook[l].channel] += w[l];
             }
-            vertices.insert(vertices.end(), {u * size.x, h, v * size.z, n.x, n.y, n.z, colour[0], colour[1], colour[2],
-                                             pattern[0], pattern[1], pattern[2], pattern[3]});
+            vertices.insert(vertices.end(), {u * size.x, h, v * size.z});
+            heights.push_back(h);
+            colours.insert(colours.end(), {byte(colour[0]), byte(colour[1]), byte(colour[2]), byte(n.x * 0.5f + 0.5f)});
+            patterns.insert(patterns.end(), {byte(pattern[0]), byte(pattern[1]), byte(pattern[2]), byte(n.z * 0.5f + 0.5f)});
         }
-    // The same split of each cell as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
-    // Cells go chunk by chunk, so each chunk's indices are one run.
+    auto upload = [res](GLuint& texture, const std::vector<std::uint8_t>& texels) {
+        if (!texture) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, res, res, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    upload(t.colourMap, colours);
+    upload(t.patternMap, patterns);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Chunks of cells, each drawn from one index pattern per level and coarser sides (shared by all
+    // chunks: the pattern counts samples from the chunk's first), and how far off each level is.
+    namespace lod = terrain_lod;
+    static_assert(sizeof(TerrainChunk::heightError) / sizeof(float) == lod::kMaxLevels);
+    const int cells = lod::ChunkCells(res);
+    t.chunkCells = cells;
+    t.chunksAcross = (res - 1) / cells;
+    t.levels = lod::LevelCount(cells);
     std::vector<std::uint32_t> indices;
-    indices.reserve(static_cast<std::size_t>(res - 1) * static_cast<std::size_t>(res - 1) * 6);
+    t.patterns.assign(static_cast<std::size_t>(lod::kMaxLevels * 16), {});
+    for (int level = 0; level < t.levels; ++level)
+        for (int sides = 0; sides < 16; ++sides) {
+            IndexRun& run = t.patterns[static_cast<std::size_t>(level * 16 + sides)];
+            run.first = static_cast<int>(indices.size());
+            lod::AppendChunkTriangles(cells, res, level, sides, indices);
+            run.count = static_cast<int>(indices.size()) - run.first;
+        }
     t.chunks.clear();
-    const auto r = static_cast<std::uint32_t>(res);
     const float cell = 1.0f / static_cast<float>(res - 1);
-    for (int cz = 0; cz + 1 < res; cz += kTerrainChunkCells)
-        for (int cx = 0; cx + 1 < res; cx += kTerrainChunkCells) {
+    for (int cz = 0; cz + 1 < res; cz += cells)
+        for (int cx = 0; cx + 1 < res; cx += cells) {
             TerrainChunk chunk;
-            chunk.firstIndex = static_cast<int>(indices.size());
+            chunk.firstSample = cz * res + cx;
             float lo = size.y, hi = 0;
-            const int xEnd = std::min(cx + kTerrainChunkCells, res - 1), zEnd = std::min(cz + kTerrainChunkCells, res - 1);
-            for (int z = cz; z < zEnd; ++z)
-                for (int x = cx; x < xEnd; ++x) {
-                    const auto i = static_cast<std::uint32_t>(z * res + x);
-                    indices.insert(indices.end(), {i, i + r, i + 1, i + 1, i + r, i + r + 1});
-                }
-            for (int z = cz; z <= zEnd; ++z)
-                for (int x = cx; x <= xEnd; ++x) {
+            for (int z = cz; z <= cz + cells; ++z)
+                for (int x = cx; x <= cx + cells; ++x) {
                     lo = std::min(lo, data->GetHeight(x, z));
                     hi = std::max(hi, data->GetHeight(x, z));
                 }
             const Vector3 min{static_cast<float>(cx) * cell * size.x, lo, static_cast<float>(cz) * cell * size.z};
-            const Vector3 max{static_cast<float>(xEnd) * cell * size.x, hi, static_cast<float>(zEnd) * cell * size.z};
+            const Vector3 max{static_cast<float>(cx + cells) * cell * size.x, hi, static_cast<float>(cz + cells) * cell * size.z};
             chunk.box = {(min + max) * 0.5f, (max - min) * 0.5f};
-            chunk.indexCount = static_cast<int>(indices.size()) - chunk.firstIndex;
+            lod::ChunkErrors(heights.data(), 1, res, cx, cz, cells, chunk.heightError);
             t.chunks.push_back(chunk);
         }
+    t.chunkLevels.assign(t.chunks.size(), 0);
     glBindVertexArray(t.vao);
     glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    auto attribute = [](GLuint index, int count, int offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, kTerrainFloats * sizeof(float),
-                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
-    };
-    attribute(shaders::kPosition, 3, 0);
-    attribute(shaders::kNormal, 3, 3);
-    attribute(shaders::kColor, 3, 6);
-    attribute(shaders::kPattern, 4, 9);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -193,12 +227,18 @@ SceneDraw::GpuTerrain* SceneDraw::terrainFor(const std::shared_ptr<TerrainData>&
     return &t;
 }
 
-void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
+void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection, int viewportHeight) {
     const auto planes = camera.CalculateFrustumPlanes();
+    const Vector3 eye = camera.transform().position();
+    // Pixels per world unit at one unit from the eye.
+    const float pixels = static_cast<float>(viewportHeight) / (2 * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
     glUseProgram(terrain_);
     glUniformMatrix4fv(glGetUniformLocation(terrain_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
     glUniform1f(glGetUniformLocation(terrain_, "uTile"), kTile);
-    const GLint modelAt = glGetUniformLocation(terrain_, "uModel");
+    const GLint modelAt = glGetUniformLocation(terrain_, "uModel"), mapAt = glGetUniformLocation(terrain_, "uMapUv");
+    static std::vector<GLsizei> counts;
+    static std::vector<const void*> offsets;
+    static std::vector<GLint> bases;
     for (Terrain* terrain : Terrain::activeTerrains()) {
         const auto& data = terrain->terrainData();
         if (!data || !terrain->isActiveAndEnabled()) continue;
@@ -208,25 +248,54 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection) {
         GpuTerrain* gpu = terrainFor(data);
         const Mat4 model = Mat4::TRS(origin, Quaternion::identity(), {1, 1, 1});
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.m);
-        glBindVertexArray(gpu->vao);
-        // Visible chunks next to each other in the index list are drawn as one run.
-        int runStart = 0, runCount = 0;
-        auto drawRun = [&] {
-            if (runCount == 0) return;
-            glDrawElements(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(runStart) * sizeof(std::uint32_t)));
-            ++drawCalls_;
-            runCount = 0;
-        };
-        for (const TerrainChunk& chunk : gpu->chunks) {
-            if (!TestPlanesAABB(planes, {chunk.box.center + origin, chunk.box.extents})) {
-                drawRun();
-                continue;
-            }
-            if (runCount == 0) runStart = chunk.firstIndex;
-            runCount += chunk.indexCount;
+        // Sample (x, z) of the maps' res x res texels sits at local (x, z) / (res - 1) * size.
+        const auto res = static_cast<float>(data->heightmapResolution());
+        glUniform4f(mapAt, (res - 1) / (res * size.x), (res - 1) / (res * size.z), 0.5f / res, 0.5f / res);
+        const std::pair<GLenum, GLuint> maps[] = {{GL_TEXTURE4, gpu->colourMap}, {GL_TEXTURE5, gpu->patternMap}};
+        for (auto [unit, texture] : maps) {
+            glActiveTexture(unit);
+            glBindTexture(GL_TEXTURE_2D, texture);
         }
-        drawRun();
+        glActiveTexture(GL_TEXTURE0);
+        // Each chunk at the coarsest level that looks the same where it is seen, then no chunk more
+        // than a level coarser than its neighbours, so their edges can meet.
+        for (std::size_t i = 0; i < gpu->chunks.size(); ++i) {
+            const TerrainChunk& chunk = gpu->chunks[i];
+            const float distance = std::sqrt(sqrDistance({chunk.box.center + origin, chunk.box.extents}, eye));
+            int level = 0;
+            while (level + 1 < gpu->levels && chunk.heightError[level + 1] * pixels <= kLodPixels * distance) ++level;
+            gpu->chunkLevels[i] = level;
+        }
+        const int across = gpu->chunksAcross;
+        terrain_lod::LimitNeighbourSteps(gpu->chunkLevels, across, across);
+        counts.clear();
+        offsets.clear();
+        bases.clear();
+        long long triangles = 0;
+        for (int z = 0; z < across; ++z)
+            for (int x = 0; x < across; ++x) {
+                const auto i = static_cast<std::size_t>(z * across + x);
+                const TerrainChunk& chunk = gpu->chunks[i];
+                if (!TestPlanesAABB(planes, {chunk.box.center + origin, chunk.box.extents})) continue;
+                const int level = gpu->chunkLevels[i];
+                auto coarser = [&](int nx, int nz, int side) {
+                    const bool inside = nx >= 0 && nz >= 0 && nx < across && nz < across;
+                    return inside && gpu->chunkLevels[static_cast<std::size_t>(nz * across + nx)] > level ? side : 0;
+                };
+                const int sides = coarser(x - 1, z, terrain_lod::kLeft) | coarser(x + 1, z, terrain_lod::kRight) |
+                                  coarser(x, z - 1, terrain_lod::kBottom) | coarser(x, z + 1, terrain_lod::kTop);
+                const IndexRun& run = gpu->patterns[static_cast<std::size_t>(level * 16 + sides)];
+                counts.push_back(run.count);
+                offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first) * sizeof(std::uint32_t)));
+                bases.push_back(chunk.firstSample);
+                triangles += run.count / 3;
+            }
+        if (counts.empty()) continue;
+        glBindVertexArray(gpu->vao);
+        glMultiDrawElementsBaseVertex(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                                      static_cast<GLsizei>(counts.size()), bases.data());
+        ++drawCalls_;
+        if (stats_) stats_->Count(FrameStats::Terrain, 1, static_cast<long long>(counts.size()), triangles);
     }
 }
 

@@ -31,7 +31,7 @@ void SceneDraw::drawTransparent(const Mat4& viewProjection) {
             glUniform1i(instanced, 1);
             glUniform4f(color, 1, 1, 1, 1);
             one[0] = &item;
-            drawInstanced(one);
+            drawInstanced(one, FrameStats::Transparent);
             continue;
         }
         glUniform1i(instanced, 0);

@@ -309,6 +309,9 @@ void Window::handle(const SDL_Event& e) {
 void Window::draw() {
     scene_->ResetDrawCalls();
     ui_->ResetDrawCalls();
+    stats_.Reset();
+    scene_->SetStats(&stats_);
+    auto finish = [] { glFinish(); };
     std::vector<Camera*> cameras;
     if (RenderSystem* rs = RenderSystem::Find()) cameras = rs->cameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -319,9 +322,17 @@ void Window::draw() {
     }
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         scene_->DrawCamera(*cameras[i], width_, height_, i == 0);
+        const int before = ui_->drawCalls();
+        PassTimer timer(&stats_, FrameStats::WorldUi, finish);
         ui_->DrawWorldCanvases(*cameras[i], width_, height_);
+        stats_.Count(FrameStats::WorldUi, ui_->drawCalls() - before, 0, 0);
     }
-    ui_->DrawCanvases(width_, height_);
+    {
+        const int before = ui_->drawCalls();
+        PassTimer timer(&stats_, FrameStats::ScreenUi, finish);
+        ui_->DrawCanvases(width_, height_);
+        stats_.Count(FrameStats::ScreenUi, ui_->drawCalls() - before, 0, 0);
+    }
     drawCalls_ = scene_->drawCalls() + ui_->drawCalls();
     if (captureNext_) {
         captureNext_ = false;
@@ -338,7 +349,10 @@ void Window::draw() {
         for (std::size_t i = 3; i < shot->pixels().size(); i += 4) shot->pixels()[i] = 255;
         captured_ = std::move(shot);
     }
-    SDL_GL_SwapWindow(window_);
+    {
+        PassTimer timer(&stats_, FrameStats::Swap, finish);
+        SDL_GL_SwapWindow(window_);
+    }
     if (sound_) sound_->Update();
     if (++frames_ % kSweepEvery == 0) textures_->Sweep();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/FrameStats.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -48,6 +49,10 @@ public:
 
     // Draw calls of the last drawn frame (scene passes and UI batches).
     int drawCalls() const { return drawCalls_; }
+    // The last drawn frame's cost pass by pass; `finishEachPass` makes the next frames wait for each
+    // pass to be rasterised before timing it (for measuring only: it slows the frame).
+    const FrameStats& frameStats() const { return stats_; }
+    void SetFinishEachPass(bool on) { stats_.finishEachPass = on; }
     // Keeps the next drawn frame in memory (read back before it is shown).
     void CaptureNextFrame() { captureNext_ = true; }
     // The last captured frame (rows top to bottom), or nullptr before the first.
@@ -85,6 +90,7 @@ private:
     bool captureNext_ = false;
     int feeder_ = 0, drawHook_ = 0;
     int drawCalls_ = 0;
+    FrameStats stats_;
     int width_ = 0, height_ = 0;
     long long frames_ = 0;
     int appliedLock_ = 0;  // the CursorLockMode applied to the window
