@@ -80,3 +80,33 @@ TEST_F(Floating, the_board_fades_out_over_the_last_metres_before_its_distance) {
 }
 
 }  // namespace
+
+TEST_F(Floating, a_board_out_of_sight_faces_the_camera_the_frame_it_comes_into_view) {
+    Build({0, 5, 0}, {0, 0, 1}, 0, 1);
+    auto& creature = board->transform().root();
+    auto facing = [&] { return Vector3::Dot(board->transform().forward(), cam->transform().forward()) > 0.999f; };
+    struct Case {
+        const char* how;
+        Vector3 lookAway;  // where the camera looks while the creature turns and the board grows
+        Vector3 at;        // where the creature stands meanwhile
+    };
+    // Behind the camera, off to its side, and beyond the fade distance straight ahead.
+    for (const Case& c : {Case{"behind", {0, 0, -1}, {0, 4, 10}}, Case{"aside", {1, 0, 0}, {0, 4, 10}},
+                          Case{"far", {0, 0, 1}, {0, 4, 60}}}) {
+        cam->transform().setRotation(Quaternion::LookRotation(c.lookAway));
+        creature.setPosition(c.at);
+        creature.setRotation(Quaternion::Euler(0, 70, 0));
+        board->width = 2.5f;
+        Step();
+        cam->transform().setRotation(Quaternion::LookRotation({0, 0, 1}));
+        creature.setPosition({0, 4, 10});
+        Step();
+        EXPECT_TRUE(facing()) << c.how;
+        EXPECT_EQ(board->fade(), 1) << c.how;
+        const auto corners = rect->GetWorldCorners();
+        EXPECT_NEAR(Vector3::Distance(corners[0], corners[3]), 2.5f, 1e-3f) << c.how << ": its new width";
+        board->width = 1.5f;
+        creature.setRotation(Quaternion::identity());
+        Step();
+    }
+}
