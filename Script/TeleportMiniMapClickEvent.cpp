@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Script/Skill/Player.h"
+#include "Script/Controller/FreeGround.h"
 #include "Script/Skill/Teleport.h"
 #include "Script/UI/GameSceneUI.h"
 #include "Script/UI/MiniMapElement.h"
@@ -74,6 +75,9 @@ void TeleportMiniMapClickEvent::MapClicked() {
     auto* rect = clicked ? clicked->GetComponent<engine::UiRect>() : nullptr;
     if (!rect) return;
     engine::Vector3 target = MapToWorld(CurrMousePosition(*rect));
+    if (terrain) target.y = terrain->SampleHeight({target.x, 0, target.z});
+    // Not into a rock or a trunk: a click on one lands beside it.
+    target = OffBlockingProps(target);
     if (terrain) target.y = terrain->SampleHeight({target.x, 0, target.z});
     if (!teleport) return;
     // The mini-map's teleport always goes to the point clicked, whether or not the animal has been home.

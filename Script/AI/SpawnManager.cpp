@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Script/AI/AnimalStats.h"
+#include "Script/Controller/FreeGround.h"
 #include "Script/Controller/GroupState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -197,8 +198,16 @@ bool SpawnManager::acceptRay(const EnemyState& state) {
         SetVec.y = engine::Random::Range(ground->point.y, surface->point.y - clearance);
         return true;
     }
-    auto hit = down(rule.overWater ? (walk | water) : walk);
+    const int ground = rule.overWater ? (walk | water) : walk;
+    auto hit = down(ground);
     if (!hit) return false;
+    // A point under a rock or a trunk moves beside it (a body put down inside one stays stuck).
+    const engine::Vector3 free = OffBlockingProps(hit->point);
+    if (free != hit->point) {
+        SetVec = {free.x, SetVec.y, free.z};
+        hit = down(ground);
+        if (!hit) return false;
+    }
     if (rule.landOnly && hit->collider &&
         hit->collider->sceneObject().layer() == engine::LayerMask::NameToLayer("Water"))
         return false;

@@ -1,5 +1,6 @@
 #include "Script/Controller/SpawnAnimals.h"
 
+#include "Script/Controller/FreeGround.h"
 #include "Script/Controller/SceneWildAnimalAction.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,9 @@ void SpawnAnimals::Spawn() {
     const engine::Vector3 own = transform().position();
     const engine::Vector3 r = engine::Random::insideUnitSphere();
     PositionToSpawn = {own.x + r.x * static_cast<float>(spawnRadius), own.y, own.z + r.z * static_cast<float>(spawnRadius)};
+    const engine::Vector3 free = OffBlockingProps(PositionToSpawn);  // not into a rock or a trunk
+    PositionToSpawn.x = free.x;
+    PositionToSpawn.z = free.z;
     engine::SceneObject& animal =
         engine::Instantiate(*prefab, PositionToSpawn, engine::Quaternion::identity(), sceneObject().parent());
     animal.transform().Rotate({0, static_cast<float>(engine::Random::Range(0, 360)), 0});
