@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Script/PlayerPrefsKey.h"
@@ -9,11 +11,14 @@
 #include "Script/Skill/UISkillList.h"
 #include "Script/Skill/UISkillbarSlot.h"
 #include "Script/UI/AttributesContentUI.h"
+#include "Script/TeleportMiniMapClickEvent.h"
 #include "Script/UI/GameSceneUI.h"
+#include "content/World/BlockingProps.h"
 #include "e2e/GameFlowFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/PreferenceStore.h"
 
@@ -141,6 +146,46 @@ TEST_F(PlayerScreensFlow, the_hud_opens_the_screens_and_the_map_teleports_the_an
     EXPECT_EQ(inventory.slots[1].amount, 0);
     EXPECT_EQ(inventory.slots[8].item.name, "Feather");
     EXPECT_EQ(inventory.slots[8].amount, amount);
+}
+
+// A click on the map right on a large rock's middle: the animal ends beside the rock, never inside its
+// hollow shell.
+TEST_F(PlayerScreensFlow, the_maps_teleport_onto_a_rock_lands_beside_it) {
+    PlayIntoGame();
+    ASSERT_TRUE(Player::player);
+    auto terrain = engine::Terrain::activeTerrain();
+    ASSERT_TRUE(terrain);
+    const auto props = content::BlockingProps(*terrain->terrainData());
+    const content::PropBlock* rock = nullptr;
+    // The largest rock in the map's middle part (clicks on the panel's picture reach no further).
+    for (const auto& p : props)
+        if (!p.round && std::abs(p.base.x - 1024) < 400 && std::abs(p.base.z - 1024) < 400 &&
+            (!rock || std::min(p.size.x, p.size.z) > std::min(rock->size.x, rock->size.z)))
+            rock = &p;
+    ASSERT_TRUE(rock);
+    auto inside = [&](engine::Vector3 at) {
+        const engine::Vector3 local = engine::Quaternion::Euler(0, rock->yaw, 0).Inverse() * (at - rock->base);
+        return std::abs(local.x) < rock->size.x * 0.5f && std::abs(local.z) < rock->size.z * 0.5f;
+    };
+
+    Script("tap MapButton\nwait 0.3");
+    ASSERT_TRUE(active("CanvasMain/Panels/MiniMapPanel"));
+    engine::SceneObject& image = *engine::FindObject("CanvasMain/Panels/MiniMapPanel/MapView/MapContent/MapImage");
+    auto* rect = image.GetComponent<engine::UiRect>();
+    auto* map = engine::FindObjectOfType<game::TeleportMiniMapClickEvent>();
+    ASSERT_TRUE(map);
+    const engine::Vector2 c = centreOf(image);
+    // Screen pixels per unit of the map.
+    const float unit = (rect->GetWorldCorners()[2].x - rect->GetWorldCorners()[0].x) / rect->rect().size().x;
+    const engine::Vector3 onMap = map->ConversPosition(rock->base);
+    const engine::Vector2 at{std::round(c.x + onMap.x * unit), std::round(c.y + onMap.y * unit)};
+    const engine::Vector3 aimed = map->MapToWorld((at - c) / unit);
+    ASSERT_TRUE(inside(aimed)) << "the click is on the rock";
+    Script("click " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) + "\nwait 3.5");
+    const engine::Vector3 p = Player::player->transform().position();
+    EXPECT_FALSE(inside(p)) << p.x << ", " << p.z;
+    EXPECT_LT(engine::Vector2::Distance({p.x, p.z}, {rock->base.x, rock->base.z}), std::max(rock->size.x, rock->size.z) + 4)
+        << "beside the rock";
 }
 
 }  // namespace
