@@ -132,7 +132,8 @@ engine::SceneObject& AddPropColliders(const std::vector<PropBlock>& props) {
     // One static triangle mesh per square of the map rather than a collider per prop: the physics
     // world's pose pass costs per collider every step, and a map has a couple of thousand props (a box
     // per large rock alone made the default frame an eighth slower). A mesh is hollow: a body put
-    // down inside a rock stays in it until moved.
+    // down inside a rock would stay in it, so whatever puts bodies down moves its point beside the
+    // prop first (game::OffBlockingProps).
     std::map<std::pair<int, int>, std::vector<const PropBlock*>> squares;
     for (const PropBlock& p : props)
         squares[{static_cast<int>(std::floor(p.base.x / kSquare)), static_cast<int>(std::floor(p.base.z / kSquare))}]
