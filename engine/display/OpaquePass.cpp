@@ -51,11 +51,15 @@ void SceneDraw::drawInstanced(std::vector<const Item*>& items, int pass) {
     glUniform1i(oneBoneAt, 0);
 }
 
+void SceneDraw::useMeshProgram(GLuint program, const Mat4& viewProjection) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(glGetUniformLocation(program, "uInstanced"), 1);
+    glUniform4f(glGetUniformLocation(program, "uColor"), 1, 1, 1, 1);
+}
+
 void SceneDraw::drawOpaque(const Mat4& viewProjection) {
-    glUseProgram(lit_);
-    glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
-    glUniform1i(glGetUniformLocation(lit_, "uInstanced"), 1);
-    glUniform4f(glGetUniformLocation(lit_, "uColor"), 1, 1, 1, 1);
+    useMeshProgram(lit_, viewProjection);
     // The renderers' meshes, then the terrains' scattered ones (which have no renderer).
     std::vector<const Item*> meshes;
     meshes.reserve(opaque_.size());

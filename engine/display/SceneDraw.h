@@ -179,6 +179,8 @@ private:
     void drawShadowMap(const Camera& camera);
     // OpaquePass.cpp: one instanced draw per run of items with the same mesh, sub-mesh and texture.
     void drawInstanced(std::vector<const Item*>& items, int pass);
+    // Binds a mesh program for instanced drawing: view-projection set, plain white tint.
+    void useMeshProgram(GLuint program, const Mat4& viewProjection);
     void drawOpaque(const Mat4& viewProjection);
     // TransparentPass.cpp
     void drawTransparent(const Mat4& viewProjection);

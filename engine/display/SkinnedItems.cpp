@@ -94,10 +94,7 @@ void SceneDraw::addSkinned(SkinnedMeshRenderer& skinned, const Bounds& box, floa
 void SceneDraw::drawVertexLit(const Mat4& viewProjection) {
     countSubmitted();  // the shadow pass has kept its casters by now
     if (vertexLitItems_.empty()) return;
-    glUseProgram(vertexLit_);
-    glUniformMatrix4fv(glGetUniformLocation(vertexLit_, "uViewProj"), 1, GL_FALSE, viewProjection.m);
-    glUniform1i(glGetUniformLocation(vertexLit_, "uInstanced"), 1);
-    glUniform4f(glGetUniformLocation(vertexLit_, "uColor"), 1, 1, 1, 1);
+    useMeshProgram(vertexLit_, viewProjection);
     std::vector<const Item*> items;
     items.reserve(vertexLitItems_.size());
     for (const Item& item : vertexLitItems_) items.push_back(&item);
