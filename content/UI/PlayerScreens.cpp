@@ -249,16 +249,20 @@ SceneObject& AddGearPanel(SceneObject& panels, std::function<void()> close) {
 
 game::TeleportMiniMapClickEvent& AddMiniMapPanel(SceneObject& panels, float worldSize, std::function<void()> close) {
     auto& obj = panel(panels, "MiniMapPanel", {900, 750}, std::move(close));
-    auto& view = m::Box(obj, "MapView", {580, 580}, {0, 0});
+    // The map's own space is 720 x 720 units (map positions -360..360, as the clicks and markers
+    // reckon them); the view shows it 580 units wide on the panel.
+    constexpr float kMapUnits = 720, kShownUnits = 580;
+    auto& view = m::Box(obj, "MapView", {kMapUnits, kMapUnits}, {0, 0});
+    view.transform().setLocalScale({kShownUnits / kMapUnits, kShownUnits / kMapUnits, 1});
     view.AddComponent<engine::RectMask2D>();
-    auto& content = m::Box(view, "MapContent", {580, 580});
+    auto& content = m::Box(view, "MapContent", {kMapUnits, kMapUnits});
     auto& map = content.AddComponent<game::TeleportMiniMapClickEvent>();
     map.terrainWidth = map.terrainHight = worldSize;
-    auto& image = m::Box(content, "MapImage", {580, 580});
+    auto& image = m::Box(content, "MapImage", {kMapUnits, kMapUnits});
     // The game scene puts the top view of its own terrain here (content/World/MapPictures.h).
     m::Fill(image, engine::Color::white());
     map.mapBtn = image.AddComponent<engine::Button>();
-    map.enemyIndicatorsParent = m::Box(content, "Markers", {580, 580});
+    map.enemyIndicatorsParent = m::Box(content, "Markers", {kMapUnits, kMapUnits});
     auto& icon = m::Box(content, "PlayerIcon", {26, 26});
     passive(m::Fill(icon, engine::Color::white())).setSprite(sprite("UI/MiniMap/Player"));
     map.playerIcon = icon;

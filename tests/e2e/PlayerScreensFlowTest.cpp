@@ -189,3 +189,33 @@ TEST_F(PlayerScreensFlow, the_maps_teleport_onto_a_rock_lands_beside_it) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map's picture shows the whole terrain: a point some way across the picture is the point as far
+// across the world, for the clicks and for the markers alike.
+TEST_F(PlayerScreensFlow, the_maps_picture_and_its_clicks_span_the_whole_terrain) {
+    PlayIntoGame();
+    Script("tap MapButton\nwait 0.3");
+    ASSERT_TRUE(active("CanvasMain/Panels/MiniMapPanel"));
+    engine::SceneObject& image = *engine::FindObject("CanvasMain/Panels/MiniMapPanel/MapView/MapContent/MapImage");
+    auto* rect = image.GetComponent<engine::UiRect>();
+    auto* map = engine::FindObjectOfType<game::TeleportMiniMapClickEvent>();
+    ASSERT_TRUE(rect && map);
+    const auto corners = rect->GetWorldCorners();  // on screen: bottom left, top left, top right, bottom right
+    for (const engine::Vector2 share : {engine::Vector2{0.5f, 0.5f}, {0.8f, 0.3f}, {0.2f, 0.75f}}) {
+        SCOPED_TRACE(std::to_string(share.x) + ", " + std::to_string(share.y));
+        const engine::Vector2 screen{corners[0].x + (corners[2].x - corners[0].x) * share.x,
+                                     corners[0].y + (corners[2].y - corners[0].y) * share.y};
+        engine::Vector2 local;
+        ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screen, nullptr, local));
+        const engine::Vector3 world = map->MapToWorld(local);
+        EXPECT_NEAR(world.x, share.x * map->terrainWidth, 2.0f);
+        EXPECT_NEAR(world.z, share.y * map->terrainHight, 2.0f);
+        const engine::Vector3 marker = map->ConversPosition(world);
+        EXPECT_NEAR(marker.x, local.x, 0.5f);
+        EXPECT_NEAR(marker.y, local.y, 0.5f);
+    }
+}
+
+}  // namespace
