@@ -214,13 +214,7 @@ void RegisterItemPanelTemplates() {
 }
 
 void AddItemPanels() {
-    auto& canvasObj = SceneObject::Create("ItemCanvas");
-    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
-    canvasObj.AddComponent<engine::Canvas>().sortingOrder = 5;
-    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1920, 1080};
-    scaler.matchWidthOrHeight = 0.5f;
+    auto& canvasObj = menu::ScreenCanvas("ItemCanvas", 5);
 
     // The menu row in the top right corner, over the panels' dimmers (it switches them) and clear of
     // their windows.

@@ -7,8 +7,10 @@
 
 #include "content/UI/UiBuild.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DialogDimmer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
@@ -185,6 +187,17 @@ engine::Image& Bar(engine::SceneObject& parent, const char* name, engine::Vector
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillOrigin = engine::Image::Left;
     return fill;
+}
+
+engine::SceneObject& ScreenCanvas(const char* name, int sortingOrder) {
+    auto& obj = engine::SceneObject::Create(name);
+    obj.setLayer(engine::LayerMask::NameToLayer("UI"));
+    obj.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    auto& scaler = obj.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+    return obj;
 }
 
 }  // namespace content::menu

@@ -68,4 +68,8 @@ engine::SceneObject& ScrollList(engine::SceneObject& parent, const char* name, e
 engine::Image& Bar(engine::SceneObject& parent, const char* name, engine::Vector2 size, engine::Vector2 at,
                    engine::Color color, engine::Vector2 anchor = {0.5f, 0.5f});
 
+// A screen-space canvas `name` on the "UI" layer, scaled from the 1920 x 1080 reference screen
+// (width and height weighed evenly), drawn in `sortingOrder`.
+engine::SceneObject& ScreenCanvas(const char* name, int sortingOrder = 0);
+
 }  // namespace content::menu

@@ -33,7 +33,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using ui::Child;
 
-constexpr engine::Color kPanel{0.05f, 0.07f, 0.1f, 0.9f};
 constexpr engine::Color kCell{0.15f, 0.18f, 0.24f, 0.95f};
 constexpr engine::Color kButton{0.2f, 0.45f, 0.3f, 1};
 constexpr engine::Color kTag{0.8f, 0.25f, 0.2f, 1};

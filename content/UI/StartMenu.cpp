@@ -351,13 +351,7 @@ StartSceneUI& AddStartMenu() {
     // The shop the menu opens when coins run short, and its other item panels.
     AddItemPanels();
 
-    auto& canvasObj = SceneObject::Create("StartCanvas");
-    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
-    canvasObj.AddComponent<engine::Canvas>();
-    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1920, 1080};
-    scaler.matchWidthOrHeight = 0.5f;
+    auto& canvasObj = menu::ScreenCanvas("StartCanvas");
 
     // The 3D character display's root, on the backdrop's stand; the character screens put the animal
     // under it, turned three-quarters to the camera.

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "packages/animal/Footsteps.h"
 #include "content/PhysicsLayers.h"
+#include "content/UI/MenuBuild.h"
 #include "content/Quests/QuestContent.h"
 #include "content/UI/GameHud.h"
 #include "content/UI/ItemPanels.h"
@@ -241,13 +242,8 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     look.obstacleLayers = engine::Physics::DefaultRaycastLayers & ~(1 << content::animals::PlayerLayer()) &
                           ~(1 << content::animals::CreatureLayer()) & ~(1 << content::animals::SceneAnimalLayer());
 
-    auto& canvasObj = SceneObject::Create("CanvasMain");
-    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
-    auto& canvas = canvasObj.AddComponent<engine::Canvas>();
-    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1920, 1080};
-    scaler.matchWidthOrHeight = 0.5f;
+    auto& canvasObj = content::menu::ScreenCanvas("CanvasMain");
+    auto& canvas = *canvasObj.GetComponent<engine::Canvas>();
     auto& anchor = SceneObject::Create("OtherUIPos", &canvasObj);
     auto& anchorRect = anchor.AddComponent<engine::UiRect>();
     anchorRect.setAnchorMin({0.5f, 0.6f});

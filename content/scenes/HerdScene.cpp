@@ -205,13 +205,7 @@ void buildHerd(engine::Scene& scene) {
     cameraObject.AddComponent<game::ManagerAI>();
 
     // The way back to the start menu: the map panel's herd tile leads here.
-    auto& canvasObj = SceneObject::Create("HerdCanvas");
-    canvasObj.setLayer(engine::LayerMask::NameToLayer("UI"));
-    canvasObj.AddComponent<engine::Canvas>();
-    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1920, 1080};
-    scaler.matchWidthOrHeight = 0.5f;
+    auto& canvasObj = menu::ScreenCanvas("HerdCanvas");
     menu::MakeButton(canvasObj, "BackButton", {240, 90}, {150, -75}, "Start_Back", [] { game::ChangeScene("StartScene"); },
                   {0, 1});
 

@@ -2,6 +2,7 @@
 
 #include "Script/UI/LoadingSceneManager.h"
 #include "content/scenes/Backdrop.h"
+#include "content/UI/MenuBuild.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -25,13 +26,7 @@ engine::SceneDefinition LoadScreenScene() {
     return {"LoadScreen",
             [](engine::Scene&) {
                 AddBackdrop({7, 2.6f, -10}, {0, 1.2f, 2});
-                auto& canvasObj = SceneObject::Create("Canvas");
-                canvasObj.setLayer(5);
-                canvasObj.AddComponent<engine::Canvas>().sortingOrder = 10;
-                auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
-                scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-                scaler.referenceResolution = {1920, 1080};
-                scaler.matchWidthOrHeight = 0.5f;
+                auto& canvasObj = content::menu::ScreenCanvas("Canvas", 10);
 
                 auto& panel = SceneObject::Create("LoadingPanel", &canvasObj);
                 fill(panel);
