@@ -183,13 +183,7 @@ void UiDraw::drawTree(SceneObject& object, float rasterScale) {
         for (auto* mask : object.GetComponents<RectMask2D>()) {
             if (!mask->enabled()) continue;
             const Rect r = mask->screenRect();
-            Rect next = r;
-            if (clipping_) {
-                const float x0 = std::max(clip_.x, r.x), y0 = std::max(clip_.y, r.y);
-                const float x1 = std::min(clip_.xMax(), r.xMax()), y1 = std::min(clip_.yMax(), r.yMax());
-                next = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-            }
-            setClip(true, next);
+            setClip(true, clipping_ ? Rect::Intersection(clip_, r) : r);
         }
     }
     for (auto& c : object.components())

@@ -20,35 +20,12 @@ namespace engine {
 namespace {
 constexpr float kSlack = 1.0f;  // screen pixels a box may pass a limit by (rounding)
 
-Rect boxOf(const UiRect& rect) {
-    const auto c = rect.GetWorldCorners();
-    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-    for (const Vector3& p : c) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool isInside(const SceneObject& inner, const SceneObject& outer) {
-    for (const SceneObject* o = &inner; o; o = o->parent())
-        if (o == &outer) return true;
-    return false;
-}
 
 bool covers(const Rect& a, const Rect& b) {
     return a.x <= b.x + kSlack && a.y <= b.y + kSlack && a.xMax() >= b.xMax() - kSlack && a.yMax() >= b.yMax() - kSlack;
 }
 
-bool nested(const SceneObject& a, const SceneObject& b) { return isInside(a, b) || isInside(b, a); }
+bool nested(const SceneObject& a, const SceneObject& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
 
 std::string number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 std::string size(const Rect& r) { return number(r.width) + "x" + number(r.height); }
@@ -76,13 +53,13 @@ struct Walk {
         if (!o.activeSelf()) return;
         for (auto* mask : o.GetComponents<RectMask2D>()) {
             if (!mask->enabled()) continue;
-            clip = clipped ? intersect(clip, mask->screenRect()) : mask->screenRect();
+            clip = clipped ? Rect::Intersection(clip, mask->screenRect()) : mask->screenRect();
             clipped = true;
         }
         if (CanvasGroup::EffectiveAlpha(o) <= 0) return;
         if (auto* rect = o.GetComponent<UiRect>()) {
-            const Rect box = boxOf(*rect);
-            const Rect visible = clipped ? intersect(box, clip) : box;
+            const Rect box = rect->WorldBounds();
+            const Rect visible = clipped ? Rect::Intersection(box, clip) : box;
             const bool seen = visible.width > kSlack && visible.height > kSlack;
             if (seen) {
                 bool control = false, drawn = false, text = false;
@@ -189,7 +166,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             SceneObject* owner = hit ? UiEvents::GetEventHandler<Selectable>(hit) : nullptr;
             // A control over the whole screen is a catcher (a tap beside an open list closes it).
             if (owner && !nested(*owner, *c.object))
-                if (auto* r = owner->GetComponent<UiRect>(); r && covers(boxOf(*r), safe)) owner = nullptr;
+                if (auto* r = owner->GetComponent<UiRect>(); r && covers(r->WorldBounds(), safe)) owner = nullptr;
             if (owner && nested(*owner, *c.object)) own = i;
             else if (!owner) blocked = true;  // a dimmer or a panel lies over it
             if (blocked) break;
@@ -212,7 +189,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             if (g.order <= c->order || !g.shape || g.opacity < 0.7f || nested(*g.object, *c->object)) continue;
             // Inside the control, or a badge centred on it: its decoration.
             if (covers(g.visible, safe) || covers(c->visible, g.visible) || c->visible.Contains(g.visible.center())) continue;
-            const Rect both = intersect(g.visible, c->visible);
+            const Rect both = Rect::Intersection(g.visible, c->visible);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
             if (!(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) over = &g;
         }
@@ -235,7 +212,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             const Seen& a = *reachable[i];
             const Seen& b = *reachable[j];
             if (nested(*a.object, *b.object)) continue;
-            const Rect both = intersect(a.visible, b.visible);
+            const Rect both = Rect::Intersection(a.visible, b.visible);
             if (both.width <= kSlack || both.height <= kSlack) continue;
             out.push_back({LayoutFinding::Kind::Overlap, "overlap: " + UiPath(*a.object) + " and " + UiPath(*b.object) +
                                                              " share " + place(both)});
@@ -250,7 +227,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
             if (g.order <= order || !g.shape || nested(*g.object, text)) continue;
             if (covers(g.visible, safe) && g.opacity >= 0.3f) return false;
             if (g.opacity < 0.7f && !(g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object))) continue;
-            const Rect both = intersect(g.visible, letters);
+            const Rect both = Rect::Intersection(g.visible, letters);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
             if (g.shape->raycastTarget && CanvasGroup::AllowsRaycasts(*g.object)) {
                 // Under a panel, by design; under a button, an accident.
@@ -282,7 +259,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
                 const float w = std::min(need.x, local.width) * s.scale, h = std::min(need.y, local.height) * s.scale;
                 const float fx = (anchor % 3) * 0.5f, fy = 1.0f - (anchor / 3) * 0.5f;
                 const Rect letters{s.box.x + (s.box.width - w) * fx, s.box.y + (s.box.height - h) * fy, w, h};
-                const Rect seenLetters = intersect(letters, s.visible);
+                const Rect seenLetters = Rect::Intersection(letters, s.visible);
                 if (hiddenText(*s.object, seenLetters, s.order)) shown.push_back({s.object, seenLetters});
                 if (need.x <= local.width + kSlack / s.scale && need.y <= local.height + kSlack / s.scale) continue;
                 out.push_back({LayoutFinding::Kind::TextOverflow,
@@ -296,7 +273,7 @@ std::vector<LayoutFinding> CheckLayout(const FontMetrics* font) {
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (shown[i].text == shown[j].text || nested(*shown[i].text, *shown[j].text)) continue;
-            const Rect both = intersect(shown[i].box, shown[j].box);
+            const Rect both = Rect::Intersection(shown[i].box, shown[j].box);
             if (both.width <= 4 * kSlack || both.height <= 4 * kSlack) continue;
             out.push_back({LayoutFinding::Kind::Overlap, "texts overlap: " + UiPath(*shown[i].text) + " and " +
                                                              UiPath(*shown[j].text) + " share " + place(both)});

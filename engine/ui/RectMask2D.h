@@ -15,9 +15,6 @@ public:
     using EngineComponent = RectMask2D;  // an engine component, not a game script
     // The screen box of the object's rectangle.
     Rect screenRect() const;
-    // The screen box that the enabled masks on `object` and above leave visible, or false when no mask
-    // clips it.
-    static bool ClipOf(const SceneObject& object, Rect& clip);
 };
 
 }  // namespace engine

@@ -121,11 +121,7 @@ void ScrollRect::RevealForTap(const SceneObject& target) {
         for (auto* scroll : o->GetComponents<ScrollRect>()) {
             UiRect* c = scroll->content.get();
             if (!scroll->isActiveAndEnabled() || !c) continue;
-            for (const SceneObject* p = &target; p; p = p->parent())
-                if (p == &c->sceneObject()) {
-                    scroll->ScrollIntoView(*rect);
-                    break;
-                }
+            if (target.IsChildOf(c->sceneObject())) scroll->ScrollIntoView(*rect);
         }
 }
 

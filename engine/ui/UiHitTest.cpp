@@ -58,11 +58,6 @@ Rect Box(const Placement& at, const Rect& local) {
     const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
     return {x0, y0, x1 - x0, y1 - y0};
 }
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 }  // namespace mask
 
 bool Holds(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
@@ -118,7 +113,7 @@ void UiEvents::buildHitTargets() const {
             // Nothing below a mask is hit outside it (a scroll view's hidden rows).
             if (masks && rect) {
                 const Rect box = mask::Box(at, rect->rect());
-                clip = clipped ? mask::Intersect(clip, box) : box;
+                clip = clipped ? Rect::Intersection(clip, box) : box;
                 clipped = true;
             }
             for (Graphic* graphic : graphics) {

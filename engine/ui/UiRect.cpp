@@ -1,5 +1,7 @@
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -160,6 +162,18 @@ std::array<Vector3, 4> UiRect::GetWorldCorners() const {
     const Transform& t = transform();
     return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
             t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
+}
+
+Rect UiRect::WorldBounds() const {
+    const auto c = GetWorldCorners();
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void UiRect::GetWorldCorners(Vector3 (&corners)[4]) const {

@@ -54,6 +54,8 @@ public:
     // screen canvas).
     std::array<Vector3, 4> GetWorldCorners() const;
     void GetWorldCorners(Vector3 (&corners)[4]) const;
+    // The upright rectangle (x and y) round the four world corners: its box on a screen canvas.
+    Rect WorldBounds() const;
     // A point of this rectangle's space in world space, and back.
     Vector3 LocalToWorld(Vector3 local) const;
     Vector3 WorldToLocal(Vector3 world) const;
