@@ -241,6 +241,12 @@ struct Bounds {
         Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
     }
+    // Squared distance from p to the nearest point of the box (0 inside).
+    float SqrDistance(Vector3 p) const {
+        const Vector3 lo = min(), hi = max();
+        const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+        return (q - p).sqrMagnitude();
+    }
     void Encapsulate(Vector3 p) {
         Vector3 lo = min(), hi = max();
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};

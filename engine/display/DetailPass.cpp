@@ -62,11 +62,6 @@ std::vector<int> connectedParts(const Mesh& mesh) {
     return part;
 }
 
-float sqrDistance(const Bounds& b, Vector3 p) {
-    const Vector3 lo = b.min(), hi = b.max();
-    const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
-    return (q - p).sqrMagnitude();
-}
 }  // namespace
 
 void SceneDraw::buildDetails(GpuTerrain& gpu, const TerrainData& data) {
@@ -198,8 +193,8 @@ void SceneDraw::collectDetails(const Camera& camera, int viewportHeight) {
             const auto chunkSeed = static_cast<std::uint32_t>(&chunk - gpu->details.data()) * 40503u;
             const Bounds box{chunk.box.center + origin, chunk.box.extents};
             // Chunks beyond every prototype's distance or outside the view are skipped whole.
-            if (sqrDistance(box, eye) > farthest * farthest || !TestPlanesAABB(planes, box)) continue;
-            const float chunkDistance = std::sqrt(sqrDistance(box, eye));
+            if (box.SqrDistance(eye) > farthest * farthest || !TestPlanesAABB(planes, box)) continue;
+            const float chunkDistance = std::sqrt(box.SqrDistance(eye));
             for (auto [begin, end] : chunk.runs) {
                 const DetailPrototype& proto = gpu->prototypes[static_cast<std::size_t>(chunk.instances[begin].prototype)];
                 if (chunkDistance > proto.drawDistance) continue;  // the whole run is too far

@@ -37,12 +37,6 @@ constexpr Layer kLayerLook[kLayers] = {
     {{0.90f, 0.93f, 0.97f, 1}, {0.98f, 0.99f, 1.00f, 1}, 3, 4, 16, 0.04f},  // snow
 };
 
-float sqrDistance(const Bounds& b, Vector3 p) {
-    const Vector3 lo = b.min(), hi = b.max();
-    const Vector3 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
-    return (q - p).sqrMagnitude();
-}
-
 float smooth(float a, float b, float x) {
     const float t = Mathf::Clamp01((x - a) / (b - a));
     return t * t * (3 - 2 * t);
@@ -261,7 +255,7 @@ void SceneDraw::drawTerrains(const Camera& camera, const Mat4& viewProjection, i
         // than a level coarser than its neighbours, so their edges can meet.
         for (std::size_t i = 0; i < gpu->chunks.size(); ++i) {
             const TerrainChunk& chunk = gpu->chunks[i];
-            const float distance = std::sqrt(sqrDistance({chunk.box.center + origin, chunk.box.extents}, eye));
+            const float distance = std::sqrt(Bounds{chunk.box.center + origin, chunk.box.extents}.SqrDistance(eye));
             int level = 0;
             while (level + 1 < gpu->levels && chunk.heightError[level + 1] * pixels <= kLodPixels * distance) ++level;
             gpu->chunkLevels[i] = level;

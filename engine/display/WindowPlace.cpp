@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/util/JsonFile.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -45,24 +46,7 @@ std::optional<WindowPlace> WindowPlace::Read(const std::filesystem::path& file) 
 
 bool WindowPlace::Write(const std::filesystem::path& file) const {
     const nlohmann::json json = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-    std::filesystem::path temp = file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << json.dump() << '\n';
-        if (!out) {
-            Log::Error("Cannot keep the window's place in " + temp.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::Error("Cannot keep the window's place in " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(file, json.dump() + "\n");
 }
 
 }  // namespace engine

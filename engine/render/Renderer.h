@@ -79,11 +79,15 @@ public:
     void setSharedMesh(Mesh* mesh) {
         mesh_ = Ref<Mesh>(mesh);
         posedValid_ = false;
+        farChecked_ = {};
     }
     // A coarser model on the same skeleton (the same bones in the same order), drawn in its place
     // where the model is small on screen; nullptr for none. A mesh whose bones differ is not used.
     Mesh* farMesh() const;
-    void setFarMesh(Mesh* mesh) { farMesh_ = Ref<Mesh>(mesh); }
+    void setFarMesh(Mesh* mesh) {
+        farMesh_ = Ref<Mesh>(mesh);
+        farChecked_ = {};
+    }
     // The bone transforms in order (nullptr for a bone whose object was destroyed).
     std::vector<Transform*> bones() const;
     void setBones(const std::vector<Transform*>& bones);
@@ -120,6 +124,13 @@ private:
 
     Ref<Mesh> mesh_;
     Ref<Mesh> farMesh_;
+    // The pair of meshes whose skeletons farMesh() last compared, and its answer (asked every frame).
+    struct FarCheck {
+        const Mesh* mesh = nullptr;
+        const Mesh* far = nullptr;
+        bool same = false;
+    };
+    mutable FarCheck farChecked_;
     std::vector<Ref<SceneObject>> bones_;
     Ref<SceneObject> rootBone_;
     Bounds localBounds_;

@@ -27,8 +27,10 @@ Transform* findByName(Transform& t, const std::string& name) {
 Mesh* SkinnedMeshRenderer::farMesh() const {
     Mesh* far = farMesh_.get();
     Mesh* mesh = mesh_.get();
-    if (!far || !mesh || far == mesh || far->boneCount() != mesh->boneCount()) return nullptr;
-    return far->boneNames() == mesh->boneNames() ? far : nullptr;
+    if (!far || !mesh || far == mesh) return nullptr;
+    if (farChecked_.mesh != mesh || farChecked_.far != far)
+        farChecked_ = {mesh, far, far->boneCount() == mesh->boneCount() && far->boneNames() == mesh->boneNames()};
+    return farChecked_.same ? far : nullptr;
 }
 
 std::vector<Transform*> SkinnedMeshRenderer::bones() const {
