@@ -17,7 +17,6 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kPi = 3.14159265f;
 constexpr const char* kAcacia = "World/Details/Acacia";
 constexpr const char* kReeds = "World/Details/Reeds";
 constexpr const char* kDryTuft = "World/Details/DryTuft";
@@ -41,7 +40,7 @@ void makeReeds(engine::Mesh& m) {
     s.blades(14, 2.2f, 0.15f, {0.3f, 0.38f, 0.18f, 1}, {0.62f, 0.6f, 0.32f, 1}, 3);
     // Brown heads on a few stems.
     for (int k = 0; k < 4; ++k) {
-        const float a = 2 * kPi * static_cast<float>(k) / 4 + 0.4f;
+        const float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 4 + 0.4f;
         s.frustum(5, 0.05f, 1.8f, 0.05f, 2.3f, {0.42f, 0.28f, 0.15f, 1}, {0.42f, 0.28f, 0.15f, 1}, true, 0,
                   {std::cos(a) * 0.3f, 0, std::sin(a) * 0.3f});
     }
@@ -200,7 +199,7 @@ void DressTerrain(engine::TerrainData& data, const engine::TerrainGenSettings& s
     // Reeds in beds on the shore, just out of the water.
     if (lake.enabled)
         for (int bed = 0; bed < f.reeds; ++bed) {
-            const float a = next() * 2 * kPi;
+            const float a = next() * 2 * engine::Mathf::PI;
             const Vector2 centre = lake.center + Vector2{std::cos(a), std::sin(a)} * (lake.radius + 4 + next() * 10);
             for (int k = 0; k < 6; ++k) {
                 const Vector2 p = centre + Vector2{next() - 0.5f, next() - 0.5f} * 8.0f;

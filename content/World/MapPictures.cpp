@@ -12,20 +12,15 @@ namespace content {
 namespace {
 using engine::Color;
 
-Color lerp(Color a, Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
 // The colour of land `above` world units over the water: sand along the shore, meadow on the plain,
 // forest up the hills and bare rock on the highest tops.
 Color landColour(float above) {
     static const Color sand{0.84f, 0.78f, 0.56f, 1}, meadow{0.47f, 0.7f, 0.33f, 1}, forest{0.24f, 0.48f, 0.25f, 1},
         rock{0.55f, 0.5f, 0.4f, 1};
     if (above < 0.6f) return sand;
-    if (above < 1.5f) return lerp(sand, meadow, (above - 0.6f) / 0.9f);
-    if (above < 30) return lerp(meadow, forest, (above - 1.5f) / 28.5f);
-    return lerp(forest, rock, (above - 30) / 30);
+    if (above < 1.5f) return Color::Lerp(sand, meadow, (above - 0.6f) / 0.9f);
+    if (above < 30) return Color::Lerp(meadow, forest, (above - 1.5f) / 28.5f);
+    return Color::Lerp(forest, rock, (above - 30) / 30);
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ std::shared_ptr<engine::Texture> TerrainTopView(const engine::TerrainData& terra
             const float h = terrain.GetInterpolatedHeight(u, v);
             Color c;
             if (h < waterLevel) {
-                c = lerp(shallow, deep, (waterLevel - h) / depthRange);
+                c = Color::Lerp(shallow, deep, (waterLevel - h) / depthRange);
             } else {
                 c = landColour(h - waterLevel);
                 const engine::Vector3 n = terrain.GetInterpolatedNormal(u, v);

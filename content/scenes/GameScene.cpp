@@ -217,7 +217,7 @@ void buildWorld(engine::Scene& scene, const MapWorld& world) {
     terrainObj.setLayer(walkLayer);
     terrainObj.AddComponent<engine::Terrain>().setTerrainData(prepared.terrain);
     terrainObj.AddComponent<engine::TerrainCollider>();
-    AddPropColliders(BlockingProps(*prepared.terrain));
+    AddPropColliders(prepared.props);
 
     const auto& lake = world.terrain.lake;
     SceneObject* lakeObj = nullptr;
@@ -340,7 +340,8 @@ PreparedWorld PrepareWorld(const MapWorld& world, const engine::PrepareProgress&
     DressTerrain(*out.terrain, world.terrain, MapLookOf(world.mapId), keep);
     if (progress) progress(0.3f);
     // The navigation mesh goes round the trunks and rocks the scene gives colliders.
-    out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, PropObstacles(BlockingProps(*out.terrain), world.nav.cellSize),
+    out.props = BlockingProps(*out.terrain);
+    out.navMesh = engine::NavMesh::Bake(world.nav, out.terrain.get(), Vector3{}, {}, PropObstacles(out.props, world.nav.cellSize),
                                         [&](float p) {
                                             if (progress) progress(0.3f + 0.7f * p);
                                         });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Script/AI/EnemyState.h"
+#include "content/World/BlockingProps.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Scenes.h"
@@ -33,6 +34,8 @@ struct MapWorld {
 struct PreparedWorld {
     std::shared_ptr<engine::TerrainData> terrain;
     std::shared_ptr<engine::NavMeshData> navMesh;
+    // The trees and rocks that block: carved out of the navigation mesh, given colliders by the scene.
+    std::vector<PropBlock> props;
 };
 
 // The world of map `mapId` (0 is the single-map "GameScene").
